@@ -1,0 +1,8 @@
+#pragma once
+// Start-up without a screen: log settings, globals and the settings tree, as the program
+// does before it loads its skins. orvek-cli runs this before every command.
+#include <string>
+
+// Fills g_logSettings and g_appGlobals and initialises the settings tree. On failure
+// *error gets the message the program would show, and the result is false.
+bool RunHeadlessStartup(std::u16string* error);

@@ -1,0 +1,52 @@
+#pragma once
+// File-system stand-in. Program paths keep the handheld's backslash form
+// ("\home\me\Orvek\Data\System\stcs.lif"); they are mapped to the operating system's
+// form only here, at the boundary.
+#include <string>
+#include <string_view>
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// "\a\b\c.txt" -> "/a/b/c.txt" (UTF-8). Every backslash becomes a slash.
+std::string ToNativePath(std::u16string_view devicePath);
+// "/a/b/c.txt" -> "\a\b\c.txt".
+std::u16string FromNativePath(std::string_view nativePath);
+
+// Full device path of the running executable ("\...\Orvek\orvek-cli").
+// Tests move the "executable" into a temporary install folder with the override.
+std::u16string GetModuleFileName();
+void SetModuleFileNameOverride(const std::u16string& devicePath);  // empty = real one
+
+// Attributes of a path (INVALID_FILE_ATTRIBUTES when it does not exist).
+DWORD GetFileAttributes(const char16_t* path);
+BOOL SetFileAttributes(const char16_t* path, DWORD attributes);
+
+HANDLE CreateFile(const char16_t* path, DWORD access, DWORD disposition, DWORD flags);
+BOOL ReadFile(HANDLE h, void* buffer, DWORD toRead, DWORD* read);
+BOOL WriteFile(HANDLE h, const void* buffer, DWORD toWrite, DWORD* written);
+BOOL CloseHandle(HANDLE h);
+BOOL CreateDirectory(const char16_t* path);  // one level; fails if parent missing
+BOOL RemoveDirectory(const char16_t* path);
+BOOL DeleteFile(const char16_t* path);
+BOOL CopyFile(const char16_t* from, const char16_t* to, BOOL failIfExists);
+BOOL MoveFile(const char16_t* from, const char16_t* to);  // rename, replaces the target
+// Last error of the calling thread (ERROR_ALREADY_EXISTS and friends).
+DWORD GetLastError();
+
+struct FindData {
+    DWORD attributes = 0;
+    std::u16string name;  // file name only
+};
+// Pattern search with '*' and '?' in the last path element ("\dir\*.udf").
+HANDLE FindFirstFile(const char16_t* pattern, FindData* out);
+BOOL FindNextFile(HANDLE h, FindData* out);
+BOOL FindClose(HANDLE h);
+
+BOOL GetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller, std::uint64_t* total);
+
+// Atomic replace: write a sibling file and rename it over the target. Returns false and
+// leaves the target as it was when anything fails.
+bool WriteFileAtomically(const std::u16string& devicePath, const void* data, std::size_t size);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Registry stand-in: a hive of keys and typed values kept in one SQLite database.
+// Every call is atomic; worker threads may read while the UI thread writes.
+// The hive lives in the install folder ("registry.db" beside the executable) unless
+// ORVEK_REGISTRY names another file or SetHivePath was called.
+#include <string>
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+void SetHivePath(const std::string& nativePath);  // empty = default
+std::string HivePath();
+
+LONG RegCreateKeyEx(HKEY root, const char16_t* subKey, HKEY* result);
+LONG RegOpenKeyEx(HKEY root, const char16_t* subKey, bool write, HKEY* result);
+LONG RegCloseKey(HKEY key);
+// data may be null to ask for the size; *size is in bytes.
+LONG RegQueryValueEx(HKEY key, const char16_t* valueName, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueEx(HKEY key, const char16_t* valueName, DWORD type, const BYTE* data, DWORD size);
+LONG RegDeleteValue(HKEY key, const char16_t* valueName);
+LONG RegDeleteKey(HKEY root, const char16_t* subKey);  // with everything below it
+// name gets the index-th sub-key / value name; *nameLen in characters (in: capacity).
+LONG RegEnumKeyEx(HKEY key, DWORD index, char16_t* name, DWORD* nameLen);
+LONG RegEnumValue(HKEY key, DWORD index, char16_t* name, DWORD* nameLen, DWORD* type);
+
+}  // namespace platform

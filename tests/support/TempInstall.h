@@ -1,0 +1,47 @@
+#pragma once
+// A throw-away install folder and hive for one test: the "executable" lives in it, the
+// hive is a file in it, and g_appGlobals / g_logSettings point into it. Nothing touches
+// the build tree or the user's files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+class TempInstall {
+public:
+    explicit TempInstall(unsigned logLevel = 3);
+    ~TempInstall();
+    TempInstall(const TempInstall&) = delete;
+    TempInstall& operator=(const TempInstall&) = delete;
+
+    // Device form, with trailing backslash ("\tmp\orvek-test-ab12\Orvek\").
+    const std::u16string& installPath() const { return installPath_; }
+    // Native folder of the install ("/tmp/orvek-test-ab12/Orvek").
+    const std::string& nativeRoot() const { return nativeRoot_; }
+    // Native path of something below the install folder; relative in device form
+    // ("Data\System\stcs.lif").
+    std::string nativePath(std::u16string_view relative) const;
+    // Device path of something below the install folder.
+    std::u16string devicePath(std::u16string_view relative) const;
+
+    // Contents of this process's log file (UTF-8), empty when none was written.
+    std::string readLog() const;
+    void clearLog() const;
+
+    // Copies the history files the build delivers (rounds 1 to 359) into Data\System.
+    void installShippedHistory() const;
+
+    static std::string readFile(const std::string& nativePath);
+    static void writeFile(const std::string& nativePath, std::string_view bytes);
+
+private:
+    std::string tempRoot_;
+    std::string nativeRoot_;
+    std::u16string installPath_;
+};
+
+// Fixture for tests that just need an install folder.
+class InstallTest : public ::testing::Test {
+protected:
+    TempInstall install;
+};
