@@ -90,3 +90,7 @@ struct SYSTEMTIME {
 
 // A caller-owned growable array of texts (the platform's string array).
 using KBStringArray = std::vector<std::u16string>;
+
+// The platform's growable array of unsigned 16-bit numbers: a picked set (six numbers,
+// ascending) or the nine per-filter verify results.
+using NumberArray = std::vector<std::uint16_t>;
