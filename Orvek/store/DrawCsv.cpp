@@ -1,0 +1,220 @@
+#include "store/DrawCsv.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "round,date,n1,n2,n3,n4,n5,n6,bonus,w1,p1,w2,p2,w3,p3,w4,p4,w5,p5,auto1,semi1,manual1";
+constexpr std::size_t kFieldCount = 22;
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+bool ParseInt(std::string_view text, std::int64_t* value) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+bool IsRealDate(int y, int m, int d) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+    int last = kDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
+    return d <= last;
+}
+
+bool ParseDate(std::string_view text, DrawFacts* f) {
+    // YYYY-MM-DD exactly
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    std::int64_t y, m, d;
+    if (!ParseInt(text.substr(0, 4), &y) || !ParseInt(text.substr(5, 2), &m) ||
+        !ParseInt(text.substr(8, 2), &d))
+        return false;
+    if (!IsRealDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) return false;
+    f->year = static_cast<int>(y);
+    f->month = static_cast<int>(m);
+    f->day = static_cast<int>(d);
+    return true;
+}
+
+// Checks one data line; returns an empty text when it is good.
+std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
+    std::vector<std::string_view> fields = SplitFields(line);
+    if (fields.size() != kFieldCount)
+        return "expected " + std::to_string(kFieldCount) + " fields, found " +
+               std::to_string(fields.size());
+    std::int64_t v = 0;
+    if (!ParseInt(fields[0], &v) || v < 1) return "bad round '" + std::string(fields[0]) + "'";
+    if (v != expectedRound)
+        return "round " + std::to_string(v) + " where round " + std::to_string(expectedRound) +
+               " was expected (rounds must be ascending without gaps)";
+    f->round = static_cast<int>(v);
+    if (!ParseDate(fields[1], f)) return "bad date '" + std::string(fields[1]) + "'";
+    for (int i = 0; i < 6; ++i) {
+        if (!ParseInt(fields[2 + i], &v) || v < 1 || v > 45)
+            return "bad number '" + std::string(fields[2 + i]) + "' (1 to 45)";
+        f->numbers[i] = static_cast<std::uint16_t>(v);
+        if (i > 0 && f->numbers[i] <= f->numbers[i - 1])
+            return "the six numbers must be distinct and ascending";
+    }
+    if (!ParseInt(fields[8], &v) || v < 1 || v > 45)
+        return "bad bonus '" + std::string(fields[8]) + "' (1 to 45)";
+    f->bonus = static_cast<std::uint16_t>(v);
+    for (std::uint16_t n : f->numbers)
+        if (n == f->bonus) return "the bonus repeats a winning number";
+    for (int t = 0; t < 5; ++t) {
+        if (!ParseInt(fields[9 + 2 * t], &v) || v < 0)
+            return "bad winners of tier " + std::to_string(t + 1) + " '" +
+                   std::string(fields[9 + 2 * t]) + "'";
+        f->winners[t] = v;
+        if (!ParseInt(fields[10 + 2 * t], &v) || v < 0)
+            return "bad prize of tier " + std::to_string(t + 1) + " '" +
+                   std::string(fields[10 + 2 * t]) + "'";
+        f->prize[t] = v;
+    }
+    std::optional<std::int64_t>* kinds[] = {&f->auto1, &f->semi1, &f->manual1};
+    for (int k = 0; k < 3; ++k) {
+        std::string_view text = fields[19 + k];
+        if (text.empty()) {
+            kinds[k]->reset();
+            continue;
+        }
+        if (!ParseInt(text, &v) || v < 0)
+            return "bad first-prize count '" + std::string(text) + "'";
+        *kinds[k] = v;
+    }
+    return {};
+}
+
+std::u16string GroupThousands(std::int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out;
+    int lead = static_cast<int>(digits.size() % 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    if (value < 0) out.insert(out.begin(), '-');
+    return std::u16string(out.begin(), out.end());
+}
+
+std::u16string TwoDigits(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    std::string s(buf);
+    return std::u16string(s.begin(), s.end());
+}
+
+std::u16string Digits(int v) {
+    std::string s = std::to_string(v);
+    return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+bool ParseDrawCsv(std::string_view text, std::vector<DrawFacts>* out, std::string* error) {
+    out->clear();
+    std::vector<DrawFacts> facts;
+    std::size_t pos = 0;
+    int lineNo = 0;
+    bool headerSeen = false;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!headerSeen) {
+            if (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            if (line != kHeader) {
+                *error = "line 1: the header must be '" + std::string(kHeader) + "'";
+                return false;
+            }
+            headerSeen = true;
+            continue;
+        }
+        if (line.empty()) continue;
+        DrawFacts f;
+        std::string fault = ParseLine(line, static_cast<int>(facts.size()) + 1, &f);
+        if (!fault.empty()) {
+            *error = "line " + std::to_string(lineNo) + ": " + fault;
+            return false;
+        }
+        facts.push_back(f);
+    }
+    if (!headerSeen) {
+        *error = "the file is empty";
+        return false;
+    }
+    *out = std::move(facts);
+    return true;
+}
+
+bool ReadDrawCsv(const std::string& nativePath, std::vector<DrawFacts>* out, std::string* error) {
+    out->clear();
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + nativePath;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        *error = "cannot read " + nativePath;
+        return false;
+    }
+    if (!ParseDrawCsv(text.str(), out, error)) {
+        *error = nativePath + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+std::u16string FormatWinners(std::int64_t count) { return GroupThousands(count); }
+
+std::u16string FormatAmount(std::int64_t won) { return GroupThousands(won) + u"원"; }
+
+std::u16string FormatDrawDate(int year, int month, int day) {
+    return Digits(year) + u"년 " + TwoDigits(month) + u"월 " + TwoDigits(day) + u"일";
+}
+
+std::u16string RankLabel(int rank) { return Digits(rank) + u"등"; }
+
+StatisticsInfo BuildStatisticsInfo(const DrawFacts& facts) {
+    StatisticsInfo info{};
+    for (int i = 0; i < 6; ++i) info.numbers[i] = facts.numbers[i];
+    info.bonus = facts.bonus;
+    return info;
+}
+
+DrawRecord BuildDrawRecord(const DrawFacts& facts) {
+    DrawRecord record{};
+    for (int t = 0; t < 5; ++t) {
+        SetFixedText(record.tiers[t].rank, RankLabel(t + 1));
+        SetFixedText(record.tiers[t].winners, FormatWinners(facts.winners[t]));
+        SetFixedText(record.tiers[t].amount, FormatAmount(facts.prize[t]));
+    }
+    record.round = facts.round;
+    SetFixedText(record.date, FormatDrawDate(facts.year, facts.month, facts.day));
+    record.numbers = BuildStatisticsInfo(facts);
+    return record;
+}
