@@ -1,0 +1,152 @@
+#include "store/FixedRecordFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "KRCBL.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// Writes data to a new file and fsyncs it; false (and no file left behind) on any failure.
+bool WriteNewFile(const std::string& nativePath, const void* data, std::size_t length) {
+    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    std::size_t left = length;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(nativePath.c_str());
+    return ok;
+}
+
+void SyncFolderOf(const std::string& nativePath) {
+    std::size_t slash = nativePath.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+CFixedRecordFile::CFixedRecordFile(const std::u16string& path, LONG knownSize)
+    : path_(path), size_(knownSize) {
+    Open();
+}
+
+CFixedRecordFile::~CFixedRecordFile() { Close(); }
+
+bool CFixedRecordFile::OpenWithMode(const char* mode) {
+    if (stream_) return true;
+    if (path_.empty()) return false;
+    if (!KB_IsFileExist(path_.c_str())) {
+        HANDLE h = KB_CreateFile(path_.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        KB_CloseFile(h);
+        size_ = 0;
+    }
+    stream_ = std::fopen(platform::ToNativePath(path_).c_str(), mode);
+    return stream_ != nullptr;
+}
+
+bool CFixedRecordFile::Seek(std::int64_t position) {
+    if (!stream_ || position < 0) return false;
+    std::clearerr(stream_);
+    return ::fseeko(stream_, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+bool CFixedRecordFile::ReadRecord(void* buffer, LONG index, LONG recordSize) {
+    if (recordSize < 0) return false;
+    if (!Seek(static_cast<std::int64_t>(index) * recordSize)) return false;
+    std::size_t want = static_cast<std::size_t>(recordSize);
+    std::size_t got = std::fread(buffer, 1, want, stream_);
+    return !std::ferror(stream_) && got == want;
+}
+
+bool CFixedRecordFile::ReadAt(void* buffer, LONG offset, LONG length) {
+    if (length < 0) return false;
+    if (!Seek(static_cast<std::int64_t>(offset))) return false;
+    std::size_t want = static_cast<std::size_t>(length);
+    std::size_t got = std::fread(buffer, 1, want, stream_);
+    return !std::ferror(stream_) && got == want;
+}
+
+bool CFixedRecordFile::WriteRecord(const void* data, LONG index, LONG recordSize) {
+    if (recordSize < 0) return false;
+    if (!Seek(static_cast<std::int64_t>(index) * recordSize)) return false;
+    std::size_t want = static_cast<std::size_t>(recordSize);
+    std::size_t put = std::fwrite(data, 1, want, stream_);
+    // Flush so that a write error (full disk) shows up here and not at Close.
+    if (std::fflush(stream_) != 0) return false;
+    return !std::ferror(stream_) && put == want;
+}
+
+bool CFixedRecordFile::AppendData(const void* data, LONG length) {
+    if (!stream_ || length < 0) return false;
+    std::clearerr(stream_);
+    if (::fseeko(stream_, 0, SEEK_END) != 0) return false;
+    std::size_t want = static_cast<std::size_t>(length);
+    std::size_t put = std::fwrite(data, 1, want, stream_);
+    if (std::fflush(stream_) != 0 || std::ferror(stream_) || put != want) return false;
+    size_ += length;
+    return true;
+}
+
+bool CFixedRecordFile::DeleteRecord(LONG index, LONG recordSize) {
+    // Only a record that lies wholly inside the known size can be removed.
+    if (recordSize <= 0 || index < 0 || size_ < recordSize) return false;
+    const std::int64_t count = size_ / recordSize;
+    if (index >= count) return false;
+
+    std::vector<std::uint8_t> old(static_cast<std::size_t>(size_));
+    if (!ReadRecord(old.data(), 0, size_)) return false;
+
+    std::vector<std::uint8_t> next;
+    next.reserve(old.size() - static_cast<std::size_t>(recordSize));
+    const std::size_t cut = static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
+    next.insert(next.end(), old.begin(), old.begin() + static_cast<std::ptrdiff_t>(cut));
+    next.insert(next.end(), old.begin() + static_cast<std::ptrdiff_t>(cut + recordSize), old.end());
+    return RewriteFile(next.data(), next.size());
+}
+
+bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
+    if (path_.empty() || length > static_cast<std::size_t>(INT32_MAX)) return false;
+    const std::string target = platform::ToNativePath(path_);
+    const std::string sibling = target + ".new";
+    if (!WriteNewFile(sibling, data, length)) return false;
+    if (std::rename(sibling.c_str(), target.c_str()) != 0) {
+        ::unlink(sibling.c_str());
+        return false;
+    }
+    SyncFolderOf(target);
+    // The old stream still points at the replaced file; go on with the new one.
+    Close();
+    size_ = static_cast<LONG>(length);
+    stream_ = std::fopen(target.c_str(), "r+b");
+    return stream_ != nullptr;
+}
+
+void CFixedRecordFile::Close() {
+    if (stream_) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+    }
+}
