@@ -1,0 +1,22 @@
+#pragma once
+// A calendar day (year, month, day) as the day files are named by it. May hold an invalid
+// date (a draw date text with month 13 parses into one); IsValid tells.
+#include <compare>
+
+#include "platform/WinTypes.h"
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    bool IsValid() const;
+    // Days in the date's month (0 when the month is not 1 to 12).
+    static int DaysInMonth(int year, int month);
+    static CalendarDate FromSystemTime(const SYSTEMTIME& t);
+    SYSTEMTIME ToSystemTime() const;  // 00:00:00
+    // The day `days` later (earlier when negative); only for valid dates.
+    CalendarDate AddDays(int days) const;
+
+    auto operator<=>(const CalendarDate&) const = default;
+};

@@ -1,0 +1,287 @@
+#include "store/DayFileStore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "store/FixedRecordFile.h"
+
+namespace {
+
+constexpr const char16_t* kOpenFailed = u"사용자정보파일 열기에 실패했습니다.[파일경로:%s]\n";
+constexpr const char16_t* kReadFailed = u"사용자정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
+constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
+constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
+constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
+
+// Reads the whole of an open file of `size` bytes.
+bool ReadWhole(CFixedRecordFile& file, std::vector<std::uint8_t>* bytes) {
+    bytes->assign(static_cast<std::size_t>(std::max<LONG>(file.GetFileSize(), 0)), 0);
+    if (bytes->empty()) return true;
+    return file.ReadRecord(bytes->data(), 0, static_cast<LONG>(bytes->size()));
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view Trim(std::u16string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The number value of a text as the C library's text-to-number conversion gives it:
+// leading blanks, an optional sign, the digits that follow; 0 when there are none.
+int NumberValue(std::u16string_view s) {
+    s = Trim(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
+        negative = s.front() == u'-';
+        s.remove_prefix(1);
+    }
+    long long v = 0;
+    for (char16_t c : s) {
+        if (c < u'0' || c > u'9') break;
+        v = v * 10 + (c - u'0');
+        if (v > 1000000000) break;  // far beyond any date part
+    }
+    return static_cast<int>(negative ? -v : v);
+}
+
+// Takes the number before `marker` and moves the text past it.
+bool TakePart(std::u16string_view* rest, char16_t marker, int* value) {
+    std::size_t at = rest->find(marker);
+    if (at == std::u16string_view::npos) return false;
+    *value = NumberValue(rest->substr(0, at));
+    *rest = Trim(rest->substr(at + 1));
+    return true;
+}
+
+}  // namespace
+
+DayFileStore::DayFileStore() = default;
+
+std::u16string DayFileStore::GetDayFilePath(const CalendarDate& date, bool monthSummary) {
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "Data\\User\\%04d\\%02d\\%02d.udf", date.year, date.month,
+                  monthSummary ? 0 : date.day);
+    std::string t(tail);
+    return FixedText(g_appGlobals.installPath) + std::u16string(t.begin(), t.end());
+}
+
+bool DayFileStore::LoadDay(const CalendarDate& date) {
+    records_.clear();
+    const std::u16string path = GetDayFilePath(date, false);
+    const LONG size = KB_GetFileSize(path.c_str());
+    if (size <= 0) return true;
+    CFixedRecordFile file(path, size);
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    const LONG count = size / kRecordSize;
+    std::uint8_t bytes[kUserNumberRecordSize];
+    for (LONG i = 0; i < count; ++i) {
+        if (!file.ReadRecord(bytes, i, kRecordSize)) {
+            records_.clear();
+            ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+            return false;
+        }
+        records_.push_back(ParseUserNumberRecord(bytes));
+    }
+    return true;
+}
+
+bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
+    const std::u16string path = GetDayFilePath(date, false);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, &bytes)) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        return false;
+    }
+    if (index < 0) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    // The record replaces the bytes at its place; writing past the end extends the file.
+    const std::size_t at = static_cast<std::size_t>(index) * kUserNumberRecordSize;
+    if (bytes.size() < at + kUserNumberRecordSize) bytes.resize(at + kUserNumberRecordSize, 0);
+    SerializeUserNumberRecord(current_, bytes.data() + at);
+    if (!file.RewriteFile(bytes.data(), bytes.size())) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
+    current_ = UserNumberRecord{};
+    const std::u16string path = GetDayFilePath(date, false);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    const int unusable = IsRegistrationUsable(date);
+    static const NumberArray kNone;
+    if (!FillCurrentRecord(numberSource_ ? *numberSource_ : kNone,
+                           verifySource_ ? *verifySource_ : kNone, unusable, 0, 0, 0, 0, nullptr,
+                           date.year, date.month, date.day)) {
+        ORVEK_LOG(LOG_ERROR, u"사용자정보 설정처리에 실패했습니다.\n");
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, &bytes)) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        return false;
+    }
+    // A torn tail (not a whole record) would shift every later record; the new set goes
+    // right behind the last whole record.
+    bytes.resize(bytes.size() / kUserNumberRecordSize * kUserNumberRecordSize);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + kUserNumberRecordSize);
+    SerializeUserNumberRecord(current_, bytes.data() + at);
+    if (!file.RewriteFile(bytes.data(), bytes.size())) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DayFileStore::DeleteDayRecord(const CalendarDate& date, int index) {
+    const std::u16string path = GetDayFilePath(date, false);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    if (!file.DeleteRecord(index, kRecordSize)) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
+    summary_ = MonthSummary{};
+    const std::u16string path = GetDayFilePath(date, true);
+    const LONG size = KB_GetFileSize(path.c_str());
+    if (size <= 0) return true;
+    CFixedRecordFile file(path, size);
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    std::uint8_t bytes[kMonthSummarySize];
+    if (!file.ReadAt(bytes, 0, static_cast<LONG>(kMonthSummarySize))) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        return false;
+    }
+    summary_ = ParseMonthSummary(bytes);
+    return true;
+}
+
+bool DayFileStore::SaveMonthSummary(const CalendarDate& date) {
+    const std::u16string path = GetDayFilePath(date, true);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
+    }
+    std::uint8_t bytes[kMonthSummarySize];
+    SerializeMonthSummary(summary_, bytes);
+    if (!file.RewriteFile(bytes, sizeof bytes)) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DayFileStore::RecountDay(const CalendarDate& date) {
+    if (!LoadMonthSummary(date) || !LoadDay(date)) return false;
+    if (date.day < 1 || date.day > 31) return false;
+    DayCounts& counts = summary_.days[date.day - 1];
+    counts = DayCounts{};
+    counts.all = static_cast<std::uint16_t>(records_.size());
+    for (const UserNumberRecord& r : records_) {
+        if (r.awaiting == 1 && r.unusable == 0 && r.checked == 0) ++counts.awaiting;
+        if (r.checked == 1 && r.rank != NoRank) ++counts.won;
+        if (r.rank >= 1 && r.rank <= 5) ++counts.ranks[r.rank - 1];
+    }
+    return SaveMonthSummary(date);
+}
+
+bool DayFileStore::FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults,
+                                     int unusable, int awaiting, int checked, int round, int rank,
+                                     const char16_t* amount, int year, int month, int day) {
+    if (numbers.size() != 6) return false;
+    std::uint16_t verify[kVerifySlots] = {};
+    std::copy_n(verifyResults.begin(), std::min(verifyResults.size(), kVerifySlots), verify);
+    return FillCurrentRecord(numbers.data(), verify, unusable, awaiting, checked, round, rank,
+                             amount, year, month, day);
+}
+
+bool DayFileStore::FillCurrentRecord(const std::uint16_t* numbers,
+                                     const std::uint16_t* verifyResults, int unusable,
+                                     int awaiting, int checked, int round, int rank,
+                                     const char16_t* amount, int year, int month, int day) {
+    UserNumberRecord r{};
+    std::copy_n(numbers, 6, r.numbers);
+    std::copy_n(verifyResults, kVerifySlots, r.verify);
+    r.unusable = unusable;
+    r.awaiting = awaiting;
+    r.checked = checked;
+    r.round = static_cast<std::uint16_t>(round);
+    r.rank = static_cast<std::uint16_t>(rank);
+    SetFixedText(r.amount, amount ? std::u16string_view(amount) : std::u16string_view());
+    r.year = static_cast<std::int16_t>(year);
+    r.month = static_cast<std::int16_t>(month);
+    r.day = static_cast<std::int16_t>(day);
+    current_ = r;
+    return true;
+}
+
+bool DayFileStore::MatchesStateFilter(int index, int filter) const {
+    if (index < 0 || index >= RecordCount()) return false;
+    return RecordMatchesStateFilter(records_[static_cast<std::size_t>(index)], filter);
+}
+
+std::u16string DayFileStore::GetAmountText(int index) const {
+    if (index < 0 || index >= RecordCount()) return {};
+    return FixedText(records_[static_cast<std::size_t>(index)].amount);
+}
+
+int IsRegistrationUsable(const CalendarDate& date) {
+    WCHAR buffer[512] = {};  // the getter fills up to 1024 bytes
+    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", buffer)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
+                  u"CurLotteryDate");
+        return 1;
+    }
+    buffer[15] = u'\0';  // the value's capacity is 16 characters
+    CalendarDate drawDate;
+    if (!ParseLotteryDate(buffer, &drawDate)) return 1;
+    const bool regValid = date.IsValid();
+    const bool drawValid = drawDate.IsValid();
+    ORVEK_LOG(LOG_PROGRESS,
+              u"번호등록 일자:%04d년%02d월%02d일 / 마지막 추첨일자:%04d년%02d월%02d일\n",
+              regValid ? date.year : -1, regValid ? date.month : -1, regValid ? date.day : -1,
+              drawValid ? drawDate.year : -1, drawValid ? drawDate.month : -1,
+              drawValid ? drawDate.day : -1);
+    return regValid && drawValid && date > drawDate ? 0 : 1;
+}
+
+bool ParseLotteryDate(std::u16string_view text, CalendarDate* date) {
+    std::u16string_view rest = Trim(text);
+    CalendarDate d;
+    if (!TakePart(&rest, u'년', &d.year) || !TakePart(&rest, u'월', &d.month) ||
+        !TakePart(&rest, u'일', &d.day))
+        return false;
+    *date = d;
+    return true;
+}
