@@ -1,0 +1,537 @@
+#include "SkinPainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <array>
+#include <algorithm>
+#include <functional>
+
+// All coordinates are in 240x320 units; each painter is scaled by the factor so that
+// every picture is drawn at its final pixel size.
+namespace {
+
+const QColor kBlue(0, 105, 210);
+const QColor kTitleText(223, 239, 255);
+const QColor kLight(181, 218, 255);
+const QColor kMid(140, 198, 255);
+const QColor kInk(28, 52, 84);
+const QColor kSoft(98, 122, 150);
+const QColor kWhite(255, 255, 255);
+
+// Regions of the main picture whose colour the masked glyphs and balls are cut for.
+constexpr double kHeaderBottom = 36;
+constexpr double kWinStripTop = 36, kWinStripBottom = 69;
+constexpr double kLuckyTop = 222, kLuckyBottom = 258;
+
+struct Rect4 {
+    int left, top, right, bottom;
+};
+constexpr std::array<Rect4, 5> kAreas = {{{151, 8, 235, 41},
+                                          {153, 68, 235, 100},
+                                          {153, 100, 235, 132},
+                                          {153, 132, 235, 164},
+                                          {153, 164, 235, 196}}};
+
+QFont UiFont(double pixelSize, bool bold) {
+    QFont font(QStringLiteral("NanumSquareRound"));
+    font.setStyleHint(QFont::SansSerif);
+    // Sizes are fractional units; our images are 96 dpi, where a point is 4/3 pixel.
+    font.setPointSizeF(pixelSize * 0.75);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QImage NewImage(double w, double h, int f, QImage::Format format = QImage::Format_RGB32) {
+    QImage img(int(w * f), int(h * f), format);
+    img.fill(format == QImage::Format_RGB32 ? QColor(Qt::black) : QColor(Qt::transparent));
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+
+void Begin(QPainter& p, int f) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(f, f);
+}
+
+QLinearGradient HeaderGradient() {
+    QLinearGradient g(0, 0, 0, kHeaderBottom);
+    g.setColorAt(0, QColor(18, 126, 230));
+    g.setColorAt(1, QColor(0, 96, 198));
+    return g;
+}
+
+QLinearGradient PageGradient() {
+    QLinearGradient g(0, kHeaderBottom, 0, 260);
+    g.setColorAt(0, QColor(214, 234, 255));
+    g.setColorAt(1, kLight);
+    return g;
+}
+
+// Text centred (or aligned) in a rectangle.
+void Text(QPainter& p, const QRectF& r, const QString& s, const QFont& font, const QColor& c,
+          int align = Qt::AlignCenter) {
+    p.setFont(font);
+    p.setPen(c);
+    p.drawText(r, align, s);
+}
+
+// Digit centred in its cell by its ink, not its advance, so "1" sits in the middle too.
+void Glyph(QPainter& p, const QRectF& cell, const QString& s, const QFont& font, const QColor& c,
+           double dy = 0) {
+    QFontMetricsF fm(font);
+    QRectF ink = fm.tightBoundingRect(s);
+    double x = cell.center().x() - ink.center().x();
+    double y = cell.center().y() - ink.center().y() + dy;
+    QPainterPath path;
+    path.addText(QPointF(x, y), font, s);
+    p.fillPath(path, c);
+}
+
+void SoftShadowCard(QPainter& p, const QRectF& r, double radius) {
+    for (int i = 3; i >= 1; --i) {
+        QColor shade(0, 60, 140, 10 + 6 * (3 - i));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade);
+        p.drawRoundedRect(r.adjusted(-i * 0.35, -i * 0.1, i * 0.35, i * 0.6), radius + i * 0.3,
+                          radius + i * 0.3);
+    }
+    p.setBrush(kWhite);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+// ---- icons (drawn around a centre, about 10 units across) ------------------------------
+
+void IconRefresh(QPainter& p, QPointF c, const QColor& col) {
+    QPen pen(col, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QRectF r(c.x() - 4.6, c.y() - 4.6, 9.2, 9.2);
+    p.drawArc(r, 60 * 16, 280 * 16);
+    // arrow head at the start of the arc
+    QPointF tip(c.x() + 2.3, c.y() - 4.0);
+    QPainterPath head;
+    head.moveTo(tip + QPointF(2.6, -1.4));
+    head.lineTo(tip + QPointF(-0.4, 0.2));
+    head.lineTo(tip + QPointF(2.2, 2.4));
+    p.drawPath(head);
+}
+
+void IconList(QPainter& p, QPointF c, const QColor& col) {
+    p.setPen(QPen(col, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(c.x() - 4, c.y() - 5, 8, 10), 1.4, 1.4);
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(c.x() - 2, c.y() - 2 + 2.4 * i), QPointF(c.x() + 2, c.y() - 2 + 2.4 * i));
+}
+
+void IconBars(QPainter& p, QPointF c, const QColor& col) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    const double h[3] = {4, 7, 10};
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(c.x() - 4.8 + 3.6 * i, c.y() + 5 - h[i], 2.6, h[i]), 0.8, 0.8);
+}
+
+void IconBalls(QPainter& p, QPointF c, const QColor& col) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(c.x() + (i % 2 ? 2.4 : -2.4), c.y() + (i / 2 ? 2.4 : -2.4)), 1.9, 1.9);
+}
+
+void IconCalendar(QPainter& p, QPointF c, const QColor& col) {
+    p.setPen(QPen(col, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(c.x() - 5, c.y() - 3.8, 10, 9), 1.5, 1.5);
+    p.drawLine(QPointF(c.x() - 5, c.y() - 0.8), QPointF(c.x() + 5, c.y() - 0.8));
+    p.drawLine(QPointF(c.x() - 2.4, c.y() - 5.4), QPointF(c.x() - 2.4, c.y() - 2.6));
+    p.drawLine(QPointF(c.x() + 2.4, c.y() - 5.4), QPointF(c.x() + 2.4, c.y() - 2.6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    p.drawEllipse(QPointF(c.x() + 1.8, c.y() + 2.3), 1.1, 1.1);
+}
+
+void IconClover(QPainter& p, QPointF c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 170, 90));
+    for (int i = 0; i < 4; ++i) {
+        double dx = (i % 2 ? 2.3 : -2.3), dy = (i / 2 ? 2.3 : -2.3);
+        p.drawEllipse(QPointF(c.x() + dx, c.y() + dy), 2.8, 2.8);
+    }
+    p.setPen(QPen(QColor(46, 150, 80), 1.1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x() + 1, c.y() + 2), QPointF(c.x() + 3.6, c.y() + 6.6));
+}
+
+// ---- the main picture ------------------------------------------------------------------
+
+struct MenuRow {
+    const char* label;
+    const char* hint;
+    void (*icon)(QPainter&, QPointF, const QColor&);
+};
+const MenuRow kRows[4] = {
+    {"당첨결과", "회차별 당첨정보", IconList},
+    {"통계보기", "번호별 출현통계", IconBars},
+    {"번호조합", "번호 선택·검증", IconBalls},
+    {"번호관리", "저장한 번호", IconCalendar},
+};
+
+void PaintMain(QPainter& p, int pressed) {
+    // page and header
+    p.fillRect(QRectF(0, 0, 240, 260), PageGradient());
+    p.fillRect(QRectF(0, 0, 240, kHeaderBottom), HeaderGradient());
+    // a faint highlight line along the top of the header
+    p.fillRect(QRectF(0, 0, 240, 0.6), QColor(255, 255, 255, 40));
+
+    // "회" after the round digits (at most four digits, ending at x = 52) and the subtitle
+    Text(p, QRectF(55, 5, 30, 16), QStringLiteral("회"), UiFont(12.5, true), kWhite,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(12, 22, 130, 12), QStringLiteral("최신 당첨번호"), UiFont(8.5, false),
+         kTitleText, Qt::AlignLeft | Qt::AlignVCenter);
+
+    // update button: a pill inside the header
+    {
+        QRectF pill(155, 10.5, 76, 23);
+        bool down = pressed == 0;
+        p.setPen(QPen(QColor(255, 255, 255, down ? 255 : 150), 1));
+        p.setBrush(down ? kWhite : QColor(255, 255, 255, 38));
+        p.drawRoundedRect(pill, 11.5, 11.5);
+        QColor fg = down ? kBlue : kWhite;
+        IconRefresh(p, QPointF(171, 22), fg);
+        Text(p, QRectF(180, 10.5, 46, 23), QStringLiteral("업데이트"), UiFont(10.5, true), fg,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // the strip behind the winning balls: plain white, the balls are cut for it
+    p.fillRect(QRectF(0, kWinStripTop, 240, kWinStripBottom - kWinStripTop), kWhite);
+    p.fillRect(QRectF(0, kWinStripBottom, 240, 0.8), QColor(0, 70, 150, 40));
+    // plus sign before the bonus ball (balls at x = 154 and 204)
+    p.setPen(QPen(QColor(150, 170, 195), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(189, 53), QPointF(199, 53));
+    p.drawLine(QPointF(194, 48), QPointF(194, 58));
+
+    // prize cards (amounts at y = 95, 133, 171, right edge 125)
+    const QColor chip[3] = {QColor(235, 80, 80), QColor(245, 150, 40), QColor(60, 150, 230)};
+    for (int k = 0; k < 3; ++k) {
+        double top = 76 + 38 * k;
+        QRectF card(4, top, 145, 35.5);
+        SoftShadowCard(p, card, 6);
+        QRectF tag(9, top + 3.5, 19, 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(chip[k]);
+        p.drawRoundedRect(tag, 6, 6);
+        Text(p, tag, QStringLiteral("%1등").arg(k + 1), UiFont(8.5, true), kWhite);
+        Text(p, QRectF(32, top + 3.5, 112, 12), QStringLiteral("1게임당 당첨금"), UiFont(8, false),
+             kSoft, Qt::AlignLeft | Qt::AlignVCenter);
+        Text(p, QRectF(127.5, top + 19, 20, 14), QStringLiteral("원"), UiFont(10, true), kInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // menu column (tap areas 1 to 4)
+    QRectF column(153, 72, 82, 124);
+    SoftShadowCard(p, column, 7);
+    for (int k = 0; k < 4; ++k) {
+        double top = 100 + 32 * (k - 1);
+        QRectF row(153, k == 0 ? 72 : top, 82, k == 0 ? 28 : 32);
+        bool down = pressed == k + 1;
+        if (down) {
+            QPainterPath path;
+            path.addRoundedRect(column, 7, 7);
+            p.save();
+            p.setClipPath(path);
+            p.fillRect(row, kBlue);
+            p.restore();
+        }
+        if (k > 0 && !down && pressed != k)
+            p.fillRect(QRectF(160, top, 68, 0.7), QColor(0, 105, 210, 45));
+        double cy = top + 16;
+        if (k == 0) cy = 86;
+        p.setPen(Qt::NoPen);
+        p.setBrush(down ? kWhite : kBlue);
+        p.drawEllipse(QPointF(166, cy), 8.5, 8.5);
+        kRows[k].icon(p, QPointF(166, cy), down ? kBlue : kWhite);
+        Text(p, QRectF(178, cy - 9, 56, 11), QString::fromUtf8(kRows[k].label), UiFont(10.5, true),
+             down ? kWhite : kBlue, Qt::AlignLeft | Qt::AlignVCenter);
+        Text(p, QRectF(178, cy + 1.5, 57, 9), QString::fromUtf8(kRows[k].hint), UiFont(6.8, false),
+             down ? kLight : kSoft, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // lucky number of the week
+    IconClover(p, QPointF(13, 208));
+    Text(p, QRectF(22, 200, 150, 16), QStringLiteral("금주의 행운번호"), UiFont(11, true), kBlue,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    p.fillRect(QRectF(0, kLuckyTop, 240, kLuckyBottom - kLuckyTop), kWhite);
+    p.fillRect(QRectF(0, kLuckyTop - 0.8, 240, 0.8), QColor(0, 70, 150, 30));
+    p.fillRect(QRectF(0, kLuckyBottom, 240, 0.8), QColor(0, 70, 150, 40));
+    Text(p, QRectF(188, kLuckyTop, 50, kLuckyBottom - kLuckyTop),
+         QStringLiteral("행운을\n빕니다!"), UiFont(8, true), QColor(46, 160, 85));
+}
+
+// ---- masked sheets -----------------------------------------------------------------------
+
+// Picture and mask from a shape layer: the mask is black wherever the shape has any
+// coverage, and the picture there is the shape over the background it will sit on, so
+// the cut edge falls on untouched background and shows no seam.
+void CutMasked(const QImage& background, const QImage& layer, QImage* picture, QImage* mask) {
+    *picture = background.copy();
+    {
+        QPainter p(picture);
+        p.drawImage(0, 0, layer);
+    }
+    *mask = QImage(layer.size(), QImage::Format_RGB32);
+    for (int y = 0; y < layer.height(); ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        QRgb* pic = reinterpret_cast<QRgb*>(picture->scanLine(y));
+        QRgb* msk = reinterpret_cast<QRgb*>(mask->scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            bool inside = qAlpha(src[x]) > 0;
+            msk[x] = inside ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            if (!inside) pic[x] = qRgb(0, 0, 0);
+        }
+    }
+}
+
+QColor BallColour(int n) {
+    if (n <= 10) return QColor(251, 196, 0);
+    if (n <= 20) return QColor(105, 200, 242);
+    if (n <= 30) return QColor(255, 114, 114);
+    if (n <= 40) return QColor(170, 170, 170);
+    return QColor(176, 216, 64);
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+void PaintBall(QPainter& p, QPointF c, int n) {
+    const QColor base = BallColour(n);
+    // white rim, so the ball reads cleanly on any of the program's blue backgrounds
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWhite);
+    p.drawEllipse(c, 13, 13);
+    p.setBrush(QColor(0, 40, 90, 28));
+    p.drawEllipse(c + QPointF(0, 0.5), 12.1, 12.1);
+    QRadialGradient g(c + QPointF(-3.5, -4.5), 17, c + QPointF(-3.5, -4.5));
+    g.setColorAt(0, Mix(base, kWhite, 0.45));
+    g.setColorAt(0.45, base);
+    g.setColorAt(1, Mix(base, QColor(0, 0, 0), 0.22));
+    p.setBrush(g);
+    p.drawEllipse(c, 11.7, 11.7);
+    // gloss
+    QRadialGradient gloss(c + QPointF(-3, -6), 6);
+    gloss.setColorAt(0, QColor(255, 255, 255, 120));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(gloss);
+    p.drawEllipse(QRectF(c.x() - 9, c.y() - 10.5, 12, 8));
+    // number with a soft shadow for contrast on the light balls
+    QFont font = UiFont(12.5, true);
+    QString s = QString::number(n);
+    Glyph(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), s, font, QColor(0, 0, 0, 70), 0.7);
+    Glyph(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), s, font, kWhite, 0);
+}
+
+void DrawBallSheet(int f, QImage* picture, QImage* mask) {
+    QImage bg = NewImage(300, 150, f);
+    bg.fill(kWhite);  // the strips behind the main screen's balls are white
+    QImage layer = NewImage(300, 150, f, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&layer);
+        Begin(p, f);
+        for (int n = 1; n <= 45; ++n) {
+            int col = (n - 1) % 10, row = (n - 1) / 10;
+            PaintBall(p, QPointF(30 * col + 15, 30 * row + 15), n);
+        }
+    }
+    CutMasked(bg, layer, picture, mask);
+}
+
+// Digits "1".."9","0" in 10x14 cells, then (amounts only) a comma 4 wide at x = 100.
+void DrawDigitSheet(int f, bool amounts, QImage* picture, QImage* mask) {
+    const double width = amounts ? 104 : 100;
+    QImage bg = NewImage(width, 14, f);
+    {
+        QPainter p(&bg);
+        Begin(p, f);
+        if (amounts) {
+            p.fillRect(QRectF(0, 0, width, 14), kWhite);  // the prize cards
+        } else {
+            p.translate(0, -6);  // the round number sits at y = 6 in the header
+            p.fillRect(QRectF(0, 6, width, 14), HeaderGradient());
+        }
+    }
+    QImage layer = NewImage(width, 14, f, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&layer);
+        Begin(p, f);
+        QFont font = UiFont(amounts ? 14.5 : 16.5, true);
+        QColor ink = amounts ? kInk : kWhite;
+        for (int d = 1; d <= 10; ++d) {
+            QRectF cell(10 * (d - 1), 0, 10, 14);
+            Glyph(p, cell, QString::number(d % 10), font, ink);
+        }
+        if (amounts) {
+            QPainterPath comma;
+            comma.addEllipse(QPointF(102, 11), 1.25, 1.25);
+            p.fillPath(comma, ink);
+            p.setPen(QPen(ink, 1.1, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(102.9, 11.4), QPointF(101.6, 13.6));
+        }
+    }
+    CutMasked(bg, layer, picture, mask);
+}
+
+// The 7-column board of the combination screen: numbers 1-45 in slots that the screen
+// marks with a black bar (the cell less 5 units on every side), then the automatic-pick
+// cell and the clear cell in column 6, rows 7 and 8.
+QImage DrawNumberBoard(int f) {
+    QImage img = NewImage(119, 230, f);
+    QPainter p(&img);
+    Begin(p, f);
+    p.fillRect(QRectF(0, 0, 119, 230), QColor(247, 251, 255));
+    // faint column bands like a betting slip
+    for (int c = 0; c < 7; ++c)
+        if (c % 2 == 0) p.fillRect(QRectF(17 * c, 0, 17, 182), QColor(236, 245, 255));
+    p.setPen(QPen(kMid, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 118, 229));
+
+    auto slot = [&](int col, int row, const QColor& edge) {
+        QRectF r(17 * col + 5, 26 * row + 5, 7, 16);
+        p.setPen(QPen(edge, 0.9));
+        p.setBrush(kWhite);
+        p.drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 1.6, 1.6);
+        return r;
+    };
+    for (int n = 1; n <= 45; ++n) {
+        int col = (n - 1) % 7, row = (n - 1) / 7;
+        QRectF r = slot(col, row, QColor(90, 160, 230));
+        // the number across the narrow slot, condensed like the print on a betting slip
+        QFont font = UiFont(8.6, true);
+        QString text = QString::number(n);
+        QFontMetricsF fm(font);
+        QRectF ink = fm.tightBoundingRect(text);
+        const double squeeze = std::min(1.0, 5.9 / fm.tightBoundingRect(QStringLiteral("48")).width());
+        QPainterPath path;
+        path.addText(QPointF(0, 0), font, text);
+        QTransform t;
+        t.translate(r.center().x() - ink.center().x() * squeeze, r.center().y() - ink.center().y());
+        t.scale(squeeze, 1.0);
+        p.fillPath(t.map(path), kBlue);
+    }
+    // free space of row 6 and the captions of the two special cells
+    Text(p, QRectF(51, 156, 68, 26), QStringLiteral("번호 6개 선택"), UiFont(7.5, true), kSoft);
+    p.fillRect(QRectF(4, 182, 111, 0.7), QColor(0, 105, 210, 60));
+    QRectF autoSlot = slot(6, 7, QColor(46, 160, 85));
+    Glyph(p, QRectF(autoSlot.x(), autoSlot.y() + 0.5, 7, 8), QStringLiteral("자"), UiFont(5.6, true),
+          QColor(46, 160, 85));
+    Glyph(p, QRectF(autoSlot.x(), autoSlot.y() + 7.5, 7, 8), QStringLiteral("동"), UiFont(5.6, true),
+          QColor(46, 160, 85));
+    Text(p, QRectF(4, 182, 97, 26), QStringLiteral("자동선택 ›"), UiFont(9, true), QColor(46, 160, 85),
+         Qt::AlignRight | Qt::AlignVCenter);
+    QRectF clearSlot = slot(6, 8, QColor(220, 80, 80));
+    p.setPen(QPen(QColor(220, 80, 80), 1.1, Qt::SolidLine, Qt::RoundCap));
+    QPointF cc = clearSlot.center();
+    p.drawLine(cc + QPointF(-2, -2), cc + QPointF(2, 2));
+    p.drawLine(cc + QPointF(-2, 2), cc + QPointF(2, -2));
+    Text(p, QRectF(4, 208, 97, 22), QStringLiteral("모두 지우기 ›"), UiFont(9, true),
+         QColor(220, 80, 80), Qt::AlignRight | Qt::AlignVCenter);
+    return img;
+}
+
+// Plus sign before the bonus ball, 20x20, on a transparent background.
+QImage DrawPlus(int f) {
+    QImage img = NewImage(20, 20, f, QImage::Format_ARGB32);
+    QPainter p(&img);
+    Begin(p, f);
+    p.setPen(QPen(QColor(120, 145, 175), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 10), QPointF(15, 10));
+    p.drawLine(QPointF(10, 5), QPointF(10, 15));
+    return img;
+}
+
+QImage DrawMainPicture(int f, int pressed) {
+    QImage img = NewImage(240, 260, f);
+    QPainter p(&img);
+    Begin(p, f);
+    PaintMain(p, pressed);
+    return img;
+}
+
+}  // namespace
+
+std::vector<SkinPicture> DrawSkinPictures(int f) {
+    std::vector<SkinPicture> out;
+    out.push_back({QStringLiteral("01_main"), DrawMainPicture(f, -1)});
+    const char* pressedNames[5] = {"02_menu_lu", "03_menu_lv", "04_menu_ls", "05_menu_lc", "06_menu_lm"};
+    for (int k = 0; k < 5; ++k) {
+        // the pressed picture is the area's corner of the whole picture drawn pressed, so
+        // it fits the background exactly
+        QImage whole = DrawMainPicture(f, k);
+        out.push_back({QString::fromLatin1(pressedNames[k]),
+                       whole.copy(kAreas[k].left * f, kAreas[k].top * f, 82 * f, 32 * f)});
+    }
+    QImage ball, ballMask, rn, rnMask, an, anMask;
+    DrawBallSheet(f, &ball, &ballMask);
+    DrawDigitSheet(f, false, &rn, &rnMask);
+    DrawDigitSheet(f, true, &an, &anMask);
+    out.push_back({QStringLiteral("07_ball"), ball});
+    out.push_back({QStringLiteral("08_mkball"), ballMask});
+    out.push_back({QStringLiteral("09_rn"), rn});
+    out.push_back({QStringLiteral("10_mkrn"), rnMask});
+    out.push_back({QStringLiteral("11_an"), an});
+    out.push_back({QStringLiteral("12_mkan"), anMask});
+    out.push_back({QStringLiteral("13_ns"), DrawNumberBoard(f)});
+    out.push_back({QStringLiteral("14_plus"), DrawPlus(f)});
+    return out;
+}
+
+namespace {
+void Masked(QPainter& p, const QImage& pic, const QImage& mask, QRect src, QPoint at) {
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.drawImage(at, mask, src);
+    p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    p.drawImage(at, pic, src);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+}  // namespace
+
+QImage ComposeMainPreview(const std::vector<SkinPicture>& pics, int f) {
+    QImage screen(240 * f, 260 * f, QImage::Format_RGB32);
+    QPainter p(&screen);
+    p.drawImage(0, 0, pics[0].image);
+    auto ball = [&](int n, int x, int y) {
+        QRect src(((n - 1) % 10) * 30 * f, ((n - 1) / 10) * 30 * f, 30 * f, 30 * f);
+        Masked(p, pics[6].image, pics[7].image, src, QPoint(x * f, y * f));
+    };
+    const int win[7] = {1, 10, 19, 20, 24, 40, 23};
+    for (int i = 0; i < 6; ++i) ball(win[i], 4 + 30 * i, 38);
+    ball(win[6], 204, 38);
+    const int lucky[6] = {3, 14, 27, 33, 41, 45};
+    for (int i = 0; i < 6; ++i) ball(lucky[i], 4 + 30 * i, 225);
+    auto digit = [&](int sheet, QChar ch, int right, int y) {
+        int w = ch == ',' ? 4 : 10;
+        int sx = ch == ',' ? 100 : (ch == '0' ? 90 : 10 * (ch.digitValue() - 1));
+        Masked(p, pics[sheet].image, pics[sheet + 1].image, QRect(sx * f, 0, w * f, 14 * f),
+               QPoint((right - w) * f, y * f));
+        return right - w;
+    };
+    QString round = QStringLiteral("359");
+    for (int i = 0; i < round.size(); ++i) digit(8, round[i], 12 + 10 * (i + 1), 6);
+    const char* amounts[3] = {"1,286,712,600", "46,368,022", "1,036,001"};
+    for (int k = 0; k < 3; ++k) {
+        QString s = QString::fromLatin1(amounts[k]);
+        int right = 125;
+        for (int i = s.size() - 1; i >= 0; --i) right = digit(10, s[i], right, 95 + 38 * k);
+    }
+    p.drawImage(QPoint(153 * f, 132 * f), pics[4].image);
+    return screen;
+}
