@@ -184,8 +184,8 @@ private:
     enum class State { Idle, Running, Finishing, Ended };
 
     void Worker();
-    bool RunVerify(VerifySearch& search);
-    bool RunGenerate(VerifySearch& search);
+    void RunVerify(VerifySearch& search);
+    void RunGenerate(VerifySearch& search);
     bool Reserve();                      // Running -> Finishing; false when already ending
     void Publish(VerifyJobEnd end);      // Finishing -> Ended: log, stop flag, notices
     void Finish(VerifyJobEnd end);       // Reserve + Publish

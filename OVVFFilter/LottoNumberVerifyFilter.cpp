@@ -1,0 +1,345 @@
+#include "LottoNumberVerifyFilter.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "KRCBL.h"
+
+namespace {
+
+constexpr const char16_t* kRangeKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter\\Range";
+constexpr int kNoIndex = INT_MIN;
+
+// Number p of a record: the six winning numbers, then the bonus.
+inline std::uint16_t RecordNumber(const StatisticsInfo& r, int p) {
+    return p < 6 ? r.numbers[p] : r.bonus;
+}
+
+// A leading run of up to seven 16-bit numbers packed into two words.
+struct RunKey {
+    std::uint64_t lo = 0, hi = 0;
+    void Add(int position, std::uint16_t v) {
+        if (position < 4)
+            lo |= std::uint64_t(v) << (16 * position);
+        else
+            hi |= std::uint64_t(v) << (16 * (position - 4));
+    }
+};
+
+inline std::uint32_t HashRun(const RunKey& k) {
+    std::uint64_t h = k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 31;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+inline std::int32_t AsSigned(DWORD v) { return static_cast<std::int32_t>(v); }
+
+// low < value < high with 64-bit bounds, so extreme tolerances cannot overflow.
+inline bool StrictlyWithin(std::int64_t value, std::int64_t centre, std::int32_t tolerance) {
+    return centre - tolerance < value && value < centre + tolerance;
+}
+
+void FormatRangeName(int filter, const char16_t* suffix, char16_t* out) {
+    out[0] = static_cast<char16_t>(u'0' + filter / 10);
+    out[1] = static_cast<char16_t>(u'0' + filter % 10);
+    int i = 2;
+    for (const char16_t* p = suffix; *p; ++p) out[i++] = *p;
+    out[i] = 0;
+}
+
+}  // namespace
+
+CLottoNumberVerifyFilter::CLottoNumberVerifyFilter()
+    : m_pSelectedNumber(nullptr),
+      m_nAverageSum(0),
+      m_nAverageLastCipherSum(0),
+      m_nAverageOddCount(0),
+      m_nAverageEvenCount(0),
+      m_nAverageMaxMin(0),
+      m_pStatisticsInfo(nullptr),
+      m_nMaxRound(0),
+      m_bIncludeBonus(0),
+      m_nearByLowMask(0),
+      m_latestLowMask{},
+      m_latest{},
+      m_latestCount(0),
+      m_oldWinnerMask(0),
+      m_oldWinnerLength(kNoIndex),
+      m_oldWinnerHistory(nullptr),
+      m_oldWinnerRounds(0) {
+    std::copy(std::begin(kFilterRangeDefaults), std::end(kFilterRangeDefaults), m_ranges);
+}
+
+CLottoNumberVerifyFilter::~CLottoNumberVerifyFilter() = default;
+
+void CLottoNumberVerifyFilter::SetSelectedLottoNum(NumberArray* set) { m_pSelectedNumber = set; }
+void CLottoNumberVerifyFilter::SetStatisticsInfo(StatisticsInfo* history) { m_pStatisticsInfo = history; }
+void CLottoNumberVerifyFilter::SetMaxRound(int maxRound) { m_nMaxRound = maxRound; }
+void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncludeBonus = includeBonus; }
+
+int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
+    // Tolerances: defaults, replaced by every stored non-zero value; nothing is logged.
+    std::copy(std::begin(kFilterRangeDefaults), std::end(kFilterRangeDefaults), m_ranges);
+    char16_t name[8];
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        DWORD value = 0;
+        FormatRangeName(i, u"_Min", name);
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].min = value;
+        value = 0;
+        FormatRangeName(i, u"_Max", name);
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].max = value;
+    }
+
+    m_nAverageSum = AverageAddingUpAllNumber();
+    m_nAverageLastCipherSum = AverageAddingUpNumberOfLastCiphers();
+    AverageOddEvenRatio(m_nAverageOddCount, m_nAverageEvenCount);
+    InitNearByNumberList(m_arrNearByNumber);
+    m_nAverageMaxMin = AverageMaxMinNumber();
+
+    m_nearByLowMask = 0;
+    for (std::uint16_t v : m_arrNearByNumber)
+        if (v < 64) m_nearByLowMask |= std::uint64_t(1) << v;
+
+    m_latestCount = 0;
+    std::fill(std::begin(m_latest), std::end(m_latest), 0);
+    std::fill(std::begin(m_latestLowMask), std::end(m_latestLowMask), 0);
+    if (m_pStatisticsInfo && m_nMaxRound > 0) {
+        const StatisticsInfo& latest = m_pStatisticsInfo[m_nMaxRound - 1];
+        m_latestCount = 7;
+        for (int p = 0; p < 7; ++p) {
+            m_latest[p] = RecordNumber(latest, p);
+            m_latestLowMask[p + 1] = m_latestLowMask[p];
+            if (m_latest[p] < 64) m_latestLowMask[p + 1] |= std::uint64_t(1) << m_latest[p];
+        }
+    }
+    BuildOldWinnerIndex();
+    return 1;
+}
+
+int CLottoNumberVerifyFilter::AverageAddingUpAllNumber() {
+    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
+    const int k = NumbersPerDraw();
+    std::int64_t total = 0;
+    for (int r = 0; r < m_nMaxRound; ++r)
+        for (int p = 0; p < k; ++p) total += RecordNumber(m_pStatisticsInfo[r], p);
+    return static_cast<int>(total / m_nMaxRound);
+}
+
+int CLottoNumberVerifyFilter::AverageAddingUpNumberOfLastCiphers() {
+    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
+    const int k = NumbersPerDraw();
+    std::int64_t total = 0;
+    for (int r = 0; r < m_nMaxRound; ++r)
+        for (int p = 0; p < k; ++p) total += RecordNumber(m_pStatisticsInfo[r], p) % 10;
+    return static_cast<int>(total / m_nMaxRound);
+}
+
+int CLottoNumberVerifyFilter::AverageOddEvenRatio(int& odd, int& even) {
+    odd = even = 0;
+    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 1;
+    const int k = NumbersPerDraw();
+    std::int64_t odds = 0, evens = 0;
+    for (int r = 0; r < m_nMaxRound; ++r)
+        for (int p = 0; p < k; ++p) {
+            if (RecordNumber(m_pStatisticsInfo[r], p) % 2)
+                ++odds;
+            else
+                ++evens;
+        }
+    odd = static_cast<int>(odds / m_nMaxRound);
+    even = static_cast<int>(evens / m_nMaxRound);
+    return 1;
+}
+
+int CLottoNumberVerifyFilter::InitNearByNumberList(NumberArray& list) {
+    list.clear();
+    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 1;
+    // No clamping and no de-duplication: 1 gives 0, 45 gives 46, and two numbers two
+    // apart give their shared neighbour twice.
+    const StatisticsInfo& latest = m_pStatisticsInfo[m_nMaxRound - 1];
+    const int k = NumbersPerDraw();
+    for (int p = 0; p < k; ++p) {
+        const std::uint16_t n = RecordNumber(latest, p);
+        list.push_back(static_cast<std::uint16_t>(n - 1));
+        list.push_back(static_cast<std::uint16_t>(n + 1));
+    }
+    return 1;
+}
+
+int CLottoNumberVerifyFilter::AverageMaxMinNumber() {
+    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
+    // The bonus never enters the spread.
+    std::int64_t total = 0;
+    for (int r = 0; r < m_nMaxRound; ++r)
+        total += int(m_pStatisticsInfo[r].numbers[5]) - int(m_pStatisticsInfo[r].numbers[0]);
+    return static_cast<int>(total / m_nMaxRound);
+}
+
+// ---- the predicates -------------------------------------------------------------------
+
+namespace {
+struct SetView {
+    const std::uint16_t* s;
+    int c;
+};
+inline SetView View(const NumberArray* set) {
+    if (!set) return {nullptr, 0};
+    return {set->data(), static_cast<int>(set->size())};
+}
+}  // namespace
+
+int CLottoNumberVerifyFilter::IsSelectNumberInAverageRangeAddingUpAllNumber() {
+    const SetView v = View(m_pSelectedNumber);
+    std::int64_t sum = 0;
+    for (int i = 0; i < v.c; ++i) sum += v.s[i];
+    return StrictlyWithin(sum, m_nAverageSum, AsSigned(m_ranges[0].min)) ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsCollectIntervalSelectNumber() {
+    const SetView v = View(m_pSelectedNumber);
+    int n = 0;
+    for (int i = 0; i + 1 < v.c; ++i)
+        if (int(v.s[i]) + 1 == int(v.s[i + 1])) ++n;
+    return AsSigned(m_ranges[1].min) <= n && n <= AsSigned(m_ranges[1].max) ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsAddingUpNumberOfLastCiphersInCollectRange() {
+    const SetView v = View(m_pSelectedNumber);
+    std::int64_t sum = 0;
+    for (int i = 0; i < v.c; ++i) sum += v.s[i] % 10;
+    return StrictlyWithin(sum, m_nAverageLastCipherSum, AsSigned(m_ranges[2].min)) ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsCollectOddEvenRatio() {
+    const SetView v = View(m_pSelectedNumber);
+    int odd = 0;
+    for (int i = 0; i < v.c; ++i) odd += v.s[i] & 1;
+    const int even = v.c - odd;
+    const std::int32_t tol = AsSigned(m_ranges[3].min);
+    return StrictlyWithin(odd, m_nAverageOddCount, tol) && StrictlyWithin(even, m_nAverageEvenCount, tol) ? 1
+                                                                                                          : 0;
+}
+
+int CLottoNumberVerifyFilter::OldWinnerNumberByWalk() const {
+    const SetView v = View(m_pSelectedNumber);
+    const int length = std::min(v.c, 7);  // a record has seven numbers
+    const std::int32_t wanted = AsSigned(m_ranges[4].min);
+    if (!m_pStatisticsInfo) return 1;
+    for (int r = 0; r < m_nMaxRound; ++r) {
+        int j = 0;
+        while (j < length && v.s[j] == RecordNumber(m_pStatisticsInfo[r], j)) ++j;
+        if (j == wanted) return 0;
+    }
+    return 1;
+}
+
+void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
+    m_oldWinnerIndex.clear();
+    m_oldWinnerMask = 0;
+    m_oldWinnerHistory = m_pStatisticsInfo;
+    m_oldWinnerRounds = m_nMaxRound;
+    const std::int32_t m = AsSigned(m_ranges[4].min);
+    m_oldWinnerLength = m;
+    // Runs are never shorter than 0 or longer than 7: such lengths need no table.
+    if (m < 0 || m > 7 || !m_pStatisticsInfo || m_nMaxRound <= 0) return;
+
+    std::size_t capacity = 16;
+    while (capacity < std::size_t(m_nMaxRound) * 2) capacity *= 2;
+    m_oldWinnerIndex.assign(capacity, OldWinnerSlot{0, 0, 0, 0, 0});
+    m_oldWinnerMask = static_cast<std::uint32_t>(capacity - 1);
+    for (int r = 0; r < m_nMaxRound; ++r) {
+        const StatisticsInfo& rec = m_pStatisticsInfo[r];
+        RunKey key;
+        for (int p = 0; p < m; ++p) key.Add(p, RecordNumber(rec, p));
+        const std::uint16_t next = m < 7 ? RecordNumber(rec, m) : 0;
+        for (std::uint32_t i = HashRun(key) & m_oldWinnerMask;; i = (i + 1) & m_oldWinnerMask) {
+            OldWinnerSlot& slot = m_oldWinnerIndex[i];
+            if (!slot.used) {
+                slot = OldWinnerSlot{key.lo, key.hi, next, 0, 1};
+                break;
+            }
+            if (slot.lo == key.lo && slot.hi == key.hi) {
+                if (slot.next != next) slot.manyNext = 1;
+                break;
+            }
+        }
+    }
+}
+
+int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
+    const std::int32_t m = AsSigned(m_ranges[4].min);
+    if (m != m_oldWinnerLength || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
+        return OldWinnerNumberByWalk();
+
+    // A record's run has exactly m numbers when its first m equal the set's and either
+    // the walk stops there (m = min(c, 7)) or the record's next number differs.
+    const SetView v = View(m_pSelectedNumber);
+    const int length = std::min(v.c, 7);
+    if (m < 0 || m > length || m_oldWinnerIndex.empty()) return 1;
+    RunKey key;
+    for (int p = 0; p < m; ++p) key.Add(p, v.s[p]);
+    for (std::uint32_t i = HashRun(key) & m_oldWinnerMask;; i = (i + 1) & m_oldWinnerMask) {
+        const OldWinnerSlot& slot = m_oldWinnerIndex[i];
+        if (!slot.used) return 1;
+        if (slot.lo == key.lo && slot.hi == key.hi) {
+            if (m == length) return 0;
+            return slot.manyNext || slot.next != v.s[m] ? 0 : 1;
+        }
+    }
+}
+
+int CLottoNumberVerifyFilter::CountInList(const std::uint16_t* list, std::size_t count,
+                                          std::uint64_t lowMask) const {
+    const SetView v = View(m_pSelectedNumber);
+    int n = 0;
+    for (int i = 0; i < v.c; ++i) {
+        const std::uint16_t x = v.s[i];
+        if (x < 64) {
+            n += static_cast<int>((lowMask >> x) & 1);
+        } else {
+            for (std::size_t j = 0; j < count; ++j)
+                if (list[j] == x) {
+                    ++n;
+                    break;
+                }
+        }
+    }
+    return n;
+}
+
+int CLottoNumberVerifyFilter::IsCollectRangeNearByNumber() {
+    // The mask holds the list as it was at the last InitVerifyFilterCommonData.
+    const int n = CountInList(m_arrNearByNumber.data(), m_arrNearByNumber.size(), m_nearByLowMask);
+    return AsSigned(m_ranges[5].min) <= n && n <= AsSigned(m_ranges[5].max) ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsCollectRangeCarryoverNumber() {
+    // Compared with the latest record's first c numbers: with six numbers the bonus is
+    // not a carry-over.
+    const SetView v = View(m_pSelectedNumber);
+    const int k = std::min(std::min(v.c, 7), m_latestCount);
+    const int n = CountInList(m_latest, std::size_t(k), m_latestLowMask[k]);
+    return 1 <= n && n <= AsSigned(m_ranges[6].min) ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsMaxMinNumberInCollectRange() {
+    const SetView v = View(m_pSelectedNumber);
+    if (v.c != 6) return 0;
+    const std::int64_t spread = int(v.s[5]) - int(v.s[0]);
+    const std::int64_t tol = AsSigned(m_ranges[7].min);
+    return m_nAverageMaxMin - tol <= spread && spread <= m_nAverageMaxMin + tol ? 1 : 0;
+}
+
+int CLottoNumberVerifyFilter::IsSameNumberOfLastCiphersInCollectRange() {
+    // Positions, not pairs: walking from the back, a position counts when its last digit
+    // was already seen further on.
+    const SetView v = View(m_pSelectedNumber);
+    unsigned seen = 0;
+    int n = 0;
+    for (int i = v.c - 1; i >= 0; --i) {
+        const unsigned bit = 1u << (v.s[i] % 10);
+        if (seen & bit) ++n;
+        seen |= bit;
+    }
+    return n >= AsSigned(m_ranges[8].min) ? 1 : 0;
+}

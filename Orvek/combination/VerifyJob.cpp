@@ -1,0 +1,202 @@
+#include "combination/VerifyJob.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/Globals.h"
+#include "combination/VerifySearch.h"
+#include "platform/Rand.h"
+#include "store/DrawFiles.h"
+
+std::atomic<std::uint32_t> g_verifyStopFlag{0};
+
+namespace {
+
+constexpr const char16_t* kFilterKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter";
+
+bool StopRequested() { return g_verifyStopFlag.load(std::memory_order_relaxed) != 0; }
+
+}  // namespace
+
+void ReadFilterSwitches(FilterSwitches* switches) {
+    switches->fill(0);
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        const char16_t name[3] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10), 0};
+        DWORD value = 0;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kFilterKey, name, &value)) {
+            (*switches)[i] = value;
+        } else {
+            // A switch we cannot read: verify with nothing we are unsure of.
+            switches->fill(0);
+            ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", name);
+        }
+    }
+}
+
+bool VerifyTextMailbox::Put(std::u16string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_.assign(text);
+    const bool wake = !changed_;
+    changed_ = true;
+    return wake;
+}
+
+bool VerifyTextMailbox::Take(std::u16string* out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!changed_) return false;
+    *out = text_;
+    changed_ = false;
+    return true;
+}
+
+VerifyJob::VerifyJob() { results_.reserve(kVerifyFilterCount); }
+
+VerifyJob::~VerifyJob() {
+    RequestStop(false);
+    Wait();
+}
+
+bool VerifyJob::LoadHistory() {
+    std::vector<StatisticsInfo> loaded;
+    if (!LoadStatisticsInfo(&loaded)) {
+        history_.clear();
+        return false;
+    }
+    history_ = std::move(loaded);
+    return true;
+}
+
+bool VerifyJob::Start(VerifyNoticeSink* sink) {
+    const State s = state_.load();
+    if (s == State::Running || s == State::Finishing) return false;
+    if (history_.empty() || !set_) return false;
+    Wait();  // a previous run's thread has published its end but may still be returning
+
+    results_.clear();
+    candidates_ = 0;
+    sink_ = sink;
+    end_ = VerifyJobEnd::None;
+    timedOut_ = false;
+    g_verifyStopFlag.store(0);
+    state_ = State::Running;
+    try {
+        worker_ = std::thread(&VerifyJob::Worker, this);
+    } catch (const std::system_error&) {
+        state_ = State::Idle;
+        return false;
+    }
+    return true;
+}
+
+bool VerifyJob::Reserve() {
+    State expected = State::Running;
+    return state_.compare_exchange_strong(expected, State::Finishing);
+}
+
+void VerifyJob::Publish(VerifyJobEnd end) {
+    switch (end) {
+    case VerifyJobEnd::Done:
+        ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 정상 종료되었습니다.\n");
+        break;
+    case VerifyJobEnd::Failed:
+        ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n");
+        break;
+    default:
+        ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호검증처리가 종료되었습니다.\n");
+        break;
+    }
+    end_ = end;
+    // A worker still searching gives up after its current candidate.
+    g_verifyStopFlag.store(1);
+    VerifyNoticeSink* sink = sink_;
+    {
+        std::lock_guard<std::mutex> lock(endMutex_);
+        state_ = State::Ended;
+    }
+    endSignal_.notify_all();
+    if (sink) sink->OnJobEnd(end);
+}
+
+void VerifyJob::Finish(VerifyJobEnd end) {
+    if (Reserve()) Publish(end);
+}
+
+bool VerifyJob::RequestStop(bool timedOut) {
+    if (!Reserve()) return false;
+    if (timedOut) timedOut_ = true;
+    Publish(VerifyJobEnd::Stopped);
+    return true;
+}
+
+void VerifyJob::Wait() {
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+}
+
+VerifyJobEnd VerifyJob::Run(VerifyNoticeSink* sink, std::chrono::milliseconds limit) {
+    if (!Start(sink)) return VerifyJobEnd::Failed;
+    bool ended;
+    {
+        std::unique_lock<std::mutex> lock(endMutex_);
+        ended = endSignal_.wait_for(lock, limit, [this] { return state_.load() == State::Ended; });
+    }
+    // The same stop as the dialog's timer: marks the job timed out only if it was still on.
+    if (!ended) RequestStop(true);
+    Wait();
+    return End();
+}
+
+void VerifyJob::Worker() {
+    VerifySearch search(history_, switches_, sink_);
+    search.Seed(seed_ ? *seed_ : platform::ClockSeed());
+    if (mode_ == kVerifyModeGenerate)
+        RunGenerate(search);
+    else
+        RunVerify(search);
+}
+
+void VerifyJob::RunVerify(VerifySearch& search) {
+    if (StopRequested()) {
+        Finish(VerifyJobEnd::Stopped);
+        return;
+    }
+    // Judge a sorted copy; the caller's set stays as it was.
+    NumberArray set(*set_);
+    std::sort(set.begin(), set.end());
+    search.ShowSet(set);
+    search.ApplyFilters(set, &results_);
+    if (set.size() == 6) {
+        ORVEK_LOG(LOG_PROGRESS, u"6개의 사용자지정번호 검증이 정상적으로 종료되었습니다.(%d, %d, %d, %d, %d, %d)\n",
+                  int(set[0]), int(set[1]), int(set[2]), int(set[3]), int(set[4]), int(set[5]));
+    }
+    Finish(VerifyJobEnd::Done);
+}
+
+void VerifyJob::RunGenerate(VerifySearch& search) {
+    const NumberArray picks(*set_);
+    for (;;) {
+        if (StopRequested()) {
+            Finish(VerifyJobEnd::Stopped);
+            return;
+        }
+        ++candidates_;
+        switch (search.NextCandidate(picks, &results_)) {
+        case VerifySearch::Outcome::DrawFailed:
+            ORVEK_LOG(LOG_ERROR, u"번호검출처리가 비정상 종료되었습니다.\n");
+            Finish(VerifyJobEnd::Failed);
+            return;
+        case VerifySearch::Outcome::Rejected:
+            break;
+        case VerifySearch::Outcome::Passed: {
+            // Claim the end before touching the caller's set: a stop that came first
+            // leaves the picks in place.
+            if (!Reserve()) return;
+            const NumberArray& c = search.Candidate();
+            *set_ = c;
+            ORVEK_LOG(LOG_PROGRESS, u"검증된 6개의 번호를 검출했습니다.(%d, %d, %d, %d, %d, %d)\n", int(c[0]),
+                      int(c[1]), int(c[2]), int(c[3]), int(c[4]), int(c[5]));
+            Publish(VerifyJobEnd::Done);
+            return;
+        }
+        }
+    }
+}
