@@ -1,0 +1,136 @@
+#include "update/Download.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/Globals.h"
+#include "platform/Http.h"
+#include "store/DrawFiles.h"
+#include "store/FixedRecordFile.h"
+#include "update/UpdateSources.h"
+
+namespace {
+
+struct OpenedUrl {
+    HINTERNET root = nullptr;
+    HINTERNET request = nullptr;
+    std::uint64_t announced = 0;
+    void Close() {
+        if (request) platform::InternetCloseHandle(request);
+        if (root) platform::InternetCloseHandle(root);
+        request = root = nullptr;
+    }
+};
+
+bool IsValidHandle(HINTERNET h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+int ClampToInt(std::uint64_t v) { return v > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(v); }
+
+// Announced length: the decimal digits of Content-Length up to the first other character;
+// no header counts as 0. Saturates instead of wrapping so a huge value stays huge.
+std::uint64_t AnnouncedLength(HINTERNET request) {
+    char16_t text[32] = {};
+    DWORD size = sizeof text;
+    if (!platform::HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return 0;
+    std::uint64_t v = 0;
+    for (const char16_t* p = text; *p >= u'0' && *p <= u'9'; ++p) {
+        if (v > (UINT64_MAX - 9) / 10) return UINT64_MAX;
+        v = v * 10 + static_cast<std::uint64_t>(*p - u'0');
+    }
+    return v;
+}
+
+bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
+    out->root = platform::InternetOpenW(kUpdateUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    if (!IsValidHandle(out->root)) {
+        out->root = nullptr;
+        return false;
+    }
+    out->request = platform::InternetOpenUrlW(out->root, url.c_str(), nullptr, 0, 0, 0);
+    if (!IsValidHandle(out->request)) {
+        out->request = nullptr;
+        out->Close();
+        return false;
+    }
+    out->announced = AnnouncedLength(out->request);
+    return true;
+}
+
+DownloadResult DownloadPage(int round, int source, bool storePage) {
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드를 시작합니다.[%d회차][제%d서버]\n", round, source + 1);
+    const std::u16string url = storePage ? BuildStorePageUrl(round, source) : BuildResultPageUrl(round, source);
+
+    OpenedUrl http;
+    if (!OpenUrl(url, &http)) {
+        ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
+        return DownloadNoConnection;
+    }
+
+    // A length over the cap is treated like a body we have no room for.
+    const std::uint64_t announced = http.announced;
+    std::unique_ptr<char[]> body;
+    if (announced <= platform::GetHttpLimits().maxLength) body.reset(new (std::nothrow) char[announced + 1]());
+    if (!body) {
+        http.Close();
+        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", ClampToInt(announced + 1));
+        return DownloadNoMemory;
+    }
+
+    std::uint64_t got = 0;
+    while (got < announced) {
+        DWORD chunk = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(announced - got, 1u << 20));
+        if (!platform::InternetReadFile(http.request, body.get() + got, want, &chunk) || chunk == 0) break;
+        got += chunk;
+    }
+    http.Close();
+    if (got < announced) {
+        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드에 실패했습니다.[%d/%dByte]\n", ClampToInt(got), ClampToInt(announced));
+        return DownloadShortBody;
+    }
+
+    std::u16string path;
+    GetTempFilePath(storePage ? TempPathStorePage : TempPathResultPage, &path);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+        return DownloadNoMemory;
+    }
+    if (got > 0 && !file.AppendData(body.get(), static_cast<LONG>(got))) {
+        file.Close();
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+        return DownloadNoMemory;
+    }
+    file.Close();
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드가 정상적으로 종료되었습니다.\n");
+    return DownloadOk;
+}
+
+}  // namespace
+
+DownloadResult DownloadResultPage(int round, int source) { return DownloadPage(round, source, false); }
+
+DownloadResult DownloadStorePage(int round, int source) { return DownloadPage(round, source, true); }
+
+bool SendUsageNotice() {
+    WCHAR oem[256] = {};
+    if (!KB_GetOEMInfo(oem)) ORVEK_LOG(LOG_ERROR, u"단말기 업데이트정보 취득처리에 실패했습니다.\n");
+    ORVEK_LOG(LOG_PROGRESS, u"%s\n", oem);
+    WCHAR platformType[256] = {};
+    if (!KB_GetPlatformType(platformType)) ORVEK_LOG(LOG_ERROR, u"단말기 업데이트정보 취득처리에 실패했습니다.\n");
+    ORVEK_LOG(LOG_PROGRESS, u"%s\n", platformType);
+
+    const std::u16string url = BuildUsageNoticeUrl(oem, platformType);
+    ORVEK_LOG(LOG_PROGRESS, u"%s\n", url.c_str());
+    OpenedUrl http;
+    if (!OpenUrl(url, &http)) {
+        ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
+        return false;
+    }
+    ORVEK_LOG(LOG_PROGRESS, u"InternetConnection\n");
+    http.Close();
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// HTTP client stand-in over libcurl: the small set of internet-client calls the update
+// uses. One handle chain per page: a root handle (InternetOpenW) and a request handle
+// (InternetOpenUrlW) that performs exactly one plain GET with the root's user agent, a
+// direct connection (no proxy, environment proxies ignored) and no request headers of
+// our own beyond Host and User-Agent.
+//
+// What callers may rely on:
+// - InternetOpenUrlW returns a valid handle as soon as the server answered with a status
+//   line and headers, whatever the status; it fails (null) when the connection cannot be
+//   made or no answer arrives within the time limits.
+// - HttpQueryInfoW(HTTP_QUERY_CONTENT_LENGTH) gives the Content-Length header as text;
+//   FALSE when the answer has none.
+// - InternetReadFile hands out the body bytes that arrived; a body cut short by the
+//   server or by the overall time limit simply ends early (fewer bytes than announced).
+// - A body announced longer than the length cap is not received at all: the request
+//   handle still opens and reports the announced length, and InternetReadFile gives no
+//   bytes. Bodies without a length are received up to the cap.
+// - A handle counts as valid when it is neither null nor all bits set.
+#include <cstdint>
+#include <string>
+
+#include "platform/WinTypes.h"
+
+using HINTERNET = void*;
+
+constexpr DWORD INTERNET_OPEN_TYPE_PRECONFIG = 0;
+constexpr DWORD INTERNET_OPEN_TYPE_DIRECT = 1;
+constexpr DWORD INTERNET_OPEN_TYPE_PROXY = 3;
+constexpr DWORD HTTP_QUERY_CONTENT_LENGTH = 5;
+constexpr DWORD HTTP_QUERY_STATUS_CODE = 19;
+constexpr DWORD HTTP_QUERY_FLAG_NUMBER = 0x20000000u;
+
+namespace platform {
+
+// Limits a handheld needs so that a bad server cannot hang the update or exhaust memory.
+// Defaults come from the environment (ORVEK_HTTP_CONNECT_TIMEOUT_MS,
+// ORVEK_HTTP_PAGE_TIMEOUT_MS, ORVEK_HTTP_MAX_LENGTH) or the built-in values below; tests
+// may set them directly.
+struct HttpLimits {
+    long connectTimeoutMs = 10000;           // TCP connect
+    long pageTimeoutMs = 30000;              // whole exchange of one page
+    std::uint64_t maxLength = 4u * 1024 * 1024;  // cap on the announced / received length
+};
+
+HttpLimits DefaultHttpLimits();        // built-in values with environment overrides
+HttpLimits GetHttpLimits();            // what new requests use
+void SetHttpLimits(const HttpLimits& limits);
+void ResetHttpLimits();                // back to DefaultHttpLimits()
+
+HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
+                        DWORD flags);
+// headers may be null (length ignored); the update passes none.
+HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength,
+                           DWORD flags, std::uintptr_t context);
+// bufferLength is in bytes (in: capacity, out: bytes written without the terminator, or
+// the bytes needed on ERROR_INSUFFICIENT_BUFFER). index may be null.
+BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength,
+                    DWORD* index);
+BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read);
+// Closing a root handle also closes the requests opened on it.
+BOOL InternetCloseHandle(HINTERNET handle);
+
+}  // namespace platform
