@@ -1,0 +1,41 @@
+#include "combination/VerifyReport.h"
+
+#include <algorithm>
+
+std::vector<std::u16string> FormatVerifyReport(const NumberArray& set, const NumberArray& results) {
+    std::vector<std::u16string> lines;
+    std::u16string first;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (i) first += u' ';
+        const unsigned v = set[i];
+        if (v < 10) first += u'0';
+        for (char c : std::to_string(v)) first += static_cast<char16_t>(c);
+    }
+    lines.push_back(first);
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        const unsigned code = i < static_cast<int>(results.size()) ? results[i] : VerifyNotVerified;
+        lines.push_back(std::u16string(kVerifyFilterNames[i]) + u'\t' + VerifyResultText(code));
+    }
+    return lines;
+}
+
+bool ParseLottoNumbers(const std::vector<std::string>& texts, NumberArray* out, std::string* error) {
+    out->clear();
+    for (const std::string& text : texts) {
+        const bool digits = !text.empty() && text.size() <= 3 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int value = digits ? std::stoi(text) : 0;
+        if (value < 1 || value > 45) {
+            *error = "'" + text + "' is not a number from 1 to 45";
+            out->clear();
+            return false;
+        }
+        if (std::find(out->begin(), out->end(), value) != out->end()) {
+            *error = "the number " + std::to_string(value) + " is given twice";
+            out->clear();
+            return false;
+        }
+        out->push_back(static_cast<std::uint16_t>(value));
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// orvek-cli verify N1 N2 N3 N4 N5 N6: judges the six numbers against the filters switched
+// on in the settings, over the installed draw history, exactly as the combination screen
+// does. Prints the six numbers and one line per filter; exit 0 done, 2 out of time, 1 failed.
+#include <algorithm>
+#include <string>
+
+#include "Cli.h"
+#include "combination/VerifyJob.h"
+#include "combination/VerifyReport.h"
+
+namespace {
+
+constexpr const char* kUsage = "verify N1 N2 N3 N4 N5 N6";
+
+int RunVerifyCommand(const CliArgs& args) {
+    if (args.size() != 6) {
+        CliErr("orvek-cli verify: give exactly six numbers from 1 to 45 (got " + std::to_string(args.size()) +
+               ")");
+        CliErr(std::string("usage: orvek-cli ") + kUsage);
+        return 1;
+    }
+    NumberArray set;
+    std::string error;
+    if (!ParseLottoNumbers(args, &set, &error)) {
+        CliErr("orvek-cli verify: " + error);
+        return 1;
+    }
+
+    VerifyJob job;
+    job.SetNumberSet(&set);
+    job.SetMode(kVerifyModeVerify);
+    if (!job.LoadHistory() || job.History().empty()) {
+        CliErr(std::string_view("orvek-cli verify: no draw history to verify against "
+                                "(Data\\System\\stcs.lif is missing, unreadable or empty)"));
+        return 1;
+    }
+    job.ReadFilterSwitches();
+    const VerifyJobEnd end = job.Run();
+    if (job.TimedOut()) {
+        CliErr(std::u16string_view(u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오."));
+        return 2;
+    }
+    if (end != VerifyJobEnd::Done) {
+        CliErr(std::string_view("orvek-cli verify: the verification did not complete"));
+        return 1;
+    }
+    NumberArray sorted = set;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::u16string& line : FormatVerifyReport(sorted, job.Results())) CliOut(line);
+    return 0;
+}
+
+}  // namespace
+
+ORVEK_CLI_COMMAND("verify", kUsage, RunVerifyCommand);
