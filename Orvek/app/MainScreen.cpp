@@ -1,0 +1,137 @@
+#include "app/MainScreen.h"
+
+#include <cstdio>
+
+#include "KRCBL.h"
+#include "app/Globals.h"
+#include "app/SkinArchive.h"
+#include "store/DrawFiles.h"
+
+namespace {
+
+constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
+
+int ToInt(const std::u16string& text) {
+    // Decimal conversion as the C library does it: leading blanks, a sign, digits; stops
+    // at the first other character; nothing convertible gives 0.
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace
+
+MainHitArea ScaledHitArea(int index, int f) {
+    const MainHitArea& a = kMainHitAreas[index];
+    return {a.left * f, a.top * f, a.right * f, a.bottom * f};
+}
+
+int MainHitTest(int x, int y, int f) {
+    for (int i = 0; i < kMainAreaCount; ++i) {
+        MainHitArea a = ScaledHitArea(i, f);
+        if (a.left < x && x < a.right && a.top < y && y < a.bottom) return i;
+    }
+    return -1;
+}
+
+bool ReadCurrentRound(int* round) {
+    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
+    DWORD value = 0;
+    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurRound", &value)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurRound");
+        return false;
+    }
+    *round = static_cast<int>(value);
+    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인이 정상적으로 종료되었습니다.[%d회]\n", *round);
+    return true;
+}
+
+bool ReadLuckyNumber(LuckyNumbers* numbers) {
+    WCHAR text[512] = {};
+    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"LuckyNumber", text)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"LuckyNumber");
+        return false;
+    }
+    KBStringArray parts;
+    KB_ConvSeparateStrToStringArray(&parts, text, u",");
+    if (parts.size() != 6) return false;
+    for (int i = 0; i < 6; ++i) (*numbers)[i] = static_cast<std::uint16_t>(ToInt(parts[i]));
+    return true;
+}
+
+std::u16string FormatLuckyNumber(const NumberArray& set) {
+    if (set.size() != 6) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3],
+                  set[4], set[5]);
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+bool RefreshMainScreen(MainScreenData* data) {
+    int round = 0;
+    if (!ReadCurrentRound(&round)) return false;
+    if (!ReadDrawRecord(round, &data->record)) return false;
+    return ReadLuckyNumber(&data->lucky);
+}
+
+std::vector<SkinBlit> BuildMainScreenBlits(const MainScreenData& data, int pressedArea, int f) {
+    std::vector<SkinBlit> out;
+    const int ball = 30 * f;
+    out.push_back({SkinMain, -1, 0, 0, 240 * f, 260 * f, 0, 0});
+
+    auto addBall = [&](int n, int x, int y) {
+        if (n < 1 || n > 45) return;
+        out.push_back({SkinBall, SkinBallMask, ((n - 1) % 10) * ball, ((n - 1) / 10) * ball, ball, ball,
+                       x * f, y * f});
+    };
+    const StatisticsInfo& drawn = data.record.numbers;
+    for (int i = 0; i < 6; ++i) addBall(drawn.numbers[i], 4 + 30 * i, 38);
+    addBall(drawn.bonus, 204, 38);
+    for (int i = 0; i < 6; ++i) {
+        if (data.lucky[i] == 0) break;
+        addBall(data.lucky[i], 4 + 30 * i, 225);
+    }
+
+    auto digitX = [](char16_t c) { return c == u'0' ? 90 : 10 * (c - u'1'); };
+    if (data.record.round > 0) {
+        std::u16string digits = std::u16string(std::to_string(data.record.round).begin(),
+                                               std::to_string(data.record.round).end());
+        for (std::size_t i = 0; i < digits.size(); ++i)
+            out.push_back({SkinRoundDigits, SkinRoundDigitsMask, digitX(digits[i]) * f, 0, 10 * f, 14 * f,
+                           (12 + 10 * static_cast<int>(i)) * f, 6 * f});
+    }
+
+    const int tierY[3] = {95, 133, 171};
+    for (int t = 0; t < 3; ++t) {
+        const char16_t* amount = data.record.tiers[t].amount;
+        std::size_t length = 0;
+        while (length < 20 && amount[length]) ++length;
+        int right = 125;
+        // the last character is the currency word of the results page; it is not drawn
+        for (std::size_t k = length >= 1 ? length - 1 : 0; k-- > 0;) {
+            char16_t c = amount[k];
+            if (c >= u'0' && c <= u'9') {
+                right -= 10;
+                out.push_back({SkinAmountDigits, SkinAmountDigitsMask, digitX(c) * f, 0, 10 * f, 14 * f,
+                               right * f, tierY[t] * f});
+            } else if (c == u',') {
+                right -= 4;
+                out.push_back({SkinAmountDigits, SkinAmountDigitsMask, 100 * f, 0, 4 * f, 14 * f, right * f,
+                               tierY[t] * f});
+            }
+        }
+    }
+
+    if (pressedArea >= 0 && pressedArea < kMainAreaCount) {
+        const MainHitArea& a = kMainHitAreas[pressedArea];
+        out.push_back({SkinMenuUpdate + pressedArea, -1, 0, 0, 82 * f, 32 * f, a.left * f, a.top * f});
+    }
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The skin pictures as the screens use them. LoadSkinImages unpacks the skin archive of
+// this screen class, loads the fourteen pictures into g_appGlobals.skinImages and deletes
+// the unpacked files again. A handle in skinImages stands for a QImage kept here for the
+// whole process.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include "app/SkinArchive.h"
+#include "platform/WinTypes.h"
+
+class QPainter;
+
+// False on any failure (missing or bad archive, an image that does not load); the
+// unpacked files are then deleted again and the previously loaded pictures stay.
+bool LoadSkinImages();
+
+// The picture behind a handle of g_appGlobals.skinImages; null image for a null handle.
+const QImage& SkinImageFromHandle(HBITMAP handle);
+// g_appGlobals.skinImages[index] as a picture.
+const QImage& SkinQImage(int index);
+
+// Copies part of a picture unchanged.
+void DrawSkinCopy(QPainter& painter, int image, const QRect& source, const QPoint& target);
+// The mask technique: the mask is combined into the target with AND, then the picture
+// with OR, so the background shows around the shape.
+void DrawSkinMasked(QPainter& painter, int image, int mask, const QRect& source, const QPoint& target);
+// Ball n (1-45) of the ball sheet at `target` (pixels); other numbers draw nothing.
+void DrawSkinBall(QPainter& painter, int number, const QPoint& target);

@@ -1,0 +1,2 @@
+# The tests load the skins the build draws.
+add_dependencies(${target} orvek_skins)
