@@ -1,0 +1,374 @@
+#include "platform/ui/Controls.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "platform/ui/Ui.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+// ---- HeaderCtrl ------------------------------------------------------------------------
+
+HeaderCtrl::HeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(true);
+    setSectionsMovable(false);
+    setStretchLastSection(false);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setDefaultAlignment(Qt::AlignCenter);
+    setHighlightSections(false);
+}
+
+// ---- ListCtrl --------------------------------------------------------------------------
+
+// Asks the list for each row's colours before the platform paints the cell.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(ListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        QColor text, back;
+        if (list_->GetRowColors(index.row(), &text, &back)) {
+            if (back.isValid()) painter->fillRect(opt.rect, back);
+            if (text.isValid()) {
+                opt.palette.setColor(QPalette::Text, text);
+                opt.palette.setColor(QPalette::WindowText, text);
+            }
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        QColor text, back;
+        if (list_->GetRowColors(index.row(), &text, &back) && text.isValid()) {
+            option->palette.setColor(QPalette::Text, text);
+            option->palette.setColor(QPalette::WindowText, text);
+        }
+    }
+private:
+    ListCtrl* list_;
+};
+
+ListCtrl::ListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(false);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setItemDelegate(new RowDelegate(this));
+    setHeader(new HeaderCtrl(this));
+    setColumnCount(0);
+    setHeaderLabels({});
+    viewport()->setAutoFillBackground(false);
+}
+
+void ListCtrl::ReplaceHeader(HeaderCtrl* header) {
+    setHeader(header);
+    header->setSectionsClickable(true);
+}
+
+HeaderCtrl* ListCtrl::GetHeaderCtrl() const { return qobject_cast<HeaderCtrl*>(header()); }
+
+void ListCtrl::SetExtendedStyle(DWORD style) {
+    exStyle_ = style;
+    const bool fullRow = style & kListExFullRowSelect;
+    setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setAllColumnsShowFocus(fullRow);
+    if (style & kListExCheckBoxes) {
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = topLevelItem(i);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            if (!item->data(0, Qt::CheckStateRole).isValid()) item->setCheckState(0, Qt::Unchecked);
+        }
+    }
+    viewport()->update();
+}
+
+int ListCtrl::InsertColumn(int column, const std::u16string& title, int width) {
+    const int count = columnCount();
+    if (column < 0 || column > count) column = count;
+    QTreeWidgetItem* head = headerItem();
+    QStringList titles;
+    for (int i = 0; i < count; ++i) titles << head->text(i);
+    titles.insert(column, Q(title));
+    setColumnCount(count + 1);
+    setHeaderLabels(titles);
+    // Existing rows get an empty cell in the new column.
+    for (int r = 0; r < topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = topLevelItem(r);
+        for (int c = count; c > column; --c) item->setText(c, item->text(c - 1));
+        item->setText(column, QString());
+    }
+    if (width >= 0) setColumnWidth(column, width);
+    return column;
+}
+
+void ListCtrl::SetColumnWidth(int column, int width) { setColumnWidth(column, width); }
+int ListCtrl::GetColumnWidth(int column) const { return columnWidth(column); }
+
+int ListCtrl::ClientWidth() const {
+    int w = width() - 2 * frameWidth();
+    QScrollBar* bar = verticalScrollBar();
+    if (bar && bar->isVisible()) w -= bar->width();
+    return std::max(0, w);
+}
+
+int ListCtrl::InsertItem(int row, const std::u16string& text) {
+    const int count = topLevelItemCount();
+    if (row < 0 || row > count) row = count;
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, Q(text));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(0));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                   ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+    if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
+    const QSignalBlocker block(this);  // inserting is not a user change
+    insertTopLevelItem(row, item);
+    return row;
+}
+
+bool ListCtrl::SetItemText(int row, int column, const std::u16string& text) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item || column < 0 || column >= std::max(1, columnCount())) return false;
+    const QSignalBlocker block(this);
+    item->setText(column, Q(text));
+    return true;
+}
+
+std::u16string ListCtrl::GetItemText(int row, int column) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item ? U(item->text(column)) : std::u16string();
+}
+
+bool ListCtrl::DeleteItem(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return false;
+    delete takeTopLevelItem(row);
+    return true;
+}
+
+void ListCtrl::DeleteAllItems() {
+    const QSignalBlocker block(this);
+    clear();
+}
+
+bool ListCtrl::SetItemData(int row, LPARAM data) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return false;
+    const QSignalBlocker block(this);
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data));
+    return true;
+}
+
+LPARAM ListCtrl::GetItemData(int row) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item ? static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong()) : 0;
+}
+
+bool ListCtrl::SetCheck(int row, bool checked) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return false;
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+bool ListCtrl::GetCheck(int row) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+int ListCtrl::GetSelectedIndex() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) return -1;
+    return indexOfTopLevelItem(selected.front());
+}
+
+bool ListCtrl::SelectItem(int row) {
+    if (row < 0) {
+        clearSelection();
+        return true;
+    }
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return false;
+    setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+void ListCtrl::SortItems(const std::function<int(LPARAM, LPARAM)>& compare) {
+    const QSignalBlocker block(this);
+    std::vector<QTreeWidgetItem*> items;
+    while (topLevelItemCount() > 0) items.push_back(takeTopLevelItem(0));
+    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return compare(static_cast<LPARAM>(a->data(0, Qt::UserRole).toLongLong()),
+                       static_cast<LPARAM>(b->data(0, Qt::UserRole).toLongLong())) < 0;
+    });
+    for (QTreeWidgetItem* item : items) addTopLevelItem(item);
+}
+
+int ListCtrl::GetCountPerPage() const {
+    int rowHeight = sizeHintForRow(0);
+    if (rowHeight <= 0) rowHeight = fontMetrics().height() + 4;
+    const int visible = viewport()->height();
+    return std::max(0, visible / rowHeight);
+}
+
+int ListCtrl::GetTopIndex() const {
+    QTreeWidgetItem* item = itemAt(QPoint(1, 1));
+    return item ? indexOfTopLevelItem(item) : 0;
+}
+
+QRect ListCtrl::GetItemRect(int row) const {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return QRect();
+    QRect r = visualItemRect(item);
+    if (r.isValid()) r.setLeft(0), r.setRight(viewport()->width() - 1);
+    return r;
+}
+
+void ListCtrl::EnsureVisible(int row) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) scrollToItem(item);
+}
+
+void ListCtrl::EraseBackground(QPainter& painter) {
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+}
+
+void ListCtrl::paintEvent(QPaintEvent* e) {
+    {
+        QPainter painter(viewport());
+        EraseBackground(painter);
+    }
+    QTreeWidget::paintEvent(e);
+}
+
+void ListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeWidget::drawRow(painter, option, index);
+    if (!(exStyle_ & kListExGridLines)) return;
+    painter->save();
+    painter->setPen(QColor(192, 192, 192));
+    const QRect r = option.rect;
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    int x = -header()->offset();
+    for (int c = 0; c < header()->count(); ++c) {
+        x += header()->sectionSize(header()->logicalIndex(c));
+        painter->drawLine(x - 1, r.top(), x - 1, r.bottom());
+    }
+    painter->restore();
+}
+
+// ---- ProgressCtrl ----------------------------------------------------------------------
+
+ProgressCtrl::ProgressCtrl(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setRange(0, 100);
+    setValue(0);
+}
+
+void ProgressCtrl::SetVertical(bool vertical) { setOrientation(vertical ? Qt::Vertical : Qt::Horizontal); }
+
+void ProgressCtrl::PlatformSetRange(int lower, int upper) {
+    if (upper < lower) std::swap(lower, upper);
+    setRange(lower, upper);
+}
+
+void ProgressCtrl::PlatformSetPos(int pos) { setValue(std::clamp(pos, minimum(), maximum())); }
+
+void ProgressCtrl::PlatformStepIt() {
+    // The platform bar wraps to its lower end when a step passes the upper end.
+    int next = value() + platformStep_;
+    if (next > maximum()) next = minimum() + (next - maximum());
+    if (next > maximum() || next < minimum()) next = minimum();
+    setValue(next);
+}
+
+// ---- EditCtrl --------------------------------------------------------------------------
+
+EditCtrl::EditCtrl(QWidget* parent) : QLineEdit(parent) {}
+
+bool EditCtrl::TypeChar(char16_t ch) {
+    if (!OnChar(ch)) return false;
+    if (ch == u'\b') backspace();
+    else insert(QString(QChar(ch)));
+    return true;
+}
+
+void EditCtrl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace) {
+        if (OnChar(u'\b')) QLineEdit::keyPressEvent(e);
+        return;
+    }
+    const QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QString accepted;
+        for (QChar c : text)
+            if (OnChar(c.unicode())) accepted += c;
+        if (!accepted.isEmpty()) insert(accepted);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---- UpDownCtrl ------------------------------------------------------------------------
+
+UpDownCtrl::UpDownCtrl(QWidget* parent) : QWidget(parent) {
+    up_ = new QToolButton(this);
+    down_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    up_->setAutoRepeat(true);
+    down_->setAutoRepeat(true);
+    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void UpDownCtrl::resizeEvent(QResizeEvent*) {
+    const int h = height() / 2;
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
+}
+
+void UpDownCtrl::SetRange32(int lower, int upper) {
+    lower_ = lower;
+    upper_ = upper;
+    pos_ = std::clamp(pos_, std::min(lower, upper), std::max(lower, upper));
+}
+
+void UpDownCtrl::SetPos32(int pos) { pos_ = std::clamp(pos, std::min(lower_, upper_), std::max(lower_, upper_)); }
+
+void UpDownCtrl::Step(int delta) {
+    if (OnDeltaPos(pos_, delta)) return;
+    auto* owner = qobject_cast<Window*>(parentWidget());
+    if (owner && owner->OnDeltaPos(Window::GetDlgCtrlID(this), pos_, delta)) return;
+    const int lo = std::min(lower_, upper_), hi = std::max(lower_, upper_);
+    int next = pos_ + delta;
+    if (next > hi) next = wrap_ ? lo : hi;
+    if (next < lo) next = wrap_ ? hi : lo;
+    pos_ = next;
+}
+
+// ---- IconStatic ------------------------------------------------------------------------
+
+IconStatic::IconStatic(UINT iconId, QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    SetIcon(iconId);
+}
+
+void IconStatic::SetIcon(UINT iconId) {
+    iconId_ = iconId;
+    setPixmap(iconId ? LoadIconResource(iconId) : QPixmap());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,168 @@
+#include "platform/ui/Dialog.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+std::vector<Dialog*>& Stack() {
+    static std::vector<Dialog*> stack;
+    return stack;
+}
+std::function<void(Dialog&)>& Hook() {
+    static std::function<void(Dialog&)> hook;
+    return hook;
+}
+}  // namespace
+
+Dialog::Dialog(UINT templateId, QWidget* parent) : Window(nullptr), templateId_(templateId) {
+    // Every dialog is a window of its own; a parent only makes it that window's transient.
+    setParent(parent, Qt::Window | Qt::FramelessWindowHint);
+    hide();
+}
+
+Dialog::~Dialog() {
+    if (loop_) loop_->exit(IDCANCEL);
+    auto& stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+const std::vector<Dialog*>& Dialog::ModalStack() { return Stack(); }
+void Dialog::SetModalHook(std::function<void(Dialog&)> hook) { Hook() = std::move(hook); }
+
+void Dialog::SetTopMost(bool topMost) {
+    topMost_ = topMost;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible) show();
+}
+
+void Dialog::SetCaption(const std::u16string& caption) {
+    caption_ = caption;
+    setWindowTitle(Q(caption));
+}
+
+void Dialog::CenterWindow() {
+    const QRect screen = ScreenRect();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+}
+
+bool Dialog::CreateWindowAndInit() {
+    BeginWindow();
+    ending_ = false;
+    result_ = 0;
+    dragging_ = false;
+    setFont(DialogFont());
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (topMost_) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    if (fullScreen_) {
+        SetMenuStrip(true);
+        setGeometry(ScreenRect());
+    } else {
+        SetMenuStrip(false);
+        resize(popupSize_.isValid() ? popupSize_ : DialogUnitsToPixels(100, 60));
+        CenterWindow();
+    }
+    OnInitDialog();
+    return true;
+}
+
+bool Dialog::Create() {
+    if (IsCreated()) return true;
+    if (!CreateWindowAndInit()) return false;
+    show();
+    return true;
+}
+
+void Dialog::DestroyWindow() {
+    hide();
+    DestroyContents();
+}
+
+int Dialog::DoModal() {
+    if (loop_) return -1;
+    if (!CreateWindowAndInit()) {
+        DestroyWindow();
+        return -1;
+    }
+    if (!ending_) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        activateWindow();
+        QEventLoop loop;
+        loop_ = &loop;
+        Stack().push_back(this);
+        QTimer::singleShot(0, this, [this] {
+            if (loop_ && !ending_ && Hook()) Hook()(*this);
+        });
+        loop.exec();
+        loop_ = nullptr;
+        auto& stack = Stack();
+        stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    }
+    const int result = result_;
+    DestroyWindow();
+    setWindowModality(Qt::NonModal);
+    return result;
+}
+
+void Dialog::EndDialog(int result) {
+    result_ = result;
+    ending_ = true;
+    // The window is as good as gone: what a worker posts from now on is dropped.
+    CloseMailbox();
+    if (loop_) loop_->exit(result);
+}
+
+void Dialog::OnCommand(UINT id, Notify code) {
+    if (code != Notify::Clicked && code != Notify::Command) return;
+    if (id == static_cast<UINT>(IDOK)) OnOK();
+    else if (id == static_cast<UINT>(IDCANCEL)) OnCancel();
+}
+
+void Dialog::closeEvent(QCloseEvent* e) {
+    if (IsCreated() && !ending_) {
+        e->ignore();
+        OnCancel();
+        return;
+    }
+    e->accept();
+}
+
+void Dialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        OnCancel();
+        return;
+    }
+    Window::keyPressEvent(e);
+}
+
+void Dialog::BeginCaptionDrag(const QPoint& globalPoint) {
+    dragging_ = true;
+    dragOffset_ = globalPoint - pos();
+}
+
+void Dialog::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_) {
+        move(e->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    Window::mouseMoveEvent(e);
+}
+
+void Dialog::mouseReleaseEvent(QMouseEvent* e) {
+    if (dragging_ && e->button() == Qt::LeftButton) {
+        dragging_ = false;
+        return;
+    }
+    Window::mouseReleaseEvent(e);
+}
+
+}  // namespace platform::ui

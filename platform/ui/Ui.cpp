@@ -1,0 +1,194 @@
+#include "platform/ui/Ui.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <mutex>
+
+#include "KRCBL.h"
+#include "platform/Screen.h"
+
+namespace platform::ui {
+
+namespace {
+// The Korean face every screen uses; NanumGothic ships with the fonts-nanum package.
+const char* const kKoreanFamilies[] = {"NanumGothic", "NanumBarunGothic", "Nanum Gothic"};
+
+QString KoreanFamily() {
+    static QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* name : kKoreanFamilies)
+            if (families.contains(QString::fromLatin1(name))) return QString::fromLatin1(name);
+        return QString();
+    }();
+    return family;
+}
+
+std::map<UINT, std::function<QPixmap()>>& IconTable() {
+    static std::map<UINT, std::function<QPixmap()>> table;
+    return table;
+}
+std::map<UINT, std::function<QImage()>>& BitmapTable() {
+    static std::map<UINT, std::function<QImage()>> table;
+    return table;
+}
+int g_waitDepth = 0;
+std::function<int(QWidget*, const QPoint&)> g_gestureOverride;
+}  // namespace
+
+void InitApplication(QApplication& app) {
+    // One style everywhere, so the offscreen pictures match what users see.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+    app.setFont(DialogFont());
+    QPalette pal = app.palette();
+    pal.setColor(QPalette::Window, ToQColor(GetSysColor(SysColor::StaticBack)));
+    pal.setColor(QPalette::WindowText, ToQColor(GetSysColor(SysColor::StaticText)));
+    pal.setColor(QPalette::Base, ToQColor(GetSysColor(SysColor::Window)));
+    pal.setColor(QPalette::Text, ToQColor(GetSysColor(SysColor::WindowText)));
+    pal.setColor(QPalette::Button, ToQColor(GetSysColor(SysColor::ButtonFace)));
+    pal.setColor(QPalette::ButtonText, ToQColor(GetSysColor(SysColor::ButtonText)));
+    app.setPalette(pal);
+}
+
+int Factor() {
+    int f = KB_GetCurResolution();
+    return f < 1 ? 1 : f;
+}
+
+QRect ScaleRect(int x, int y, int w, int h) {
+    const int f = Factor();
+    return QRect(x * f, y * f, w * f, h * f);
+}
+
+QSize ScreenSize() {
+    platform::ScreenSize s = platform::GetScreenSize();
+    return QSize(s.width, s.height);
+}
+
+QRect ScreenRect() { return QRect(QPoint(0, 0), ScreenSize()); }
+
+QSize DialogUnitsToPixels(int duWidth, int duHeight) {
+    const int f = Factor();
+    return QSize(duWidth * 3 * f / 2, duHeight * 13 * f / 8);
+}
+
+int MenuBarHeight() { return 26 * Factor(); }
+int TabBarHeight() { return 20 * Factor(); }
+
+COLORREF GetSysColor(SysColor which) {
+    switch (which) {
+    case SysColor::StaticBack: return RGB(255, 255, 255);
+    case SysColor::StaticText: return RGB(0, 0, 0);
+    case SysColor::ButtonFace: return RGB(212, 208, 200);
+    case SysColor::ButtonText: return RGB(0, 0, 0);
+    case SysColor::ButtonShadow: return RGB(128, 128, 128);
+    case SysColor::ButtonHighlight: return RGB(255, 255, 255);
+    case SysColor::ActiveCaption: return RGB(0, 84, 166);
+    case SysColor::CaptionText: return RGB(255, 255, 255);
+    case SysColor::ActiveBorder: return RGB(192, 192, 192);
+    case SysColor::Window: return RGB(255, 255, 255);
+    case SysColor::WindowText: return RGB(0, 0, 0);
+    }
+    return RGB(0, 0, 0);
+}
+
+int ScreenDpi() {
+    int dpi = platform::GetScreenDpi();
+    return dpi > 0 ? dpi : 96 * Factor();
+}
+
+int PointsToPixels(int points) { return points * ScreenDpi() / 72; }
+
+QFont DialogFont() {
+    QFont font;
+    const QString family = KoreanFamily();
+    if (!family.isEmpty()) font.setFamily(family);
+    font.setPixelSize(PointsToPixels(9));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont FontWithHeight(const QFont& base, int pixelHeight) {
+    QFont font(base);
+    font.setPixelSize(pixelHeight < 1 ? 1 : pixelHeight);
+    return font;
+}
+
+void RegisterIconResource(UINT id, std::function<QPixmap()> factory) { IconTable()[id] = std::move(factory); }
+
+QPixmap LoadIconResource(UINT id) {
+    auto it = IconTable().find(id);
+    return it == IconTable().end() || !it->second ? QPixmap() : it->second();
+}
+
+void RegisterBitmapResource(UINT id, std::function<QImage()> factory) { BitmapTable()[id] = std::move(factory); }
+
+QImage LoadBitmapResource(UINT id) {
+    auto it = BitmapTable().find(id);
+    return it == BitmapTable().end() || !it->second ? QImage() : it->second();
+}
+
+void BeginWaitCursor() {
+    if (g_waitDepth++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWaitCursor() {
+    if (g_waitDepth == 0) return;
+    if (--g_waitDepth == 0 && qApp) QApplication::restoreOverrideCursor();
+}
+
+bool IsWaitCursorShown() { return g_waitDepth > 0; }
+
+namespace {
+// Watches the pen while RecognizeGesture waits.
+class GestureWatch : public QObject {
+public:
+    GestureWatch(QWidget* w, QPoint start, QEventLoop* loop) : widget_(w), start_(start), loop_(loop) {}
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            // The recogniser owns the pen until it decides; the caller handles the tap.
+            loop_->exit(0);
+            return true;
+        } else if (e->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (auto* target = qobject_cast<QWidget*>(obj)) {
+                const QPoint p = widget_->mapFromGlobal(target->mapToGlobal(me->position().toPoint()));
+                const int slop = 5 * Factor();
+                if ((p - start_).manhattanLength() > slop) loop_->exit(0);
+            }
+        }
+        return false;
+    }
+private:
+    QWidget* widget_;
+    QPoint start_;
+    QEventLoop* loop_;
+};
+}  // namespace
+
+int RecognizeGesture(QWidget* widget, const QPoint& point) {
+    if (g_gestureOverride) return g_gestureOverride(widget, point);
+    if (!widget || !qApp) return 0;
+    QEventLoop loop;
+    GestureWatch watch(widget, point, &loop);
+    qApp->installEventFilter(&watch);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(kGestureContextMenu); });
+    timer.start(kTapAndHoldMs);
+    const int result = loop.exec();
+    qApp->removeEventFilter(&watch);
+    return result;
+}
+
+void SetGestureOverride(std::function<int(QWidget*, const QPoint&)> answer) { g_gestureOverride = std::move(answer); }
+
+}  // namespace platform::ui

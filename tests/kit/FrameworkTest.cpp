@@ -1,0 +1,182 @@
+// The window framework as screens rely on it: posted messages, modal runs, timers,
+// controls by id, menu bars, property sheets and tap-and-hold.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/Screen.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/PropertySheet.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// Records every message it gets; ends itself on WM_USER + 9.
+class RecordingDlg : public Dialog {
+public:
+    std::vector<std::pair<UINT, WPARAM>> got;
+    std::vector<std::u16string> texts;
+    std::function<void(RecordingDlg&, const Message&)> onMessage;
+    std::function<void(RecordingDlg&)> onInit;
+    RecordingDlg() { SetFullScreenMode(false); SetPopupSize(QSize(100, 60)); }
+    BOOL OnInitDialog() override {
+        if (onInit) onInit(*this);
+        return TRUE;
+    }
+    LRESULT OnMessage(const Message& m) override {
+        got.emplace_back(m.message, m.wParam);
+        texts.push_back(m.text);
+        if (onMessage) onMessage(*this, m);
+        if (m.message == WM_USER + 9) EndDialog(IDOK);
+        return 0;
+    }
+};
+
+// Runs the event loop until `done` or a generous limit, so a broken delivery fails
+// instead of hanging.
+template <class Pred>
+bool SpinUntil(Pred done, int limitMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+}  // namespace
+
+TEST(PostedMessages, WorkerMessagesArriveInOrderOnTheUiThread) {
+    RecordingDlg dlg;
+    std::thread::id uiThread = std::this_thread::get_id();
+    std::vector<bool> onUi;
+    dlg.onMessage = [&](RecordingDlg&, const Message&) { onUi.push_back(std::this_thread::get_id() == uiThread); };
+    std::thread worker;
+    dlg.onInit = [&](RecordingDlg& d) {
+        WindowHandle h = d.GetHandle();
+        worker = std::thread([h] {
+            for (int i = 0; i < 200; ++i) PostMessage(h, WM_USER + 100, i, 0, i == 5 ? u"제 005 회차" : u"");
+            PostMessage(h, WM_USER + 9);
+        });
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    worker.join();
+    ASSERT_EQ(dlg.got.size(), 201u);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(dlg.got[i].first, WM_USER + 100);
+        EXPECT_EQ(dlg.got[i].second, static_cast<WPARAM>(i));
+    }
+    EXPECT_EQ(dlg.texts[5], u"제 005 회차");
+    for (bool b : onUi) EXPECT_TRUE(b);
+}
+
+TEST(PostedMessages, DeliveredToTheOuterDialogWhileANestedModalRuns) {
+    RecordingDlg outer;
+    RecordingDlg inner;
+    std::vector<std::string> order;
+    outer.onMessage = [&](RecordingDlg& d, const Message& m) {
+        order.push_back("outer" + std::to_string(m.message - WM_USER));
+        if (m.message == WM_USER + 1) {
+            // A modal box opened from a handler; the worker keeps posting meanwhile.
+            inner.onMessage = [&](RecordingDlg&, const Message& im) { order.push_back("inner" + std::to_string(im.message - WM_USER)); };
+            inner.onInit = [&](RecordingDlg& i) {
+                WindowHandle oh = d.GetHandle(), ih = i.GetHandle();
+                std::thread([oh, ih] {
+                    PostMessage(oh, WM_USER + 2);
+                    PostMessage(ih, WM_USER + 3);
+                    PostMessage(oh, WM_USER + 4);
+                    PostMessage(ih, WM_USER + 9);
+                }).join();
+            };
+            EXPECT_EQ(inner.DoModal(), IDOK);
+            order.push_back("inner-closed");
+            d.EndDialog(IDCANCEL);
+        }
+    };
+    outer.onInit = [](RecordingDlg& d) { d.PostMessage(WM_USER + 1); };
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer1", "outer2", "inner3", "outer4", "inner9", "inner-closed"}));
+}
+
+TEST(PostedMessages, ClosedDialogDropsQueuedMessagesAndRefusesNewOnes) {
+    WindowHandle handle;
+    {
+        RecordingDlg dlg;
+        dlg.onInit = [&](RecordingDlg& d) {
+            handle = d.GetHandle();
+            d.PostMessage(WM_USER + 9);
+            for (int i = 0; i < 50; ++i) d.PostMessage(WM_USER + 50, i);  // still queued at the end
+        };
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_FALSE(handle.IsWindow());
+        EXPECT_FALSE(PostMessage(handle, WM_USER + 51));
+        QApplication::processEvents();
+        ASSERT_EQ(dlg.got.size(), 1u);  // only the one that ended it
+
+        // A second run has a new mailbox; nothing of the first run leaks into it.
+        dlg.onInit = [](RecordingDlg& d) { d.PostMessage(WM_USER + 9); };
+        dlg.got.clear();
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.got.size(), 1u);
+    }
+    // The object itself is gone: a worker's late message is refused, not a crash.
+    EXPECT_FALSE(PostMessage(handle, WM_USER + 52));
+
+    // A worker hammering a dialog that is being destroyed.
+    std::atomic<bool> stop{false};
+    std::atomic<int> refused{0};
+    auto* dlg = new RecordingDlg;
+    dlg->Create();
+    WindowHandle h = dlg->GetHandle();
+    std::thread worker([&] {
+        while (!stop) if (!PostMessage(h, WM_USER + 7)) { ++refused; if (refused > 10) break; }
+    });
+    QApplication::processEvents();
+    delete dlg;
+    SpinUntil([&] { return refused.load() > 10; });
+    stop = true;
+    worker.join();
+    QApplication::processEvents();
+    EXPECT_GT(refused.load(), 10);
+}
+
+namespace {
+class TimerDlg : public Dialog {
+public:
+    std::vector<UINT> ticks;
+    TimerDlg() { SetFullScreenMode(false); }
+    BOOL OnInitDialog() override {
+        SetTimer(1, 5);
+        return TRUE;
+    }
+    void OnTimer(UINT id) override {
+        ticks.push_back(id);
+        if (id == 1 && std::count(ticks.begin(), ticks.end(), 1u) == 3) {
+            KillTimer(1);
+            SetTimer(2, 5);
+            SetTimer(3, 5);
+            SetTimer(3, 1000);  // restarted with the later time: never fires here
+        }
+        if (id == 2) EndDialog(IDOK);
+    }
+};
+}  // namespace
+
+TEST(Timers, TickUntilKilledAndStopWithTheDialog) {
+    TimerDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.ticks, (std::vector<UINT>{1, 1, 1, 2}));
+    EXPECT_FALSE(dlg.IsTimerRunning(2));
+    EXPECT_FALSE(dlg.IsTimerRunning(3));
+    QTest::qWait(30);
+    EXPECT_EQ(dlg.ticks.size(), 4u);  // nothing after the dialog ended
+}
