@@ -40,3 +40,20 @@ CalendarDate CalendarDate::AddDays(int days) const {
     return CalendarDate{static_cast<int>(later.year()), static_cast<int>(unsigned(later.month())),
                         static_cast<int>(unsigned(later.day()))};
 }
+
+bool ParseIsoDate(std::string_view text, CalendarDate* date) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int parts[3] = {};
+    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < lengths[i]; ++k) {
+            char c = text[starts[i] + k];
+            if (c < '0' || c > '9') return false;
+            parts[i] = parts[i] * 10 + (c - '0');
+        }
+    }
+    CalendarDate d{parts[0], parts[1], parts[2]};
+    if (!d.IsValid()) return false;
+    *date = d;
+    return true;
+}

@@ -2,6 +2,7 @@
 // A calendar day (year, month, day) as the day files are named by it. May hold an invalid
 // date (a draw date text with month 13 parses into one); IsValid tells.
 #include <compare>
+#include <string_view>
 
 #include "platform/WinTypes.h"
 
@@ -20,3 +21,6 @@ struct CalendarDate {
 
     auto operator<=>(const CalendarDate&) const = default;
 };
+
+// "2009-10-18" -> 2009-10-18; false unless the text is YYYY-MM-DD and a real date.
+bool ParseIsoDate(std::string_view text, CalendarDate* date);

@@ -1,0 +1,54 @@
+// orvek-cli save YYYY-MM-DD N1 ... N6: saves a set under a day, as the verify result screen
+// does (appended to the day file, then the day recounted in the month summary).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Cli.h"
+#include "LottoTypes.h"
+#include "store/DayFileStore.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    CliErr("orvek-cli save: " + message);
+    return 1;
+}
+
+int RunSave(const CliArgs& args) {
+    if (args.size() != 7)
+        return Fail("usage: orvek-cli save YYYY-MM-DD N1 N2 N3 N4 N5 N6");
+    CalendarDate date;
+    if (!ParseIsoDate(args[0], &date)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
+    NumberArray numbers;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        char* end = nullptr;
+        long v = std::strtol(args[i].c_str(), &end, 10);
+        if (args[i].empty() || *end || v < 1 || v > 45)
+            return Fail("'" + args[i] + "' is not a number from 1 to 45");
+        numbers.push_back(static_cast<std::uint16_t>(v));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
+        return Fail("the six numbers must be distinct");
+    // Saved without verification: every filter result "not verified".
+    NumberArray verify(kVerifyFilterCount, VerifyNotVerified);
+
+    DayFileStore store;
+    store.SetNumberSource(&numbers);
+    store.SetVerifySource(&verify);
+    if (!store.AppendDayRecord(date)) return Fail("the set could not be saved (see the log)");
+    if (!store.RecountDay(date)) return Fail("the month summary could not be updated (see the log)");
+
+    char line[96];
+    std::snprintf(line, sizeof line, "saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0],
+                  numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], args[0].c_str());
+    std::string head(line);
+    CliOut(std::u16string(head.begin(), head.end()) + DrawStateText(store.CurrentRecord()));
+    return 0;
+}
+
+}  // namespace
+
+ORVEK_CLI_COMMAND("save", "save YYYY-MM-DD N1 .. N6   save a set under that day", RunSave);
