@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
+constexpr const char16_t* kReadFailed = u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n";
 
 int ToInt(const std::u16string& text) {
     // Decimal conversion as the C library does it: leading blanks, a sign, digits; stops
@@ -45,7 +46,7 @@ bool ReadCurrentRound(int* round) {
     ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
     DWORD value = 0;
     if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurRound", &value)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurRound");
+        ORVEK_LOG(LOG_ERROR, kReadFailed, u"CurRound");
         return false;
     }
     *round = static_cast<int>(value);
@@ -56,7 +57,7 @@ bool ReadCurrentRound(int* round) {
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
     WCHAR text[512] = {};
     if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"LuckyNumber", text)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"LuckyNumber");
+        ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
         return false;
     }
     KBStringArray parts;

@@ -1,2 +1,2 @@
-# The tests load the skins the build draws.
-add_dependencies(${target} orvek_skins)
+# The tests load the skins and the history the build makes.
+add_dependencies(${target} orvek_skins orvek_history)

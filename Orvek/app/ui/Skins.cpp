@@ -118,3 +118,13 @@ void DrawSkinBall(QPainter& painter, int number, const QPoint& target) {
     QRect source(((number - 1) % 10) * cell, ((number - 1) / 10) * cell, cell, cell);
     DrawSkinMasked(painter, SkinBall, SkinBallMask, source, target);
 }
+
+void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
+    for (const SkinBlit& b : blits) {
+        QRect source(b.srcX, b.srcY, b.width, b.height);
+        if (b.mask < 0)
+            DrawSkinCopy(painter, b.image, source, QPoint(b.dstX, b.dstY));
+        else
+            DrawSkinMasked(painter, b.image, b.mask, source, QPoint(b.dstX, b.dstY));
+    }
+}

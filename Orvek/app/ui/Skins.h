@@ -7,6 +7,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
+#include "app/MainScreen.h"
 #include "app/SkinArchive.h"
 #include "platform/WinTypes.h"
 
@@ -28,3 +31,6 @@ void DrawSkinCopy(QPainter& painter, int image, const QRect& source, const QPoin
 void DrawSkinMasked(QPainter& painter, int image, int mask, const QRect& source, const QPoint& target);
 // Ball n (1-45) of the ball sheet at `target` (pixels); other numbers draw nothing.
 void DrawSkinBall(QPainter& painter, int number, const QPoint& target);
+
+// Executes a drawing list (see BuildMainScreenBlits).
+void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits);
