@@ -1,0 +1,32 @@
+// orvek-cli status: where this install lives and the values start-up depends on.
+#include <string>
+
+#include "Cli.h"
+#include "app/Settings.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+
+namespace {
+
+std::string DwordText(const char16_t* key, const char16_t* name) {
+    DWORD v = 0;
+    return TryReadRegDword(key, name, &v) ? std::to_string(v) : std::string("(missing)");
+}
+
+int RunStatus(const CliArgs& args) {
+    if (!args.empty()) {
+        CliErr(std::string_view("usage: orvek-cli status"));
+        return 1;
+    }
+    CliOut("install folder\t" + platform::ToNativePath(g_appGlobals.installPath));
+    CliOut("hive file\t" + platform::HivePath());
+    CliOut("SetupMode\t" + DwordText(kRegRoot, u"SetupMode"));
+    CliOut("CurRound\t" + DwordText(kRegLottoInfo, u"CurRound"));
+    CliOut("LogLvl\t" + DwordText(kRegLog, u"LogLvl"));
+    return 0;
+}
+
+}  // namespace
+
+ORVEK_CLI_COMMAND("status", "status   install folder, hive file, SetupMode, CurRound, LogLvl", RunStatus);
