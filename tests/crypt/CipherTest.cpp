@@ -9,6 +9,8 @@
 
 using namespace crypt_test;
 
+class CipherFile : public InstallTest {};
+
 namespace {
 
 struct KnownAnswer {
@@ -60,7 +62,7 @@ TEST(CipherBlock, RefusesOtherKeyLengthsAndPartialBlocks) {
     EXPECT_FALSE(aes.Process(buf, buf, 17));
 }
 
-TEST_F(InstallTest, EncryptFileMatchesKnownAnswerWithTextKey) {
+TEST_F(CipherFile, EncryptFileMatchesKnownAnswerWithTextKey) {
     // This standard key has no zero byte, so it can be passed as an 8-bit key text.
     const KnownAnswer& k = kKnownAnswers[3];
     const std::string key = FromHex(k.key);

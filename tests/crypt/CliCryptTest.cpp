@@ -9,6 +9,8 @@
 
 using namespace crypt_test;
 
+class CryptCli : public InstallTest {};
+
 namespace {
 
 struct CliRun {
@@ -31,7 +33,7 @@ CliRun Cli(const TempInstall& install, const std::string& args) {
 
 }  // namespace
 
-TEST_F(InstallTest, CliEncryptsAndDecryptsInPlace) {
+TEST_F(CryptCli, CliEncryptsAndDecryptsInPlace) {
     if (!std::filesystem::exists(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli"))
         GTEST_SKIP() << "orvek-cli not built";
     std::filesystem::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", install.nativeRoot() + "/orvek-cli");

@@ -10,6 +10,8 @@
 
 using namespace crypt_test;
 
+class CryptInterop : public InstallTest {};
+
 namespace {
 
 bool HaveOpensslTool() { return std::system("openssl version >/dev/null 2>&1") == 0; }
@@ -30,7 +32,7 @@ std::string ZeroFilled(std::string s) {
 
 }  // namespace
 
-TEST_F(InstallTest, OpensslReadsOurFilesAndWeReadTheirs) {
+TEST_F(CryptInterop, OpensslReadsOurFilesAndWeReadTheirs) {
     if (!HaveOpensslTool()) GTEST_SKIP() << "openssl tool not installed";
     const std::string k16 = "q1w2e3r4t5y6u7i8";
     const std::string keys[] = {k16, k16 + "o9p0a1s2", k16 + "o9p0a1s2d3f4g5h6", DefaultKey16(), ""};
@@ -56,7 +58,7 @@ TEST_F(InstallTest, OpensslReadsOurFilesAndWeReadTheirs) {
     }
 }
 
-TEST_F(InstallTest, ConfiguredDefaultKeyReplacesTheBuiltInOne) {
+TEST_F(CryptInterop, ConfiguredDefaultKeyReplacesTheBuiltInOne) {
     if (!HaveOpensslTool()) GTEST_SKIP() << "openssl tool not installed";
     const std::string configured = "m9n8b7v6c5x4z3l2";
     ScopedEnv env("ORVEK_CIPHER_KEY16", configured);

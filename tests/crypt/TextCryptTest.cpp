@@ -15,6 +15,8 @@
 
 using namespace crypt_test;
 
+class TextCrypt : public InstallTest {};
+
 namespace {
 
 const char16_t* const kSubKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Test";
@@ -41,7 +43,7 @@ std::string ReferenceEncrypt(std::string bytes) {
 
 }  // namespace
 
-TEST_F(InstallTest, EncryptStringUsesCodePage949AndRoundTrips) {
+TEST_F(TextCrypt, EncryptStringUsesCodePage949AndRoundTrips) {
     const std::u16string text = u"로또 6/45 번호 가나";
     const std::string cp949 = platform::WideToAnsi(text);
     ASSERT_EQ(cp949.substr(cp949.size() - 4), "\xB0\xA1\xB3\xAA");  // 가나 in code page 949
@@ -64,7 +66,7 @@ TEST_F(InstallTest, EncryptStringUsesCodePage949AndRoundTrips) {
     EXPECT_EQ(back, u"ABCD");
 }
 
-TEST_F(InstallTest, EqualFirstBlocksGiveEqualCipherBlocks) {
+TEST_F(TextCrypt, EqualFirstBlocksGiveEqualCipherBlocks) {
     int la = 0, lb = 0;
     std::vector<BYTE> a = Encrypt(u"0123456789ABCDEF-first text", &la);
     std::vector<BYTE> b = Encrypt(u"0123456789ABCDEF+other text", &lb);
@@ -74,7 +76,7 @@ TEST_F(InstallTest, EqualFirstBlocksGiveEqualCipherBlocks) {
     EXPECT_FALSE(std::equal(a.begin() + 16, a.begin() + 32, b.begin() + 16));
 }
 
-TEST_F(InstallTest, DecryptStringRefusesPartialBlocks) {
+TEST_F(TextCrypt, DecryptStringRefusesPartialBlocks) {
     std::vector<BYTE> bytes(48, 0x41);
     for (int length : {20, 1, 15, 17, 47, -16}) {
         std::u16string text = u"left over";
@@ -86,7 +88,7 @@ TEST_F(InstallTest, DecryptStringRefusesPartialBlocks) {
     EXPECT_TRUE(text.empty());
 }
 
-TEST_F(InstallTest, TextFunctionsRefuseAMisconfiguredDefaultKey) {
+TEST_F(TextCrypt, TextFunctionsRefuseAMisconfiguredDefaultKey) {
     ScopedEnv env("ORVEK_CIPHER_KEY16", "seventeen-chars!!");
     int length = 3;
     std::vector<BYTE> out(32);
@@ -98,7 +100,7 @@ TEST_F(InstallTest, TextFunctionsRefuseAMisconfiguredDefaultKey) {
     EXPECT_EQ(KB_EncRegString(u"abc", HKEY_LOCAL_MACHINE, kSubKey, u"Secret"), -4);
 }
 
-TEST_F(InstallTest, StringFileAppendsAndReadsBack) {
+TEST_F(TextCrypt, StringFileAppendsAndReadsBack) {
     const std::u16string path = install.devicePath(u"Data\\t.enc");
     const std::string native = install.nativePath(u"Data\\t.enc");
     // 1 + 2 x 1536 bytes: the character at bytes 3071-3072 straddles the chunk border.
@@ -127,7 +129,7 @@ TEST_F(InstallTest, StringFileAppendsAndReadsBack) {
     EXPECT_EQ(back, u"hello");
 }
 
-TEST_F(InstallTest, StringFileReadResults) {
+TEST_F(TextCrypt, StringFileReadResults) {
     TempInstall::writeFile(install.nativePath(u"empty.enc"), "");
     TempInstall::writeFile(install.nativePath(u"odd.enc"), std::string(20, 'x'));
     struct Case {
@@ -143,7 +145,7 @@ TEST_F(InstallTest, StringFileReadResults) {
     EXPECT_EQ(KB_SetStringEncryptFile(u"x", install.devicePath(u"no\\such\\dir\\f.enc").c_str()), -1);
 }
 
-TEST_F(InstallTest, StringFileFailedAppendPutsTheFileBack) {
+TEST_F(TextCrypt, StringFileFailedAppendPutsTheFileBack) {
     const std::string native = install.nativePath(u"t.enc");
     const std::string before = NonZeroBytes(4000);
     TempInstall::writeFile(native, before);
@@ -161,7 +163,7 @@ TEST_F(InstallTest, StringFileFailedAppendPutsTheFileBack) {
     EXPECT_EQ(TempInstall::readFile(native), before);
 }
 
-TEST_F(InstallTest, RegistryStringsRoundTripAsRawCiphertext) {
+TEST_F(TextCrypt, RegistryStringsRoundTripAsRawCiphertext) {
     const std::u16string text = u"비밀 설정 값";
     ASSERT_EQ(KB_EncRegString(text.c_str(), HKEY_LOCAL_MACHINE, kSubKey, u"Secret"), 0);
 
@@ -186,7 +188,7 @@ TEST_F(InstallTest, RegistryStringsRoundTripAsRawCiphertext) {
     EXPECT_TRUE(back.empty());
 }
 
-TEST_F(InstallTest, RegistryStringFailures) {
+TEST_F(TextCrypt, RegistryStringFailures) {
     // A stored value that is not whole blocks, and one longer than can be read back.
     HKEY key = nullptr;
     ASSERT_EQ(platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, kSubKey, &key), ERROR_SUCCESS);
