@@ -83,16 +83,18 @@ void VerifySearch::ShowSet(const NumberArray& set) {
 
 bool VerifySearch::ApplyFilters(NumberArray& set, NumberArray* results) {
     filter_.SetSelectedLottoNum(&set);
-    results->clear();
+    // Overwritten in place: after the first candidate this never allocates.
+    results->resize(kVerifyFilterCount);
+    std::uint16_t* out = results->data();
     bool passed = true;
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         if (switches_[i] != 1) {
-            results->push_back(VerifyNotVerified);
+            out[i] = VerifyNotVerified;
             continue;
         }
         if (sink_) sink_->OnOptionText(i, kVerifyFilterNames[i]);
         const bool ok = (filter_.*kPredicates[i])() != 0;
-        results->push_back(ok ? VerifyPassed : VerifyFailed);
+        out[i] = ok ? VerifyPassed : VerifyFailed;
         passed = passed && ok;
     }
     return passed;
