@@ -30,6 +30,14 @@ std::u16string KeyPath(const std::string& arg) {
     return key;
 }
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
 bool IsRootOnly(const std::u16string& key) { return key.find_first_not_of(u'\\') == std::u16string::npos; }
 
 std::string HexBytes(const std::vector<BYTE>& data) {
@@ -84,7 +92,13 @@ int Query(const CliArgs& args) {
     }
     int rc = 0;
     if (args.size() == 3) {
-        if (!PrintValue(key, Wide(args[2]))) {
+        // Print the name as stored: value names match without case.
+        std::u16string name = Wide(args[2]);
+        KBStringArray names;
+        KB_RegEnumValue(HKEY_LOCAL_MACHINE, keyPath.c_str(), &names);
+        for (const std::u16string& stored : names)
+            if (SameName(stored, name)) name = stored;
+        if (!PrintValue(key, name)) {
             CliErr("orvek-cli reg: value not found: " + args[1] + " " + args[2]);
             rc = 1;
         }
