@@ -40,7 +40,17 @@
 // - The sink's OnStatusText / OnOptionText run on the worker thread, once per candidate
 //   and once per switched-on filter: keep them cheap and non-blocking. VerifyTextMailbox
 //   below turns them into at most one pending repaint message.
-// - Results(), the caller's set and TimedOut() may be read only after Wait().
+// - Results(), the caller's set and TimedOut() may be read only after Wait(). The sink,
+//   the caller's set and the job itself must stay alive until Wait() has returned. The
+//   job's destructor stops and waits; but when the dialog itself is the sink, call
+//   RequestStop(false) and Wait() in the dialog's destructor body, since member
+//   destructors run after the dialog has stopped being a whole object.
+//
+// Text lines through the mailboxes, for example:
+//   OnStatusText(text):     if (statusBox.Put(text)) PostMessage(kMyRefreshMessage, 0, 0);
+//   OnOptionText(i, name):  if (optionBox.Put(name)) PostMessage(kMyRefreshMessage, 0, 0);
+//   kMyRefreshMessage:      if (statusBox.Take(&t)) set control 1035 to t;
+//                           if (optionBox.Take(&t)) set control 1036 to t;
 //
 // orvek-cli and the tests use Run(), which starts the job and enforces the same time
 // limit through the same RequestStop(true) as the dialog's timer.
