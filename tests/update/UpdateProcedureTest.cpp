@@ -1,0 +1,288 @@
+// The update procedure against a real server on 127.0.0.1: check results, the worker's
+// notices and stop flag, the appended records and the settings afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "KRCBL.h"
+#include "UpdateFixture.h"
+#include "platform/CodePage.h"
+#include "platform/Screen.h"
+#include "store/DrawFiles.h"
+#include "store/HistoryWriter.h"
+#include "update/Download.h"
+#include "update/UpdateSources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+HistoryFileBytes Built(int from, int to) {
+    HistoryFileBytes out;
+    std::string error;
+    EXPECT_TRUE(BuildHistoryFiles(AllFacts(), from, to, &out, &error)) << error;
+    return out;
+}
+
+// The detail record a round's store page yields, built from the rows the server serves.
+std::string ServedDetailRecord(int round) {
+    DrawDetailRecord record{};
+    const auto rows = UpdatePages::StoreRows(AllFacts()[round - 1]);
+    for (std::size_t i = 0; i < rows.size() && i < kStoreEntryCount; ++i) {
+        SetFixedText(record.entries[i].name, rows[i].name);
+        SetFixedText(record.entries[i].kind, rows[i].kind);
+        SetFixedText(record.entries[i].address, rows[i].address);
+    }
+    std::string bytes(kDrawDetailRecordSize, '\0');
+    SerializeDrawDetailRecord(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+TEST_F(UpdateTest, CheckComparesTheNewestRoundWithTheDevice) {
+    struct Case {
+        int newest;
+        CheckResult expected;
+    } cases[] = {{359, CheckUpToDate}, {361, CheckNewRounds}, {300, CheckFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newest);
+        StartServer(c.newest);
+        for (int source : {0, 1}) {
+            SelectSource(source);
+            int newest = -1, device = -1;
+            EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), c.expected);
+            EXPECT_EQ(newest, c.newest);
+            EXPECT_EQ(device, 359);
+        }
+        EXPECT_TRUE(TempFolderEmpty());
+    }
+    EXPECT_EQ(CheckResultText(CheckNewRounds, 360, 359, u""), u"360회차의 정보를 업데이트 할 수 있습니다.");
+    EXPECT_EQ(CheckResultText(CheckNewRounds, 362, 359, u""), u"360 ~ 362회차의 정보를 업데이트 할 수 있습니다.");
+    EXPECT_EQ(CheckResultText(CheckUpToDate, 359, 359, u"2009년 10월 17일"),
+              u"이미 최신정보로 업데이트되어 있습니다.\r\n2009년 10월 17일 359회차");
+}
+
+TEST_F(UpdateTest, BothSourcesRequestTheirOwnAddressesAndStoreThePageAsReceived) {
+    const UpdatePages pages = PagesUpTo(1238);
+    std::string served;
+    RawHttpServer raw([&](const std::string& target, const std::string&) {
+        RawAnswer a = PageAnswer(pages, target);
+        served = a.bytes.substr(a.bytes.find("\r\n\r\n") + 4);
+        return a;
+    });
+    PointSourcesAt(raw.Base());
+    EXPECT_EQ(DownloadResultPage(412, 1), DownloadOk);
+    EXPECT_EQ(TempInstall::readFile(install.nativePath(u"Temp\\tmp.ltf")), served);
+    EXPECT_EQ(DownloadStorePage(412, 1), DownloadOk);
+    EXPECT_EQ(TempInstall::readFile(install.nativePath(u"Temp\\tmpd.ltf")), served);
+    EXPECT_EQ(DownloadResultPage(412, 0), DownloadOk);
+    EXPECT_EQ(DownloadStorePage(412, 0), DownloadOk);
+    EXPECT_EQ(DownloadResultPage(0, 0), DownloadOk);
+    EXPECT_EQ(DownloadResultPage(0, 1), DownloadOk);
+    EXPECT_TRUE(SendUsageNotice());
+
+    std::vector<std::string> lines;
+    for (const std::string& r : raw.Requests()) lines.push_back(r.substr(0, r.find("\r\n")));
+    const std::string oem = platform::ToUtf8(EncodeQueryValue(platform::GetOemInfo()));
+    const std::string type = platform::ToUtf8(EncodeQueryValue(platform::GetPlatformType()));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "GET /Orvek/Update/412/412.htm HTTP/1.1",
+                         "GET /Orvek/Update/412/412s.htm HTTP/1.1",
+                         "GET /Confirm/number.asp?sltSeq=412 HTTP/1.1",
+                         "GET /Confirm/guide_top_store.asp?POS=0&sltDRWNO=412 HTTP/1.1",
+                         "GET /Confirm/number.asp HTTP/1.1",
+                         "GET /Orvek/Update/last.htm HTTP/1.1",
+                         "GET /Orvek/update.php?oem=" + oem + "&platform=" + type + " HTTP/1.1",
+                     }));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Orvek데이터 다운로드를 시작합니다.[412회차][제2서버]"), std::string::npos);
+    EXPECT_NE(log.find("Orvek데이터 다운로드를 시작합니다.[412회차][제1서버]"), std::string::npos);
+    EXPECT_NE(log.find("InternetConnection"), std::string::npos);
+}
+
+TEST(UsageNoticeAddress, EncodesOnlyWhatAQueryValueCannotCarry) {
+    EXPECT_EQ(EncodeQueryValue(u"???"), u"???");
+    EXPECT_EQ(EncodeQueryValue(u"Orvek Handheld 2.0"), u"Orvek%20Handheld%202.0");
+    EXPECT_EQ(EncodeQueryValue(u"a&b=c#d+e%"), u"a%26b%3Dc%23d%2Be%25");
+    EXPECT_EQ(EncodeQueryValue(u"한"), u"%ED%95%9C");
+}
+
+TEST_F(UpdateTest, UnreachableSourceGivesNoConnection) {
+    PointSourcesAt("http://127.0.0.1:" + std::to_string(UnusedLocalPort()));
+    const HistorySnapshot before = Snapshot();
+    int newest = -1, device = -1;
+    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckNoConnection);
+    EXPECT_EQ(newest, 0);
+    EXPECT_NE(Log().find("인터넷 접속에 실패했습니다."), std::string::npos);
+    EXPECT_FALSE(SendUsageNotice());
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Bad answers, each once on the newest-result page (the check) and once on a page of the
+// update itself (round 361's result or store page).
+TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
+    const UpdatePages pages = PagesUpTo(361);
+    const std::u16string resultText = UpdatePages::ResultPageText(AllFacts()[360]);
+    const std::u16string storeText = UpdatePages::StorePageText(AllFacts()[360]);
+    ASSERT_GE(AllFacts()[360].winners[0], 1);
+    const std::string result = platform::WideToAnsi(resultText);
+    auto replaced = [](std::u16string text, std::u16string_view from, std::u16string_view to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::u16string::npos);
+        if (at != std::u16string::npos) text.replace(at, from.size(), to);
+        return platform::WideToAnsi(text);
+    };
+    // The store page with its last store row taken out.
+    std::u16string fewer = storeText;
+    fewer.erase(fewer.rfind(u"<tr><td>"), fewer.find(u"</tr>", fewer.rfind(u"<tr><td>")) + 5 - fewer.rfind(u"<tr><td>"));
+
+    struct Case {
+        const char* name;
+        bool storePage;
+        RawAnswer answer;
+        DownloadResult code;
+        CheckResult check;
+        std::string logLine;
+    } cases[] = {
+        {"body shorter than announced", false, RawHttpServer::Short(result, 100), DownloadShortBody, CheckFailed,
+         "Orvek데이터 다운로드에 실패했습니다.[100/" + std::to_string(result.size()) + "Byte]"},
+        {"no Content-Length", false, RawHttpServer::WithoutLength(result), DownloadParseFailed, CheckFailed,
+         "Orvek임시데이터 분석처리에 실패했습니다."},
+        {"no round marker", false, RawHttpServer::Ok(replaced(resultText, u"txt_je.gif", u"txt_ja.gif")),
+         DownloadParseFailed, CheckFailed, "Orvek임시데이터 분석처리에 실패했습니다."},
+        {"eight numbered balls", false, RawHttpServer::Ok(replaced(resultText, u"splus.gif", u"s07.gif")),
+         DownloadParseFailed, CheckFailed, "Lotto번호 갯수가 많습니다.[361회차 (8/7)]"},
+        {"wrong encoding", false, RawHttpServer::Ok(platform::ToUtf8(resultText)), DownloadParseFailed, CheckFailed,
+         "Orvek임시데이터 분석처리에 실패했습니다."},
+        {"announced length over the cap", false, RawHttpServer::Announcing(2 * 1024 * 1024, result), DownloadNoMemory,
+         CheckFailed, "메모리공간 확보에 실패했습니다.[2097153Byte]"},
+        {"never answers", false, RawAnswer{"", true}, DownloadNoConnection, CheckNoConnection,
+         "인터넷 접속에 실패했습니다."},
+        {"fewer stores than first-prize winners", true, RawHttpServer::Ok(platform::WideToAnsi(fewer)),
+         DownloadParseFailed, CheckFailed, "Orvek임시데이터 분석처리에 실패했습니다."},
+    };
+
+    const HistorySnapshot before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string faultTarget;
+        RawHttpServer raw([&](const std::string& target, const std::string&) {
+            return target == faultTarget ? c.answer : PageAnswer(pages, target);
+        });
+        PointSourcesAt(raw.Base());
+        SelectSource(1);
+
+        if (!c.storePage) {
+            faultTarget = "/Orvek/Update/last.htm";
+            install.clearLog();
+            int newest = -1, device = -1;
+            EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), c.check);
+            EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+            EXPECT_TRUE(TempFolderEmpty());
+            EXPECT_EQ(Snapshot(), before);
+        }
+
+        faultTarget = c.storePage ? "/Orvek/Update/361/361s.htm" : "/Orvek/Update/361/361.htm";
+        {
+            CLottoDataUpdater updater;
+            DrawRecord record;
+            DrawDetailRecord detail;
+            const DownloadResult code = c.storePage ? updater.StoreSetup(361, static_cast<int>(AllFacts()[360].winners[0]), &detail)
+                                                    : updater.ResultSetup(361, &record);
+            EXPECT_EQ(code, c.code);
+            updater.EmptyTempFolder();
+        }
+        install.clearLog();
+        const UpdateRun run = RunUpdate();
+        EXPECT_EQ(run.check, CheckNewRounds);
+        EXPECT_EQ(run.end, UpdateNoticeFailure);
+        EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+        EXPECT_TRUE(TempFolderEmpty());
+        EXPECT_TRUE(TempInfoFilesGone());
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(UpdateTest, StopFlagFinishesTheRoundUnderWayAndDiscardsTheFetchedRounds) {
+    StartServer(365);
+    SelectSource(1);
+    const HistorySnapshot before = Snapshot();
+    LONG tmpSizeAtStop = -1;
+    const UpdateRun run = RunUpdate([&](const NoticeLog::Entry& e) {
+        if (e.notice == UpdateNoticeText && e.text == u"제 362 회차의 정보를 업데이트 중...") g_updateStopFlag = 1;
+        if (e.notice == UpdateNoticeStop)
+            tmpSizeAtStop = KB_GetFileSize(install.devicePath(u"Data\\System\\stcs.tmp").c_str());
+    });
+    EXPECT_EQ(run.end, UpdateNoticeStop);
+    // Three rounds of three steps each, then the stop notice; nothing of round 363.
+    std::vector<UpdateNotice> kinds;
+    for (const auto& e : run.notices.entries) kinds.push_back(e.notice);
+    std::vector<UpdateNotice> expected;
+    for (int round = 360; round <= 362; ++round)
+        expected.insert(expected.end(), {UpdateNoticeStep, UpdateNoticeText, UpdateNoticeStep, UpdateNoticeStep});
+    expected.push_back(UpdateNoticeStop);
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(tmpSizeAtStop, 3 * 14);
+    EXPECT_TRUE(TempInfoFilesGone());
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(Snapshot(), before);
+
+    // Set during the last round, the update simply completes.
+    const UpdateRun last = RunUpdate([&](const NoticeLog::Entry& e) {
+        if (e.notice == UpdateNoticeText && e.text == u"제 365 회차의 정보를 업데이트 중...") g_updateStopFlag = 1;
+    });
+    EXPECT_EQ(last.end, UpdateNoticeDone);
+    EXPECT_TRUE(last.fileUpdate && last.settingsUpdate);
+    EXPECT_EQ(Snapshot().curRound, 365u);
+}
+
+TEST_F(UpdateTest, RoundsAroundTheFirstDetailRoundAppendElevenElevenAndFourRecords) {
+    InstallHistoryUpTo(254);
+    StartServer(265);
+    SelectSource(0);
+    const HistorySnapshot before = Snapshot();
+    const UpdateRun run = RunUpdate();
+    ASSERT_EQ(run.check, CheckNewRounds);
+    ASSERT_EQ(run.end, UpdateNoticeDone);
+    EXPECT_EQ(run.notices.Count(UpdateNoticeText), 11);
+    EXPECT_EQ(run.notices.Count(UpdateNoticeStep), 33);
+    EXPECT_TRUE(run.fileUpdate);
+    EXPECT_TRUE(run.settingsUpdate);
+
+    const HistorySnapshot after = Snapshot();
+    const HistoryFileBytes added = Built(255, 265);
+    EXPECT_EQ(after.stcs, before.stcs + Bytes(added.statistics));
+    EXPECT_EQ(after.info, before.info + Bytes(added.info));
+    EXPECT_EQ(before.infod.size(), 0u);
+    std::string detail;
+    for (int round = 262; round <= 265; ++round) detail += ServedDetailRecord(round);
+    EXPECT_EQ(after.infod, detail);
+    const DrawFacts& f = AllFacts()[264];
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", f.numbers[0], f.numbers[1],
+                  f.numbers[2], f.numbers[3], f.numbers[4], f.numbers[5], f.bonus);
+    EXPECT_EQ(after.curRound, 265u);
+    EXPECT_EQ(after.curLottoNumber, platform::FromUtf8(numbers));
+    EXPECT_EQ(after.curLotteryDate, FormatDrawDate(f.year, f.month, f.day));
+    EXPECT_TRUE(TempInfoFilesGone());
+    EXPECT_TRUE(TempFolderEmpty());
+
+    int newest = 0, device = 0;
+    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckUpToDate);
+}
+
+TEST_F(UpdateTest, RoundWithoutFirstPrizeWinnersAppendsAnEmptyDetailRecord) {
+    InstallHistoryUpTo(288);
+    StartServer(289);
+    ASSERT_EQ(AllFacts()[288].winners[0], 0);
+    const std::string infodBefore = Snapshot().infod;
+    const UpdateRun run = RunUpdate();
+    ASSERT_EQ(run.end, UpdateNoticeDone);
+    ASSERT_TRUE(run.fileUpdate);
+    EXPECT_EQ(Snapshot().infod, infodBefore + std::string(kDrawDetailRecordSize, '\0'));
+    EXPECT_NE(Log().find("Orvek데이터 다운로드를 시작합니다.[289회차]"), std::string::npos);
+}
+
+}  // namespace

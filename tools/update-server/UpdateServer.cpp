@@ -1,0 +1,72 @@
+#include "UpdateServer.h"
+
+#include <httplib.h>
+
+#include <ctime>
+#include <mutex>
+
+struct UpdateServer::Impl {
+    httplib::Server server;
+    std::mutex logMutex;
+};
+
+UpdateServer::UpdateServer(UpdatePages pages, LogFn log)
+    : impl_(std::make_unique<Impl>()), pages_(std::move(pages)), log_(std::move(log)) {
+    impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string body, type;
+        const std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
+        res.status = pages_.Answer(req.path, query, &body, &type);
+        res.set_content(std::move(body), type.c_str());
+    });
+    impl_->server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        if (!log_) return;
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "[%Y/%m/%d %H:%M:%S]", &tm);
+        const std::string line = std::string(stamp) + " " + req.remote_addr + " \"" + req.method + " " +
+                                 req.target + " " + req.version + "\" " + std::to_string(res.status) + " " +
+                                 std::to_string(res.body.size());
+        std::lock_guard<std::mutex> lock(impl_->logMutex);
+        log_(line);
+    });
+}
+
+UpdateServer::~UpdateServer() { Stop(); }
+
+bool UpdateServer::Bind(const std::string& bindAddress, int port, std::string* error) {
+    bind_ = bindAddress;
+    if (port == 0) {
+        port_ = impl_->server.bind_to_any_port(bindAddress);
+        if (port_ > 0) return true;
+    } else if (port > 0 && port < 65536 && impl_->server.bind_to_port(bindAddress, port)) {
+        port_ = port;
+        return true;
+    }
+    *error = "cannot listen on " + bindAddress + ":" + std::to_string(port);
+    return false;
+}
+
+bool UpdateServer::Start(const std::string& bindAddress, int port, std::string* error) {
+    if (!Bind(bindAddress, port, error)) return false;
+    // The socket already listens, so requests made right away wait in its queue.
+    thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+    return true;
+}
+
+bool UpdateServer::Run(const std::string& bindAddress, int port, std::string* error) {
+    if (!Bind(bindAddress, port, error)) return false;
+    return impl_->server.listen_after_bind();
+}
+
+void UpdateServer::Stop() {
+    impl_->server.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string UpdateServer::BaseAddress() const {
+    const std::string local = bind_ == "0.0.0.0" ? "127.0.0.1" : bind_ == "::" ? "::1" : bind_;
+    const std::string host = local.find(':') != std::string::npos ? "[" + local + "]" : local;
+    return "http://" + host + ":" + std::to_string(port_);
+}

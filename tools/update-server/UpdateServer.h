@@ -1,0 +1,41 @@
+#pragma once
+// The update server over cpp-httplib: answers every GET from UpdatePages and reports each
+// request line with its status to a log function.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "UpdatePages.h"
+
+class UpdateServer {
+public:
+    using LogFn = std::function<void(const std::string& line)>;
+
+    explicit UpdateServer(UpdatePages pages, LogFn log = {});
+    ~UpdateServer();
+    UpdateServer(const UpdateServer&) = delete;
+    UpdateServer& operator=(const UpdateServer&) = delete;
+
+    // Binds (port 0 = any free port) and serves on a thread of its own. False with *error
+    // when the address cannot be bound.
+    bool Start(const std::string& bindAddress, int port, std::string* error);
+    // Serves on the calling thread until Stop is called from elsewhere.
+    bool Run(const std::string& bindAddress, int port, std::string* error);
+    void Stop();
+
+    int Port() const { return port_; }
+    // "http://127.0.0.1:PORT" for the address it is bound to.
+    std::string BaseAddress() const;
+
+private:
+    bool Bind(const std::string& bindAddress, int port, std::string* error);
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    UpdatePages pages_;
+    LogFn log_;
+    std::string bind_;
+    int port_ = 0;
+    std::thread thread_;
+};
