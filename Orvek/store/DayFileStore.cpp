@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "app/Globals.h"
-#include "app/Settings.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -13,6 +12,7 @@ namespace {
 constexpr const char16_t* kOpenFailed = u"사용자정보파일 열기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kReadFailed = u"사용자정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
+constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
 constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
 
 // Reads the whole of an open file of `size` bytes.
@@ -257,14 +257,15 @@ std::u16string DayFileStore::GetAmountText(int index) const {
 }
 
 int IsRegistrationUsable(const CalendarDate& date) {
-    std::u16string text;
-    if (!TryReadRegText(kRegLottoInfo, u"CurLotteryDate", &text)) {
-        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, u"CurLotteryDate");
+    WCHAR buffer[513] = {};  // the getter fills up to 1024 bytes; zeroed so the text ends
+    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", buffer)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
+                  u"CurLotteryDate");
         return 1;
     }
-    text = text.substr(0, 15);  // the value's capacity is 16 characters
+    buffer[15] = u'\0';  // the value's capacity is 16 characters
     CalendarDate drawDate;
-    if (!ParseLotteryDate(text, &drawDate)) return 1;
+    if (!ParseLotteryDate(buffer, &drawDate)) return 1;
     const bool regValid = date.IsValid();
     const bool drawValid = drawDate.IsValid();
     ORVEK_LOG(LOG_PROGRESS,
