@@ -2,7 +2,10 @@
 // creation order, one transaction per call, safe across threads, and failure results
 // (never a crash) when the hive file is unusable.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <cstdlib>
@@ -205,4 +208,29 @@ TEST_F(RegistryTest, WorkerReadsWhileTheUiThreadWrites) {
     reader.join();
     RegCloseKey(k);
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST_F(RegistryTest, FullDiskFailsTheWriteAndKeepsTheHive) {
+    HKEY k = Create(u"\\K");
+    ASSERT_EQ(SetDword(k, u"kept", 42), ERROR_SUCCESS);
+    // The file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
+    struct rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    std::vector<BYTE> big(256 * 1024, 0xAB);
+    LONG rc = RegSetValueEx(k, u"big", REG_BINARY, big.data(), static_cast<DWORD>(big.size()));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(rc, ERROR_SUCCESS);
+
+    DWORD v = 0, size = 4, type = 0;
+    EXPECT_EQ(RegQueryValueEx(k, u"kept", &type, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+    EXPECT_EQ(v, 42u);
+    size = 0;
+    EXPECT_EQ(RegQueryValueEx(k, u"big", &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(SetDword(k, u"after", 1), ERROR_SUCCESS);  // usable again once there is room
+    RegCloseKey(k);
 }
