@@ -67,7 +67,7 @@ CLottoNumberVerifyFilter::CLottoNumberVerifyFilter()
       m_oldWinnerLength(kNoIndex),
       m_oldWinnerHistory(nullptr),
       m_oldWinnerRounds(0) {
-    std::copy(std::begin(kFilterRangeDefaults), std::end(kFilterRangeDefaults), m_ranges);
+    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), m_ranges);
 }
 
 CLottoNumberVerifyFilter::~CLottoNumberVerifyFilter() = default;
@@ -79,7 +79,7 @@ void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncl
 
 int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
     // Tolerances: defaults, replaced by every stored non-zero value; nothing is logged.
-    std::copy(std::begin(kFilterRangeDefaults), std::end(kFilterRangeDefaults), m_ranges);
+    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), m_ranges);
     char16_t name[8];
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         DWORD value = 0;

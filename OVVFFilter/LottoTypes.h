@@ -48,7 +48,7 @@ inline constexpr const char16_t* kVerifyFilterLabels[kVerifyFilterCount] = {
 };
 
 // Tolerances used when the settings tree has none (or 0) for a filter.
-inline constexpr FilterRange kFilterRangeDefaults[kVerifyFilterCount] = {
+inline constexpr FilterRange kVerifyFilterRangeDefaults[kVerifyFilterCount] = {
     {30, 30}, {1, 2}, {3, 3}, {2, 2}, {6, 6}, {1, 2}, {1, 1}, {5, 5}, {1, 1},
 };
 

@@ -124,12 +124,12 @@ TEST_F(FilterRulesTest, TolerancesFromSettingsWithDefaults) {
     {
         CLottoNumberVerifyFilter f;
         Prepare(f, history);
+        const DWORD defaults[kVerifyFilterCount][2] = {{30, 30}, {1, 2}, {3, 3}, {2, 2}, {6, 6},
+                                                       {1, 2},   {1, 1}, {5, 5}, {1, 1}};
         for (int i = 0; i < kVerifyFilterCount; ++i) {
-            EXPECT_EQ(f.Range(i).min, kFilterRangeDefaults[i].min) << i;
-            EXPECT_EQ(f.Range(i).max, kFilterRangeDefaults[i].max) << i;
+            EXPECT_EQ(f.Range(i).min, defaults[i][0]) << i;
+            EXPECT_EQ(f.Range(i).max, defaults[i][1]) << i;
         }
-        EXPECT_EQ(f.Range(0).min, 30u);
-        EXPECT_EQ(f.Range(1).max, 2u);
     }
     StoreRange(0, 12, 0);  // a stored 0 keeps the default
     StoreRange(4, 0, 3);
