@@ -308,3 +308,30 @@ TEST_F(DayFileStoreTest, FailuresLogAndLoseNothing) {
     EXPECT_FALSE(Saves({2012, 1, 1}, {1, 2, 3, 4, 5, 6}));
     EXPECT_NE(install.readLog().find("사용자정보파일 열기에 실패했습니다."), std::string::npos);
 }
+
+TEST(CalendarDateTest, ValidityDayArithmeticAndIsoText) {
+    EXPECT_TRUE((CalendarDate{2008, 2, 29}).IsValid());
+    EXPECT_FALSE((CalendarDate{2009, 2, 29}).IsValid());
+    EXPECT_FALSE((CalendarDate{1900, 2, 29}).IsValid());
+    EXPECT_TRUE((CalendarDate{2000, 2, 29}).IsValid());
+    EXPECT_FALSE((CalendarDate{2009, 0, 1}).IsValid());
+    struct Case {
+        CalendarDate from;
+        int days;
+        CalendarDate to;
+    } cases[] = {
+        {{2009, 10, 17}, -6, {2009, 10, 11}},
+        {{2009, 10, 3}, -6, {2009, 9, 27}},
+        {{2010, 1, 2}, -6, {2009, 12, 27}},
+        {{2008, 2, 28}, 1, {2008, 2, 29}},
+        {{2009, 2, 28}, 1, {2009, 3, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.from.AddDays(c.days), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    EXPECT_EQ((CalendarDate{2009, 10, 17}).ToSystemTime().wDayOfWeek, 6) << "a Saturday";
+
+    CalendarDate d;
+    EXPECT_TRUE(ParseIsoDate("2009-10-18", &d));
+    EXPECT_EQ(d, (CalendarDate{2009, 10, 18}));
+    for (const char* bad : {"2009-02-29", "2009-1-18", "2009/10/18", "2009-10-1x", ""})
+        EXPECT_FALSE(ParseIsoDate(bad, &d)) << bad;
+}
