@@ -342,7 +342,8 @@ bool CommitHistoryUpdate() {
     if (!Reached(HistoryCommitPoint::JournalWritten) || !RollForward(j, true)) {
         // The update already counts as done; finish it now if the fault has passed, or
         // leave the journal for the next start.
-        return RecoverInterruptedUpdate();
+        if (!RecoverInterruptedUpdate()) return false;
+        DeleteTempInfoFilesQuietly();
     }
     return true;
 }

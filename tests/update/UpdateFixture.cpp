@@ -61,6 +61,28 @@ RawAnswer PageAnswer(const UpdatePages& pages, const std::string& target) {
     return RawHttpServer::Status(status, body);
 }
 
+std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+HistoryFileBytes Built(int from, int to) {
+    HistoryFileBytes out;
+    std::string error;
+    EXPECT_TRUE(BuildHistoryFiles(AllFacts(), from, to, &out, &error)) << error;
+    return out;
+}
+
+std::string ServedDetailRecord(int round) {
+    DrawDetailRecord record{};
+    const auto rows = UpdatePages::StoreRows(AllFacts()[round - 1]);
+    for (std::size_t i = 0; i < rows.size() && i < kStoreEntryCount; ++i) {
+        SetFixedText(record.entries[i].name, rows[i].name);
+        SetFixedText(record.entries[i].kind, rows[i].kind);
+        SetFixedText(record.entries[i].address, rows[i].address);
+    }
+    std::string bytes(kDrawDetailRecordSize, '\0');
+    SerializeDrawDetailRecord(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}
+
 void NoticeLog::PostNotice(UpdateNotice notice, const std::u16string& text) {
     entries.push_back({notice, text});
     if (onNotice) onNotice(entries.back());

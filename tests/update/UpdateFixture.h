@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RawHttpServer.h"
+#include "store/HistoryWriter.h"
 #include "support/TempInstall.h"
 #include "UpdatePages.h"
 #include "UpdateServer.h"
@@ -25,6 +26,12 @@ void WriteDefaultSettings();
 // The answer of the update server for a target, as raw HTTP (for fault servers that only
 // change some pages).
 RawAnswer PageAnswer(const UpdatePages& pages, const std::string& target);
+
+std::string Bytes(const std::vector<std::uint8_t>& v);
+// The history files the history tool writes for rounds from..to.
+HistoryFileBytes Built(int from, int to);
+// The detail record a round's store page yields, from the rows the server serves.
+std::string ServedDetailRecord(int round);
 
 // Notices of one worker run, in order.
 struct NoticeLog : IUpdateNoticeSink {

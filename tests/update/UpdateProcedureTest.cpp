@@ -17,29 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
-HistoryFileBytes Built(int from, int to) {
-    HistoryFileBytes out;
-    std::string error;
-    EXPECT_TRUE(BuildHistoryFiles(AllFacts(), from, to, &out, &error)) << error;
-    return out;
-}
-
-// The detail record a round's store page yields, built from the rows the server serves.
-std::string ServedDetailRecord(int round) {
-    DrawDetailRecord record{};
-    const auto rows = UpdatePages::StoreRows(AllFacts()[round - 1]);
-    for (std::size_t i = 0; i < rows.size() && i < kStoreEntryCount; ++i) {
-        SetFixedText(record.entries[i].name, rows[i].name);
-        SetFixedText(record.entries[i].kind, rows[i].kind);
-        SetFixedText(record.entries[i].address, rows[i].address);
-    }
-    std::string bytes(kDrawDetailRecordSize, '\0');
-    SerializeDrawDetailRecord(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
 TEST_F(UpdateTest, CheckComparesTheNewestRoundWithTheDevice) {
     struct Case {
         int newest;
