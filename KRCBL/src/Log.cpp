@@ -18,7 +18,7 @@ namespace {
 std::u16string Stamp() {
     SYSTEMTIME t{};
     platform::GetSystemTime(&t);
-    char buf[32];
+    char buf[64];  // room for any WORD values, not just real dates
     std::snprintf(buf, sizeof buf, "[%04d/%02d/%02d %02d:%02d:%02d] ", t.wYear, t.wMonth, t.wDay, t.wHour,
                   t.wMinute, t.wSecond);
     std::u16string out;
@@ -82,7 +82,7 @@ KRCBL_API int KB_DebugLog(LPCWSTR format, ...) {
     if (!KB_GetModulePath(folder, 1) || !KB_GetModuleName(name, 1)) return 0;
     SYSTEMTIME t{};
     platform::GetSystemTime(&t);
-    char date[32];
+    char date[64];
     std::snprintf(date, sizeof date, ".%04d%02d%02d.txt", t.wYear, t.wMonth, t.wDay);
     std::u16string path = std::u16string(folder) + name;
     for (const char* p = date; *p; ++p) path.push_back(static_cast<unsigned char>(*p));
