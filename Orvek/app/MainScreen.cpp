@@ -4,13 +4,14 @@
 
 #include "KRCBL.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "app/SkinArchive.h"
 #include "store/DrawFiles.h"
 
 namespace {
 
-constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
-constexpr const char16_t* kReadFailed = u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n";
+constexpr const char16_t* kLottoInfoKey = kRegLottoInfo;
+constexpr const char16_t* kReadFailed = kLogRegReadFailed;
 
 int ToInt(const std::u16string& text) {
     // Decimal conversion as the C library does it: leading blanks, a sign, digits; stops

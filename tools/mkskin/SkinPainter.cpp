@@ -25,7 +25,8 @@ const QColor kWhite(255, 255, 255);
 // Regions of the main picture whose colour the masked glyphs and balls are cut for.
 constexpr double kHeaderBottom = 36;
 constexpr double kWinStripTop = 36, kWinStripBottom = 69;
-constexpr double kLuckyTop = 222, kLuckyBottom = 258;
+// the lucky strip runs to the picture's bottom edge and on into the white screen below it
+constexpr double kLuckyTop = 222, kLuckyBottom = 260;
 
 struct Rect4 {
     int left, top, right, bottom;
@@ -270,7 +271,6 @@ void PaintMain(QPainter& p, int pressed) {
          Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(QRectF(0, kLuckyTop, 240, kLuckyBottom - kLuckyTop), kWhite);
     p.fillRect(QRectF(0, kLuckyTop - 0.8, 240, 0.8), QColor(0, 70, 150, 30));
-    p.fillRect(QRectF(0, kLuckyBottom, 240, 0.8), QColor(0, 70, 150, 40));
     Text(p, QRectF(188, kLuckyTop, 50, kLuckyBottom - kLuckyTop),
          QStringLiteral("행운을\n빕니다!"), UiFont(8, true), QColor(46, 160, 85));
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The application object: start-up in a fixed order, then the home screen as the
+// program's main loop. Any start-up failure shows one message box and ends the process.
+#include <chrono>
+
+class CMainDlg;
+
+class CMainApp {
+public:
+    // Runs start-up and the home screen; always false (the process ends afterwards).
+    bool InitInstance();
+
+    // The pause after the skins are loaded (one second; tests shorten it).
+    void SetStartupPause(std::chrono::milliseconds pause) { pause_ = pause; }
+    // Whether the home screen was reached in the last InitInstance.
+    bool ReachedMainScreen() const { return reachedMainScreen_; }
+
+    static CMainApp* Instance();
+    CMainDlg* MainWindow() const { return mainWindow_; }
+
+private:
+    std::chrono::milliseconds pause_{1000};
+    bool reachedMainScreen_ = false;
+    CMainDlg* mainWindow_ = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The home screen: a full-screen picture put together from the skin images (the newest
+// round with its balls and prize amounts, this week's lucky number), five tap areas that
+// open the main functions, and menu bar 141 (exit, settings, about box).
+#include <QImage>
+
+#include "app/MainScreen.h"
+#include "controls/CKRC_ColorDialog.h"
+
+constexpr UINT IDD_MAIN = 102;
+constexpr UINT IDD_MAIN_WIDE = 103;
+constexpr UINT IDR_MAIN_MENU = 141;
+constexpr UINT IDI_PROGRAM = 128;
+constexpr UINT ID_FILE_EXIT = 32780;
+constexpr UINT ID_TOOLS_SETTINGS = 32782;
+constexpr UINT ID_TOOLS_FILTER_SETTINGS = 32828;
+constexpr UINT ID_TOOLS_ABOUT = 32784;
+
+// The program icon (resource 128), drawn in code.
+void RegisterProgramIcon();
+
+class CMainDlg : public CKRC_ColorDialog {
+    Q_OBJECT
+public:
+    explicit CMainDlg(QWidget* parent = nullptr);
+    ~CMainDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnCommand(UINT id, platform::ui::Notify code) override;
+    void OnPaint(QPainter& painter) override;
+    void OnLButtonDown(const QPoint& point) override;
+    void OnLButtonUp(const QPoint& point) override;
+
+    // Reloads round, record and lucky number (after the update screen).
+    bool RefreshMainScreen();
+    // The picture as it is painted now.
+    QImage RenderPicture() const;
+
+    int PressedArea() const { return m_pressedArea; }
+    const MainScreenData& Data() const { return m_data; }
+
+protected:
+    // What a tap on an area does; tests watch it.
+    virtual void OnAreaAction(int area);
+
+private:
+    void InvalidateArea(int area);
+    void ShowLaterMessage();
+
+    MainHitArea m_hitAreas[kMainAreaCount];
+    int m_pressedArea = -1;
+    MainScreenData m_data;
+};

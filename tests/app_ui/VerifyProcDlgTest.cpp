@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "KRCBL.h"
+#include "SkinFixture.h"
+#include "UiSeams.h"
+#include "combination/ui/CVerifyProcDlg.h"
+
+using namespace std::chrono_literals;
+using platform::ui::Dialog;
+
+namespace {
+
+constexpr const char16_t* kFilterKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter";
+constexpr const char16_t* kRangeKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter\\Range";
+
+class VerifyProcDlgTest : public InstallTest {
+protected:
+    void SetUp() override {
+        install.installShippedHistory();
+        ASSERT_TRUE(WriteFirstStartSettings());
+    }
+    void TearDown() override { CVerifyProcDlg::SetTimeLimitForTests(0ms); }
+
+    // Switches on exactly the listed filters.
+    void switchOn(std::initializer_list<int> filters) {
+        for (int i = 0; i < 9; ++i) {
+            char16_t name[3] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10), 0};
+            bool on = std::find(filters.begin(), filters.end(), i) != filters.end();
+            ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kFilterKey, name, on ? 1 : 0));
+        }
+    }
+    // Five picks 1-5 always hold four consecutive pairs; filter 1 allowing one or two
+    // can never pass, whatever the sixth number is.
+    void unsatisfiable() { switchOn({1}); }
+};
+
+}  // namespace
+
+TEST_F(VerifyProcDlgTest, VerifyWithEveryFilterOffEndsOkWithNineZeros) {
+    switchOn({});
+    NumberArray set{40, 1, 19, 10, 24, 20};
+    CVerifyProcDlg dlg;
+    dlg.SetNumberSet(&set);
+    dlg.SetMode(kVerifyModeVerify);
+    ASSERT_TRUE(dlg.LoadHistory());
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDOK);
+    EXPECT_EQ(dlg.Results(), NumberArray(9, 0));
+    EXPECT_EQ(set, (NumberArray{40, 1, 19, 10, 24, 20}));  // verify leaves the set alone
+    EXPECT_FALSE(dlg.TimedOut());
+    EXPECT_NE(install.readLog().find("번호검증처리가 정상 종료되었습니다."), std::string::npos);
+}
+
+TEST_F(VerifyProcDlgTest, GenerateCompletesThePicksToSixAscendingNumbers) {
+    switchOn({0, 3});
+    NumberArray set{33, 7};
+    CVerifyProcDlg dlg;
+    dlg.SetNumberSet(&set);
+    dlg.SetMode(kVerifyModeGenerate);
+    ASSERT_TRUE(dlg.LoadHistory());
+    ASSERT_EQ(dlg.DoModal(), platform::ui::IDOK);
+    ASSERT_EQ(set.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
+    EXPECT_NE(std::find(set.begin(), set.end(), 7), set.end());
+    EXPECT_NE(std::find(set.begin(), set.end(), 33), set.end());
+    EXPECT_EQ(dlg.Results()[0], VerifyPassed);
+    EXPECT_EQ(dlg.Results()[1], VerifyNotVerified);
+}
+
+TEST_F(VerifyProcDlgTest, CancelStopsTheSearchWithoutTheTimedOutFlag) {
+    unsatisfiable();
+    UiSeams seams;
+    bool timerRunning = false;
+    seams.OnModal([&](Dialog& d) {
+        timerRunning = d.IsTimerRunning(kVerifyTimerId);
+        EXPECT_EQ(d.GetDlgItemText(IDC_VERIFY_OPTION_CAPTION), u"검증옵션 :");
+        EXPECT_EQ(d.GetDlgItemText(IDC_VERIFY_CANCEL), u"취소");
+        d.SendCommand(IDC_VERIFY_CANCEL, platform::ui::Notify::Clicked);
+    });
+    NumberArray set{1, 2, 3, 4, 5};
+    CVerifyProcDlg dlg;
+    dlg.SetNumberSet(&set);
+    dlg.SetMode(kVerifyModeGenerate);
+    ASSERT_TRUE(dlg.LoadHistory());
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
+    EXPECT_TRUE(timerRunning);
+    EXPECT_FALSE(dlg.TimedOut());
+    EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
+    EXPECT_NE(install.readLog().find("사용자에 의해 번호검증처리가 종료되었습니다."), std::string::npos);
+}
+
+TEST_F(VerifyProcDlgTest, AnUnsatisfiableSearchEndsByTheTimerWithTheFlagSet) {
+    unsatisfiable();
+    CVerifyProcDlg::SetTimeLimitForTests(300ms);
+    NumberArray set{1, 2, 3, 4, 5};
+    CVerifyProcDlg dlg;
+    dlg.SetNumberSet(&set);
+    dlg.SetMode(kVerifyModeGenerate);
+    ASSERT_TRUE(dlg.LoadHistory());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_TRUE(dlg.TimedOut());
+    EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
+    EXPECT_GT(dlg.Job().CandidateCount(), 0u);
+    // the worker has ended by the time DoModal returns: a second run starts cleanly
+    EXPECT_EQ(g_verifyStopFlag.load(), 1u);
+}
+
+TEST_F(VerifyProcDlgTest, NoHistoryRecordNoDialog) {
+    TempInstall::writeFile(install.nativePath(u"Data\\System\\stcs.lif"), std::string(13, '\0'));
+    CVerifyProcDlg dlg;
+    NumberArray set;
+    dlg.SetNumberSet(&set);
+    EXPECT_FALSE(dlg.LoadHistory());
+}
