@@ -26,11 +26,15 @@ struct RunKey {
     }
 };
 
-inline std::uint32_t HashRun(const RunKey& k) {
+inline std::uint64_t HashRun(const RunKey& k) {
     std::uint64_t h = k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 31;
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    return h ^ (h >> 29);
 }
+
+// Where a run's hash lands: its bit in the presence table and its first slot.
+inline std::size_t SeenWord(std::uint64_t h) { return (h & 0xFFFF) >> 6; }
+inline std::uint64_t SeenBit(std::uint64_t h) { return std::uint64_t(1) << (h & 63); }
+inline std::uint32_t FirstSlot(std::uint64_t h, std::uint32_t mask) { return static_cast<std::uint32_t>(h >> 32) & mask; }
 
 inline std::int32_t AsSigned(DWORD v) { return static_cast<std::int32_t>(v); }
 
@@ -186,6 +190,25 @@ inline SetView View(const NumberArray* set) {
     if (!set) return {nullptr, 0};
     return {set->data(), static_cast<int>(set->size())};
 }
+
+// Count of numbers of the set found in list[0..count), each number counted once; numbers
+// below 64 are looked up in the list's bit mask.
+inline int CountInList(const SetView& v, const std::uint16_t* list, std::size_t count, std::uint64_t lowMask) {
+    int n = 0;
+    for (int i = 0; i < v.c; ++i) {
+        const std::uint16_t x = v.s[i];
+        if (x < 64) {
+            n += static_cast<int>((lowMask >> x) & 1);
+        } else {
+            for (std::size_t j = 0; j < count; ++j)
+                if (list[j] == x) {
+                    ++n;
+                    break;
+                }
+        }
+    }
+    return n;
+}
 }  // namespace
 
 int CLottoNumberVerifyFilter::IsSelectNumberInAverageRangeAddingUpAllNumber() {
@@ -235,6 +258,7 @@ int CLottoNumberVerifyFilter::OldWinnerNumberByWalk() const {
 
 void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
     m_oldWinnerIndex.clear();
+    m_oldWinnerSeen.clear();
     m_oldWinnerMask = 0;
     m_oldWinnerHistory = m_pStatisticsInfo;
     m_oldWinnerRounds = m_nMaxRound;
@@ -247,12 +271,15 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
     while (capacity < std::size_t(m_nMaxRound) * 2) capacity *= 2;
     m_oldWinnerIndex.assign(capacity, OldWinnerSlot{0, 0, 0, 0, 0});
     m_oldWinnerMask = static_cast<std::uint32_t>(capacity - 1);
+    m_oldWinnerSeen.assign(65536 / 64, 0);
     for (int r = 0; r < m_nMaxRound; ++r) {
         const StatisticsInfo& rec = m_pStatisticsInfo[r];
         RunKey key;
         for (int p = 0; p < m; ++p) key.Add(p, RecordNumber(rec, p));
         const std::uint16_t next = m < 7 ? RecordNumber(rec, m) : 0;
-        for (std::uint32_t i = HashRun(key) & m_oldWinnerMask;; i = (i + 1) & m_oldWinnerMask) {
+        const std::uint64_t hash = HashRun(key);
+        m_oldWinnerSeen[SeenWord(hash)] |= SeenBit(hash);
+        for (std::uint32_t i = FirstSlot(hash, m_oldWinnerMask);; i = (i + 1) & m_oldWinnerMask) {
             OldWinnerSlot& slot = m_oldWinnerIndex[i];
             if (!slot.used) {
                 slot = OldWinnerSlot{key.lo, key.hi, next, 0, 1};
@@ -278,7 +305,9 @@ int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
     if (m < 0 || m > length || m_oldWinnerIndex.empty()) return 1;
     RunKey key;
     for (int p = 0; p < m; ++p) key.Add(p, v.s[p]);
-    for (std::uint32_t i = HashRun(key) & m_oldWinnerMask;; i = (i + 1) & m_oldWinnerMask) {
+    const std::uint64_t hash = HashRun(key);
+    if (!(m_oldWinnerSeen[SeenWord(hash)] & SeenBit(hash))) return 1;
+    for (std::uint32_t i = FirstSlot(hash, m_oldWinnerMask);; i = (i + 1) & m_oldWinnerMask) {
         const OldWinnerSlot& slot = m_oldWinnerIndex[i];
         if (!slot.used) return 1;
         if (slot.lo == key.lo && slot.hi == key.hi) {
@@ -288,28 +317,9 @@ int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
     }
 }
 
-int CLottoNumberVerifyFilter::CountInList(const std::uint16_t* list, std::size_t count,
-                                          std::uint64_t lowMask) const {
-    const SetView v = View(m_pSelectedNumber);
-    int n = 0;
-    for (int i = 0; i < v.c; ++i) {
-        const std::uint16_t x = v.s[i];
-        if (x < 64) {
-            n += static_cast<int>((lowMask >> x) & 1);
-        } else {
-            for (std::size_t j = 0; j < count; ++j)
-                if (list[j] == x) {
-                    ++n;
-                    break;
-                }
-        }
-    }
-    return n;
-}
-
 int CLottoNumberVerifyFilter::IsCollectRangeNearByNumber() {
     // The mask holds the list as it was at the last InitVerifyFilterCommonData.
-    const int n = CountInList(m_arrNearByNumber.data(), m_arrNearByNumber.size(), m_nearByLowMask);
+    const int n = CountInList(View(m_pSelectedNumber), m_arrNearByNumber.data(), m_arrNearByNumber.size(), m_nearByLowMask);
     return AsSigned(m_ranges[5].min) <= n && n <= AsSigned(m_ranges[5].max) ? 1 : 0;
 }
 
@@ -318,7 +328,7 @@ int CLottoNumberVerifyFilter::IsCollectRangeCarryoverNumber() {
     // not a carry-over.
     const SetView v = View(m_pSelectedNumber);
     const int k = std::min(std::min(v.c, 7), m_latestCount);
-    const int n = CountInList(m_latest, std::size_t(k), m_latestLowMask[k]);
+    const int n = CountInList(v, m_latest, std::size_t(k), m_latestLowMask[k]);
     return 1 <= n && n <= AsSigned(m_ranges[6].min) ? 1 : 0;
 }
 

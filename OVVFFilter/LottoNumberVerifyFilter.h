@@ -76,8 +76,6 @@ private:
     // Filter 4 without the index: the walk over every record.
     int OldWinnerNumberByWalk() const;
     void BuildOldWinnerIndex();
-    // Count of numbers of the set found in list[0..count), each number counted once.
-    int CountInList(const std::uint16_t* list, std::size_t count, std::uint64_t lowMask) const;
     int NumbersPerDraw() const { return m_bIncludeBonus ? 7 : 6; }
 
     NumberArray* m_pSelectedNumber;
@@ -110,7 +108,10 @@ private:
     };
     std::vector<OldWinnerSlot> m_oldWinnerIndex;
     std::uint32_t m_oldWinnerMask;
-    int m_oldWinnerLength;                     // -1: no index
+    // One bit per hash value (low 16 bits): clear means no record has the run, which
+    // answers most sets from a small table without touching the slots.
+    std::vector<std::uint64_t> m_oldWinnerSeen;
+    int m_oldWinnerLength;                     // kNoIndex: not built
     const StatisticsInfo* m_oldWinnerHistory;
     std::int32_t m_oldWinnerRounds;
 };

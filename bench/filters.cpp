@@ -143,19 +143,24 @@ void BM_FullLoopWithDialogSink(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_BareDraw);
-BENCHMARK(BM_FullNineFilterLoop);
+// Repeated, and compared by their medians, so a burst of load on a shared machine during
+// one repetition does not decide the ratio.
+BENCHMARK(BM_BareDraw)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullNineFilterLoop)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FullLoopWithDialogSink);
 
-// Prints as usual and remembers candidates per second, for the ratio.
+// Prints as usual and remembers the median candidates per second, for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
     std::map<std::string, double> perSecond;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (!run.error_occurred && it != run.counters.end())
+            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && it != run.counters.end() && (single || median))
                 perSecond[run.run_name.function_name] = it->second.value;
         }
     }
@@ -171,8 +176,8 @@ int main(int argc, char** argv) {
     const double bare = reporter.perSecond["BM_BareDraw"];
     const double full = reporter.perSecond["BM_FullNineFilterLoop"];
     if (bare > 0 && full > 0) {
-        std::printf("bare draw: %.0f candidates/s, full nine-filter loop: %.0f candidates/s, ratio %.3f "
-                    "(target >= 0.333)\n",
+        std::printf("median of 5: bare draw %.0f candidates/s, full nine-filter loop %.0f candidates/s, "
+                    "ratio %.3f (target >= 0.333)\n",
                     bare, full, full / bare);
     }
     benchmark::Shutdown();

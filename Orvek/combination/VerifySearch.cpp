@@ -6,19 +6,6 @@
 
 namespace {
 
-using Predicate = int (CLottoNumberVerifyFilter::*)();
-constexpr Predicate kPredicates[kVerifyFilterCount] = {
-    &CLottoNumberVerifyFilter::IsSelectNumberInAverageRangeAddingUpAllNumber,
-    &CLottoNumberVerifyFilter::IsCollectIntervalSelectNumber,
-    &CLottoNumberVerifyFilter::IsAddingUpNumberOfLastCiphersInCollectRange,
-    &CLottoNumberVerifyFilter::IsCollectOddEvenRatio,
-    &CLottoNumberVerifyFilter::IsOldWinnerNumber,
-    &CLottoNumberVerifyFilter::IsCollectRangeNearByNumber,
-    &CLottoNumberVerifyFilter::IsCollectRangeCarryoverNumber,
-    &CLottoNumberVerifyFilter::IsMaxMinNumberInCollectRange,
-    &CLottoNumberVerifyFilter::IsSameNumberOfLastCiphersInCollectRange,
-};
-
 // "%02d" of a 16-bit number into out; returns the units written.
 std::size_t PutTwoDigits(unsigned v, char16_t* out) {
     char16_t tmp[6];
@@ -87,16 +74,27 @@ bool VerifySearch::ApplyFilters(NumberArray& set, NumberArray* results) {
     results->resize(kVerifyFilterCount);
     std::uint16_t* out = results->data();
     bool passed = true;
-    for (int i = 0; i < kVerifyFilterCount; ++i) {
+    // Straight calls in filter order; every switched-on filter runs, also after a failure.
+    auto apply = [&](int i, auto predicate) {
         if (switches_[i] != 1) {
             out[i] = VerifyNotVerified;
-            continue;
+            return;
         }
         if (sink_) sink_->OnOptionText(i, kVerifyFilterNames[i]);
-        const bool ok = (filter_.*kPredicates[i])() != 0;
-        out[i] = ok ? VerifyPassed : VerifyFailed;
-        passed = passed && ok;
-    }
+        const bool ok = predicate() != 0;
+        out[i] = static_cast<std::uint16_t>(VerifyFailed + ok);  // 1 failed, 2 passed
+        passed &= ok;
+    };
+    CLottoNumberVerifyFilter& f = filter_;
+    apply(0, [&] { return f.IsSelectNumberInAverageRangeAddingUpAllNumber(); });
+    apply(1, [&] { return f.IsCollectIntervalSelectNumber(); });
+    apply(2, [&] { return f.IsAddingUpNumberOfLastCiphersInCollectRange(); });
+    apply(3, [&] { return f.IsCollectOddEvenRatio(); });
+    apply(4, [&] { return f.IsOldWinnerNumber(); });
+    apply(5, [&] { return f.IsCollectRangeNearByNumber(); });
+    apply(6, [&] { return f.IsCollectRangeCarryoverNumber(); });
+    apply(7, [&] { return f.IsMaxMinNumberInCollectRange(); });
+    apply(8, [&] { return f.IsSameNumberOfLastCiphersInCollectRange(); });
     return passed;
 }
 
