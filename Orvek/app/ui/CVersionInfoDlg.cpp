@@ -12,7 +12,7 @@
 using namespace platform::ui;
 
 const char16_t* const kAboutMakerLine = u"Kestrun Orvek 개발팀 · 2009-2026";
-const char16_t* const kAboutThanksLine = u"번호 통계를 함께 다듬어 준 사용자 여러분께 감사드립니다.";
+const char16_t* const kAboutThanksLine = u"함께해 주신 모든 분께 감사드립니다.";
 const char16_t* const kAboutContactLines[3] = {u"버그 및 문의사항", u"  https://orvek.example.org",
                                                u"  orvek@example.org"};
 
