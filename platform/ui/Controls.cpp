@@ -254,6 +254,12 @@ void ListCtrl::paintEvent(QPaintEvent* e) {
     QTreeWidget::paintEvent(e);
 }
 
+void ListCtrl::focusInEvent(QFocusEvent* e) {
+    // Gaining the focus selects nothing: a row is selected only by a tap or the program.
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+}
+
 void ListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeWidget::drawRow(painter, option, index);
     if (!(exStyle_ & kListExGridLines)) return;

@@ -64,6 +64,19 @@ enum class SysColor {
 };
 COLORREF GetSysColor(SysColor which);
 
+// Text-drawing flags as the screens store them (left/top are 0).
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+int ToQtTextFlags(UINT format);
+// Background modes of text drawing.
+constexpr DWORD kBkTransparent = 1;
+constexpr DWORD kBkOpaque = 2;
+
 // ---- fonts ---------------------------------------------------------------------------
 int ScreenDpi();                         // vertical dots per inch of the emulated screen
 int PointsToPixels(int points);          // points x dpi / 72, truncated

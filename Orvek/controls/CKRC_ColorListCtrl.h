@@ -1,0 +1,73 @@
+#pragma once
+// Report lists of the kit: fixed text colour, alternating row backgrounds (row 0 is an
+// even row) and a coloured header. Column widths are given as fractions of the list's
+// client width so one layout fits both screen widths.
+//
+//     auto* list = CreateControl<CKRC_ColorListCtrl>(1038, rect);
+//     list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines);
+//     list->InsertColumn(0, u"검증옵션"); list->InsertColumn(1, u"검증결과");
+//     list->SetColumnWidthRatio(0, 0.6); list->SetColumnWidthRatio(1, 0.4);
+//     ListColors lc; list->GetListColors(lc); lc.textColor = RGB(0, 105, 210); ... list->SetListColors(lc);
+//     HeaderColors hc; list->GetColorHeaderCtrl().GetHeaderColors(hc); ... SetHeaderColors(hc);
+#include "platform/ui/Controls.h"
+
+// Text colour, even-row background, odd-row background.
+struct ListColors {
+    COLORREF textColor;
+    COLORREF evenRowColor;
+    COLORREF oddRowColor;
+};
+
+// Text colour, text background, background of the empty header area.
+struct HeaderColors {
+    COLORREF textColor;
+    COLORREF textBkColor;
+    COLORREF backColor;
+};
+
+class CKRC_HeaderCtrlEx : public platform::ui::HeaderCtrl {
+    Q_OBJECT
+public:
+    explicit CKRC_HeaderCtrlEx(QWidget* parent = nullptr) : platform::ui::HeaderCtrl(parent) {}
+};
+
+class CKRC_ColorHeaderCtrl : public CKRC_HeaderCtrlEx {
+    Q_OBJECT
+public:
+    explicit CKRC_ColorHeaderCtrl(QWidget* parent = nullptr);
+    void GetHeaderColors(HeaderColors& out) const { out = m_colors; }
+    void SetHeaderColors(const HeaderColors& colors);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    HeaderColors m_colors;
+};
+
+class CKRC_ListCtrlEx : public platform::ui::ListCtrl {
+    Q_OBJECT
+public:
+    explicit CKRC_ListCtrlEx(QWidget* parent = nullptr) : platform::ui::ListCtrl(parent) {}
+    // Column width = client width x ratio, truncated to whole pixels.
+    void SetColumnWidthRatio(int column, double ratio);
+};
+
+class CKRC_ColorListCtrl : public CKRC_ListCtrlEx {
+    Q_OBJECT
+public:
+    explicit CKRC_ColorListCtrl(QWidget* parent = nullptr);
+    void GetListColors(ListColors& out) const { out = m_colors; }
+    void SetListColors(const ListColors& colors);
+    // The list's own header, attached at construction.
+    CKRC_ColorHeaderCtrl& GetColorHeaderCtrl() const { return *m_header; }
+
+protected:
+    bool GetRowColors(int row, QColor* text, QColor* background) const override;
+    void EraseBackground(QPainter& painter) override;
+
+private:
+    ListColors m_colors;
+    CKRC_ColorHeaderCtrl* m_header;  // owned by the list (Qt child)
+};
