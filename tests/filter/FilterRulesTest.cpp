@@ -53,7 +53,7 @@ class FilterRulesTest : public InstallTest {};
 
 TEST_F(FilterRulesTest, EachRuleWithItsBounds) {
     const std::vector<RuleCase> cases = {
-        // 0: strict band around the average sum; the maximum plays no part.
+        // 0: strict band around the average sum; the maximum is not used.
         {"sum 108 is on the lower bound", &kSum138, 0, 30, 30, Set({3, 10, 15, 20, 25, 35}), 0},
         {"sum 109", &kSum138, 0, 30, 30, Set({3, 10, 15, 20, 25, 36}), 1},
         {"sum 167", &kSum138, 0, 30, 30, Set({20, 25, 28, 30, 31, 33}), 1},
