@@ -103,8 +103,7 @@ bool CLottoDataUpdater::EmptyTempFolder() {
     GetTempFilePath(TempPathFolder, &folder);
     // The deletion reports 0 when nothing matched; an empty folder is what we want, so
     // success is judged by what is left.
-    KB_DeleteFilesInDirectory(folder.c_str(), u"*.*");
-    if (FolderHasFiles(folder)) {
+    if (!KB_DeleteFilesInDirectory(folder.c_str(), u"*.*") && FolderHasFiles(folder)) {
         ORVEK_LOG(LOG_ERROR, u"임시폴더삭제에 실패했습니다.[폴더경로:%s]\n", folder.c_str());
         return false;
     }

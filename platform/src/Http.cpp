@@ -131,6 +131,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
                     r->hasLength = true;
                     r->announced = v;
                     r->overCap = v > r->cap;
+                    if (!r->overCap) r->body.reserve(static_cast<std::size_t>(v));
                 } else {
                     r->overCap = true;  // a length we cannot even represent
                 }
@@ -158,6 +159,22 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 void EnsureCurlGlobal() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One transfer handle per thread, reset before every request. Requests stay independent
+// (no option, header or cookie carries over), but an idle keep-alive connection to the
+// same server is used again, as the device's own internet library does.
+struct ThreadCurl {
+    CURL* handle = nullptr;
+    ~ThreadCurl() {
+        if (handle) curl_easy_cleanup(handle);
+    }
+};
+
+CURL* ThreadEasyHandle() {
+    thread_local ThreadCurl local;
+    if (!local.handle) local.handle = curl_easy_init();
+    return local.handle;
 }
 
 long EnvLong(const char* name, long fallback) {
@@ -220,7 +237,7 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     req->root = root;
     req->cap = limits.maxLength;
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = ThreadEasyHandle();
     if (!curl) {
         req->magic = 0;
         delete req;
@@ -245,7 +262,8 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, req);
     curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    // Nothing of this request may stay attached to the reused handle.
+    curl_easy_reset(curl);
     curl_slist_free_all(extra);
 
     // The request opened when an answer arrived; what happened to the body afterwards

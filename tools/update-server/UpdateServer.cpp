@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <ctime>
 #include <mutex>
 
@@ -18,6 +22,15 @@ UpdateServer::UpdateServer(UpdatePages pages, LogFn log)
         res.status = pages_.Answer(req.path, query, &body, &type);
         res.set_content(std::move(body), type.c_str());
     });
+    // Answers go out at once: without this, a client that keeps its connection open waits
+    // for the delayed acknowledgement of the header before the body follows. Accepted
+    // connections inherit the option from the listening socket.
+    impl_->server.set_socket_options([](socket_t sock) {
+        httplib::default_socket_options(sock);
+        int one = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    });
+    impl_->server.set_keep_alive_max_count(1000);
     impl_->server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (!log_) return;
         std::time_t now = std::time(nullptr);
