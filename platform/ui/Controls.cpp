@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolButton>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -329,21 +330,56 @@ void EditCtrl::keyPressEvent(QKeyEvent* e) {
 
 // ---- UpDownCtrl ------------------------------------------------------------------------
 
-UpDownCtrl::UpDownCtrl(QWidget* parent) : QWidget(parent) {
-    up_ = new QToolButton(this);
-    down_ = new QToolButton(this);
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    up_->setAutoRepeat(true);
-    down_->setAutoRepeat(true);
-    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
-    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+UpDownCtrl::UpDownCtrl(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this)) {
+    // Held arrows repeat, slowly at first.
+    connect(repeat_, &QTimer::timeout, this, [this] {
+        repeat_->setInterval(100);
+        if (pressed_) Step(pressed_);
+    });
 }
 
-void UpDownCtrl::resizeEvent(QResizeEvent*) {
+void UpDownCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
     const int h = height() / 2;
-    up_->setGeometry(0, 0, width(), h);
-    down_->setGeometry(0, h, width(), height() - h);
+    const QRect halves[2] = {QRect(0, 0, width(), h), QRect(0, h, width(), height() - h)};
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = halves[i];
+        const bool down = pressed_ == (i == 0 ? 1 : -1);
+        p.fillRect(r, ToQColor(GetSysColor(SysColor::ButtonFace)));
+        const QColor light = ToQColor(GetSysColor(SysColor::ButtonHighlight));
+        const QColor dark = ToQColor(GetSysColor(SysColor::ButtonShadow));
+        p.setPen(down ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(down ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        // The arrow: a small triangle centred in its half.
+        const int aw = std::max(3, std::min(r.width() - 4, r.height() * 2 - 4)) | 1;
+        const int ah = std::max(2, aw / 2);
+        const QPoint c = r.center() + (down ? QPoint(1, 1) : QPoint(0, 0));
+        QPolygon tri;
+        if (i == 0) tri << QPoint(c.x() - aw / 2, c.y() + ah / 2) << QPoint(c.x() + aw / 2, c.y() + ah / 2) << QPoint(c.x(), c.y() - ah / 2);
+        else tri << QPoint(c.x() - aw / 2, c.y() - ah / 2) << QPoint(c.x() + aw / 2, c.y() - ah / 2) << QPoint(c.x(), c.y() + ah / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? QColor(0, 0, 0) : dark);
+        p.drawPolygon(tri);
+    }
+}
+
+void UpDownCtrl::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    pressed_ = e->position().y() < height() / 2 ? 1 : -1;
+    update();
+    Step(pressed_);
+    repeat_->start(400);
+}
+
+void UpDownCtrl::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    pressed_ = 0;
+    repeat_->stop();
+    update();
 }
 
 void UpDownCtrl::SetRange32(int lower, int upper) {

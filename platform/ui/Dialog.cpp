@@ -29,6 +29,7 @@ Dialog::Dialog(UINT templateId, QWidget* parent) : Window(nullptr), templateId_(
 
 Dialog::~Dialog() {
     if (loop_) loop_->exit(IDCANCEL);
+    if (IsCreated()) DestroyWindow();
     auto& stack = Stack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
@@ -44,9 +45,36 @@ int g_waitDepth = 0;
 std::function<int(QWidget*, const QPoint&)> g_gestureOverride;
 }  // namespace
 
+namespace {
+// The style's small parts (tick boxes, scroll bars, icons) grow with the screen's factor,
+// as the handheld's system metrics do.
+class ScaledStyle : public QProxyStyle {
+public:
+    explicit ScaledStyle(QStyle* base) : QProxyStyle(base) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_ScrollBarExtent:
+        case PM_SmallIconSize:
+        case PM_ListViewIconSize:
+        case PM_MenuButtonIndicator:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return value * Factor();
+        default:
+            return value;
+        }
+    }
+};
+}  // namespace
+
 void InitApplication(QApplication& app) {
     // One style everywhere, so the offscreen pictures match what users see.
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new ScaledStyle(fusion));
     app.setFont(DialogFont());
     QPalette pal = app.palette();
     pal.setColor(QPalette::Window, ToQColor(GetSysColor(SysColor::StaticBack)));

@@ -107,8 +107,12 @@ const char* const kIdProperty = "orvekCtrlId";
 // Focus changes of edits become SetFocus / KillFocus commands.
 class FocusWatch : public QObject {
 public:
-    FocusWatch(Window* owner, UINT id, QObject* parent) : QObject(parent), owner_(owner), id_(id) {}
+    FocusWatch(Window* owner, UINT id, QObject* parent) : QObject(parent), owner_(owner), id_(id) {
+        setObjectName(QLatin1String(kName));
+    }
+    static constexpr const char* kName = "orvekFocusWatch";
     bool eventFilter(QObject*, QEvent* e) override {
+        if (!owner_->IsCreated()) return false;  // the window is being torn down
         if (e->type() == QEvent::FocusIn) owner_->OnCommand(id_, Notify::SetFocus);
         if (e->type() == QEvent::FocusOut) owner_->OnCommand(id_, Notify::KillFocus);
         return false;
@@ -125,7 +129,10 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 }
 
 Window::~Window() {
+    created_ = false;
     if (box_) box_->Close();
+    // No notification may reach this half-destroyed object while Qt tears the children down.
+    for (Control& c : controls_) DisconnectControl(c.widget);
     for (auto& [id, timer] : timers_) delete timer;
     timers_.clear();
     // Attached controls belong to the screen; take them out before QWidget deletes children.
@@ -163,11 +170,21 @@ void Window::DestroyContents() {
             delete c.widget.data();
         } else {
             c.widget->hide();
-            QObject::disconnect(c.widget, nullptr, this, nullptr);
+            DisconnectControl(c.widget);
             if (c.widget->parentWidget() == this) c.widget->setParent(nullptr);
         }
     }
     created_ = false;
+}
+
+void Window::DisconnectControl(QWidget* control) {
+    if (!control) return;
+    QObject::disconnect(control, nullptr, this, nullptr);
+    if (auto* list = qobject_cast<ListCtrl*>(control)) QObject::disconnect(list->header(), nullptr, this, nullptr);
+    for (QObject* watch : control->findChildren<QObject*>(QLatin1String(FocusWatch::kName), Qt::FindDirectChildrenOnly)) {
+        control->removeEventFilter(watch);
+        delete watch;
+    }
 }
 
 void Window::AttachControl(UINT id, QWidget* control, const QRect& rect) { AddControl(id, control, rect, false); }

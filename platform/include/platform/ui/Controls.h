@@ -16,7 +16,7 @@
 
 #include "platform/WinTypes.h"
 
-class QToolButton;
+class QTimer;
 
 namespace platform::ui {
 
@@ -141,17 +141,22 @@ public:
     // Presses the up (+1) or down (-1) arrow.
     void Step(int delta);
 
+    // Which arrow the pen holds: +1 up, -1 down, 0 none.
+    int PressedArrow() const { return pressed_; }
+
 protected:
     // Own handling of a step before the parent sees it; return true to refuse it.
     virtual bool OnDeltaPos(int position, int delta) { return false; }
-    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int lower_ = 0, upper_ = 100, pos_ = 0;
     bool wrap_ = false;
     QLineEdit* buddy_ = nullptr;
-    QToolButton* up_;
-    QToolButton* down_;
+    int pressed_ = 0;
+    QTimer* repeat_;
 };
 
 // A static showing an icon resource, centred.

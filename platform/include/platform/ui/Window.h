@@ -203,6 +203,7 @@ protected:
 private:
     void AddControl(UINT id, QWidget* control, const QRect& rect, bool owned);
     void ConnectNotifications(UINT id, QWidget* control);
+    void DisconnectControl(QWidget* control);
 
     struct Control {
         UINT id;
