@@ -181,3 +181,11 @@ TEST_F(StartupTest, StoppedOrTimedOutGenerationEndsWithTheLuckyNumberMessage) {
         onProgress = nullptr;
     }
 }
+
+TEST_F(StartupTest, LeftoversOfAnInterruptedUpdateAreClearedAtStart) {
+    TempInstall::writeFile(install.nativePath(u"Data\\System\\stcs.lif.new"), std::string(14, '\1'));
+    start();
+    EXPECT_TRUE(app.ReachedMainScreen());
+    EXPECT_FALSE(fs::exists(install.nativePath(u"Data\\System\\stcs.lif.new")));
+    EXPECT_EQ(mainData.record.round, 359);
+}

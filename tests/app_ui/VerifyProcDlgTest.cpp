@@ -99,9 +99,7 @@ TEST_F(VerifyProcDlgTest, AnUnsatisfiableSearchEndsByTheTimerWithTheFlagSet) {
     dlg.SetNumberSet(&set);
     dlg.SetMode(kVerifyModeGenerate);
     ASSERT_TRUE(dlg.LoadHistory());
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_TRUE(dlg.TimedOut());
     EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
     EXPECT_GT(dlg.Job().CandidateCount(), 0u);

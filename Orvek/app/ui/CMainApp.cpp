@@ -8,6 +8,7 @@
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
+#include "update/HistoryCommit.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -50,6 +51,10 @@ bool CMainApp::InitInstance() {
         restoreCursor();
         return FailStartup(u"레지스트리 초기화 작업에 실패했습니다.");
     }
+
+    // An update cut off by a crash or power loss is finished or thrown away before anything
+    // reads the history; it logs what it does itself.
+    RecoverInterruptedUpdate();
 
     if (!LoadSkinImages()) {
         restoreCursor();
