@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -179,4 +181,94 @@ TEST(Timers, TickUntilKilledAndStopWithTheDialog) {
     EXPECT_FALSE(dlg.IsTimerRunning(3));
     QTest::qWait(30);
     EXPECT_EQ(dlg.ticks.size(), 4u);  // nothing after the dialog ended
+}
+
+TEST(TapAndHold, HeldStillReportsTheContextGestureElseNothing) {
+    QWidget target;
+    target.resize(100, 100);
+    target.show();
+    struct Case {
+        const char* what;
+        std::function<void()> during;  // what the pen does while the recogniser waits
+        int expected;
+    };
+    const Case cases[] = {
+        {"held still", [] {}, kGestureContextMenu},
+        {"lifted", [&] { QTest::mouseRelease(&target, Qt::LeftButton, {}, QPoint(50, 50)); }, 0},
+        {"moved away", [&] {
+             QMouseEvent move(QEvent::MouseMove, QPointF(80, 80), target.mapToGlobal(QPointF(80, 80)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&target, &move);
+         }, 0},
+        {"moved a little", [&] {
+             QMouseEvent move(QEvent::MouseMove, QPointF(52, 51), target.mapToGlobal(QPointF(52, 51)), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&target, &move);
+         }, kGestureContextMenu},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(50, c.during);
+        EXPECT_EQ(RecognizeGesture(&target, QPoint(50, 50)), c.expected) << c.what;
+    }
+    SetGestureOverride([](QWidget*, const QPoint&) { return kGestureContextMenu; });
+    EXPECT_EQ(RecognizeGesture(&target, QPoint(1, 1)), kGestureContextMenu);
+    SetGestureOverride(nullptr);
+}
+
+TEST(WaitCursor, NestsAndRestores) {
+    EXPECT_FALSE(IsWaitCursorShown());
+    {
+        WaitCursor outer;
+        BeginWaitCursor();
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EndWaitCursor();
+        EXPECT_TRUE(IsWaitCursorShown());
+    }
+    EXPECT_FALSE(IsWaitCursorShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EndWaitCursor();  // unbalanced end does nothing
+    EXPECT_FALSE(IsWaitCursorShown());
+}
+
+namespace {
+class RefusingPage : public PropertyPage {
+public:
+    bool allowLeave = false;
+    using PropertyPage::PropertyPage;
+    BOOL OnKillActive() override { return allowLeave; }
+};
+}  // namespace
+
+TEST(PropertySheets, PageMayRefuseToBeLeftAndPagesOutliveTheSheet) {
+    RefusingPage first(1, u"첫째"), second(2, u"둘째");
+    {
+        PropertySheet sheet(u"설정");
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        Dialog::SetModalHook([&](Dialog&) {
+            EXPECT_FALSE(sheet.SetActivePage(1));
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            sheet.GetTabBar()->setCurrentIndex(1);  // the user taps the tab
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            EXPECT_EQ(sheet.GetTabBar()->currentIndex(), 0);
+            first.allowLeave = true;
+            sheet.GetTabBar()->setCurrentIndex(1);
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            EXPECT_TRUE(second.IsStarted());
+            sheet.PressButton(PropertySheet::kPressOk);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        Dialog::SetModalHook(nullptr);
+        EXPECT_EQ(first.parentWidget(), nullptr);
+    }
+    // The sheet is gone; the pages are intact and can join another one.
+    EXPECT_FALSE(first.IsStarted());
+    PropertySheet again(u"설정");
+    again.AddPage(&second);
+    Dialog::SetModalHook([&](Dialog&) {
+        EXPECT_TRUE(second.IsStarted());
+        again.PressButton(PropertySheet::kPressCancel);
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    Dialog::SetModalHook(nullptr);
 }
