@@ -142,6 +142,7 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
         EXPECT_EQ(seams.boxes[0].first, c.message);
         EXPECT_EQ(seams.boxes[0].second, MessageBoxNotice);
         EXPECT_FALSE(app.ReachedMainScreen());
+        EXPECT_FALSE(platform::ui::IsWaitCursorShown());
         EXPECT_EQ(Storage(fresh.nativeRoot()), before);
     }
 }

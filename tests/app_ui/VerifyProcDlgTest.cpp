@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <chrono>
 
 #include "KRCBL.h"
 #include "SkinFixture.h"
 #include "UiSeams.h"
 #include "combination/ui/CVerifyProcDlg.h"
+#include "platform/CodePage.h"
 
 using namespace std::chrono_literals;
 using platform::ui::Dialog;
@@ -113,4 +116,29 @@ TEST_F(VerifyProcDlgTest, NoHistoryRecordNoDialog) {
     NumberArray set;
     dlg.SetNumberSet(&set);
     EXPECT_FALSE(dlg.LoadHistory());
+}
+
+TEST_F(VerifyProcDlgTest, ShowsTheSetUnderTestAndTheFilterBeingApplied) {
+    unsatisfiable();
+    UiSeams seams;
+    std::u16string status, option;
+    seams.OnModal([&](Dialog& d) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            status = d.GetDlgItemText(IDC_VERIFY_STATUS);
+            option = d.GetDlgItemText(IDC_VERIFY_OPTION);
+            if (status.rfind(u"검증번호 :   01 02 03 04 05 ", 0) == 0 && !option.empty()) break;
+        }
+        d.SendCommand(IDC_VERIFY_CANCEL, platform::ui::Notify::Clicked);
+    });
+    NumberArray set{1, 2, 3, 4, 5};
+    CVerifyProcDlg dlg;
+    dlg.SetNumberSet(&set);
+    dlg.SetMode(kVerifyModeGenerate);
+    ASSERT_TRUE(dlg.LoadHistory());
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
+    EXPECT_EQ(status.rfind(u"검증번호 :   01 02 03 04 05 ", 0), 0u) << platform::ToUtf8(status);
+    EXPECT_EQ(option, u"번호간격조회");
 }
