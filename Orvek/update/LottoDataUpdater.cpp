@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/MainScreen.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "store/FixedRecordFile.h"
@@ -27,19 +28,6 @@ std::u16string Format(const char* format, int a, int b = 0) {
     char buf[128];
     std::snprintf(buf, sizeof buf, format, a, b);
     return platform::FromUtf8(buf);
-}
-
-// The device's newest round ("CurRound"), with the lines the main screen writes too.
-bool ReadDeviceRound(int* round) {
-    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
-    DWORD value = 0;
-    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurRound", &value)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurRound");
-        return false;
-    }
-    *round = static_cast<int>(value);
-    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인이 정상적으로 종료되었습니다.[%d회]\n", *round);
-    return true;
 }
 
 bool SetSetting(const char16_t* name, DWORD value) {
@@ -215,7 +203,7 @@ CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     const DownloadResult r = GetNewestRound(newest);
     if (r == DownloadNoConnection) return CheckNoConnection;
     if (r != DownloadOk) return CheckFailed;
-    if (!ReadDeviceRound(device)) return CheckFailed;
+    if (!ReadCurrentRound(device)) return CheckFailed;
     if (*newest == *device) return CheckUpToDate;
     if (*newest > *device) return CheckNewRounds;
     ORVEK_LOG(LOG_PROGRESS, u"업데이트항목 확인 처리가 정상적으로 종료되었습니다.\n");
