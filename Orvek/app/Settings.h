@@ -4,6 +4,7 @@
 // that log the shared failure lines.
 #include <string>
 
+#include "LottoTypes.h"
 #include "app/Globals.h"
 
 inline constexpr const char16_t* kRegRoot = u"\\SOFTWARE\\Kestrun\\Orvek";
@@ -24,14 +25,9 @@ inline constexpr const char16_t* kProductName = u"Orvek";
 inline constexpr int kSetupModeDone = 1;
 inline constexpr int kSetupModeWriteDefaults = 2;
 
-inline constexpr int kFilterCount = 9;
-struct FilterRangeDefault {
-    DWORD min;
-    DWORD max;
-};
-// Default "%02d_Min" / "%02d_Max" of each verify filter.
-inline constexpr FilterRangeDefault kFilterRangeDefaults[kFilterCount] = {
-    {30, 30}, {1, 2}, {3, 3}, {2, 2}, {6, 6}, {1, 2}, {1, 1}, {5, 5}, {1, 1}};
+inline constexpr int kFilterCount = kVerifyFilterCount;
+// Default "%02d_Min" / "%02d_Max" of each verify filter: the filter library's own defaults.
+inline constexpr const FilterRange (&kFilterRangeDefaults)[kFilterCount] = kVerifyFilterRangeDefaults;
 
 // Shared log lines for settings access (argument: value name or key path).
 inline constexpr const char16_t* kLogRegReadFailed = u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n";
