@@ -112,11 +112,19 @@ public:
     }
     static constexpr const char* kName = "orvekFocusWatch";
     bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
         if (!owner_->IsCreated()) return false;  // the window is being torn down
-        if (e->type() == QEvent::FocusIn) owner_->OnCommand(id_, Notify::SetFocus);
-        if (e->type() == QEvent::FocusOut) owner_->OnCommand(id_, Notify::KillFocus);
+        // Delivered a moment later: a focus change while a screen is being destroyed (a
+        // member edit losing the focus) then never reaches the half-destroyed screen.
+        const Notify code = e->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus;
+        const UINT id = id_;
+        Window* owner = owner_;
+        QMetaObject::invokeMethod(owner, [owner, id, code] {
+            if (owner->IsCreated()) owner->OnCommand(id, code);
+        }, Qt::QueuedConnection);
         return false;
     }
+
 private:
     Window* owner_;
     UINT id_;

@@ -1,6 +1,7 @@
 // Dialog and page frames: the blue scheme's colours, the window modes, drag, menu bars.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,8 +39,9 @@ public:
     }
 };
 
-const bool kMenu = RegisterMenuResource(9901, {Popup(u"파일", {Item(u"종료", 32780), Separator(), Item(u"정보", 32784)}),
-                                               Item(u"닫기", 32813)});
+const bool kMenu = RegisterMenuResource(
+    9901, {Popup(u"파일", {Item(u"종료", 32780), Separator(), Popup(u"설정", {Item(u"기본설정", 32782)}), Item(u"정보", 32784)}),
+           Item(u"닫기", 32813)});
 
 }  // namespace
 
@@ -128,7 +130,9 @@ TEST(Frames, MenuBarOnlyForFullScreenDialogs) {
     ASSERT_NE(full.GetMenuBar(), nullptr);
     EXPECT_EQ(full.GetMenuBar()->geometry(), QRect(0, 320 - 26, 240, 26));
     EXPECT_EQ(full.GetClientRect(), QRect(0, 0, 240, 320 - 26));
-    EXPECT_EQ(full.GetMenuBar()->Commands(), (std::vector<UINT>{32780, 32784, 32813}));
+    EXPECT_EQ(full.GetMenuBar()->Commands(), (std::vector<UINT>{32780, 32782, 32784, 32813}));
+    EXPECT_TRUE(full.GetMenuBar()->EnableCommand(32782, false));
+    EXPECT_FALSE(full.GetMenuBar()->TriggerCommand(32782));  // disabled items do nothing
     EXPECT_EQ(full.GetMenuBar()->TopLevelTexts(), (std::vector<std::u16string>{u"파일", u"닫기"}));
     EXPECT_FALSE(full.CreateMenuBar(4242));  // no such menu
 
@@ -230,4 +234,40 @@ TEST(Frames, SheetStartsPagesWhenFirstShownAndCancelsFromAPage) {
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     Dialog::SetModalHook(nullptr);
+}
+
+namespace {
+class EditDlg : public CKRC_ColorDialog {
+public:
+    std::vector<std::pair<UINT, Notify>> seen;
+    EditDlg() : CKRC_ColorDialog(107) {}
+    BOOL OnInitDialog() override {
+        CKRC_ColorDialog::OnInitDialog();
+        CreateControl<QLineEdit>(1040, ScaleRect(5, 30, 100, 20));
+        CreateControl<QLineEdit>(1041, ScaleRect(5, 60, 100, 20));
+        return TRUE;
+    }
+    void OnCommand(UINT id, Notify code) override {
+        if (id == 1040 || id == 1041) seen.emplace_back(id, code);
+        CKRC_ColorDialog::OnCommand(id, code);
+    }
+};
+}  // namespace
+
+TEST(Frames, EditsReportTextAndFocusChanges) {
+    ScreenScope screen(240, 320);
+    auto* dlg = new EditDlg;
+    ASSERT_TRUE(dlg->Create());
+    QApplication::setActiveWindow(dlg);
+    dlg->GetDlgItem(1040)->setFocus();
+    dlg->SetDlgItemText(1040, u"123");
+    dlg->GetDlgItem(1041)->setFocus();
+    QApplication::processEvents();
+    const std::vector<std::pair<UINT, Notify>> expected = {
+        {1040, Notify::Change}, {1040, Notify::SetFocus}, {1040, Notify::KillFocus}, {1041, Notify::SetFocus}};
+    EXPECT_EQ(dlg->seen, expected);
+    // Destroying the dialog with a focused edit and queued focus notices is safe.
+    dlg->GetDlgItem(1040)->setFocus();
+    delete dlg;
+    QApplication::processEvents();
 }

@@ -1,7 +1,7 @@
-// orvek-kit-demo [--screen WxH] [--png FILE]
+// orvek-kit-demo [--screen WxH] [--png FILE] [--box notice|question]
 // Shows each control of the kit on one full-screen dialog in the blue scheme. With --png
 // the dialog is rendered once to FILE (works on the offscreen platform) and the program
-// ends; otherwise it runs until "닫기".
+// ends; otherwise it runs until "닫기". --box renders a message box instead.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -152,23 +152,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvek-kit-demo: --screen takes 240x320, 480x640 or 480x800\n");
         return 1;
     }
-    std::string png;
-    for (int i = 1; i < argc; ++i)
+    std::string png, box;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+        else if (std::strcmp(argv[i], "--box") == 0 && i + 1 < argc) box = argv[++i];
+    }
 
     QApplication app(argc, argv);
     InitApplication(app);
     RegisterMenuResource(kDemoMenu, {Item(u"닫기", kCmdClose),
                                      Popup(u"메시지", {Item(u"알림 상자", kCmdNotice), Separator(),
                                                        Item(u"질문 상자", kCmdQuestion)})});
+    const std::u16string boxText = box == "question"
+        ? u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"
+        : u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오.";
+    CMessageBox messageBox(boxText.c_str(), box == "question" ? MessageBoxQuestion : MessageBoxNotice);
     KitDemoDlg dlg;
+    Dialog& shown = box.empty() ? static_cast<Dialog&>(dlg) : messageBox;
     if (png.empty()) {
-        dlg.DoModal();
+        shown.DoModal();
         return 0;
     }
-    dlg.Create();
+    shown.Create();
     QApplication::processEvents();
-    const QImage image = dlg.grab().toImage();
+    const QImage image = shown.grab().toImage();
     if (!image.save(QString::fromStdString(png), "PNG")) {
         std::fprintf(stderr, "orvek-kit-demo: cannot write %s\n", png.c_str());
         return 1;

@@ -12,8 +12,8 @@
 //    Geometry is in pixels of the client area (use ScaleRect for 240x320 units).
 //
 //  * Commands. Clicks of buttons, user selection changes of combo boxes, text changes and
-//    focus changes of edits, date changes, and every menu-bar item arrive at
-//    OnCommand(id, code). The default handling ends a dialog: IDOK -> OnOK(),
+//    focus changes of edits (the focus ones queued, a moment after the change), date
+//    changes, and every menu-bar item arrive at OnCommand(id, code). The default handling ends a dialog: IDOK -> OnOK(),
 //    IDCANCEL -> OnCancel(). List views report through OnListNotify, up-down controls
 //    through OnDeltaPos.
 //
