@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 
 #include "KRCBL.h"
 #include "UpdateFixture.h"
@@ -144,15 +145,22 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
     const HistorySnapshot before = Snapshot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string faultTarget;
+        // Changed between requests by this thread, read by the server's thread.
+        std::mutex faultMutex;
+        std::string faultTargetValue;
+        auto setFault = [&](const std::string& target) {
+            std::lock_guard<std::mutex> lock(faultMutex);
+            faultTargetValue = target;
+        };
         RawHttpServer raw([&](const std::string& target, const std::string&) {
-            return target == faultTarget ? c.answer : PageAnswer(pages, target);
+            std::lock_guard<std::mutex> lock(faultMutex);
+            return target == faultTargetValue ? c.answer : PageAnswer(pages, target);
         });
         PointSourcesAt(raw.Base());
         SelectSource(1);
 
         if (!c.storePage) {
-            faultTarget = "/Orvek/Update/last.htm";
+            setFault("/Orvek/Update/last.htm");
             install.clearLog();
             int newest = -1, device = -1;
             EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), c.check);
@@ -161,7 +169,7 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
             EXPECT_EQ(Snapshot(), before);
         }
 
-        faultTarget = c.storePage ? "/Orvek/Update/361/361s.htm" : "/Orvek/Update/361/361.htm";
+        setFault(c.storePage ? "/Orvek/Update/361/361s.htm" : "/Orvek/Update/361/361.htm");
         {
             CLottoDataUpdater updater;
             DrawRecord record;
