@@ -1,10 +1,12 @@
 // Orvek: the program. Emulates the handheld screen chosen with --screen WxH (240x320,
 // 480x640 or 480x800; ORVEK_SCREEN works too) and runs one instance per install folder.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/ui/CMainApp.h"
+#include "app/ui/CMainDlg.h"
 #include "app/ui/SingleInstance.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     platform::ui::InitApplication(app);
+    RegisterProgramIcon();
+    app.setWindowIcon(QIcon(platform::ui::LoadIconResource(IDI_PROGRAM)));
 
     // One instance per install folder: a second start brings the first to the front.
     std::u16string module = platform::GetModuleFileName();
