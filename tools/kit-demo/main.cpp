@@ -1,9 +1,10 @@
-// orvek-kit-demo [--screen WxH] [--png FILE] [--box notice|question]
+// orvek-kit-demo [--screen WxH] [--png FILE] [--box notice|question|sheet]
 // Shows each control of the kit on one full-screen dialog in the blue scheme. With --png
 // the dialog is rendered once to FILE (works on the offscreen platform) and the program
-// ends; otherwise it runs until "닫기". --box renders a message box instead.
+// ends; otherwise it runs until "닫기". --box shows a message box or a sheet instead.
 #include <QApplication>
 #include <QImage>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 
@@ -16,6 +17,8 @@
 #include "controls/CKRC_ColorDialog.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "controls/CKRC_ColorProgressCtrl.h"
+#include "controls/CKRC_PropertyPageEx.h"
+#include "controls/CKRC_PropertySheetEx.h"
 #include "controls/CKRC_EditEx.h"
 #include "controls/CKRC_SpinButtonCtrlEx.h"
 #include "platform/Screen.h"
@@ -85,7 +88,7 @@ public:
         list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines | kListExCheckBoxes);
         list->InsertColumn(0, u"번호");
         list->InsertColumn(1, u"추첨상태");
-        list->SetColumnWidthRatio(0, 0.6);
+        list->SetColumnWidthRatio(0, 0.68);
         list->SetColumnWidthRatio(1, 0.3);
         ListColors lc{kBlue, RGB(210, 233, 255), RGB(179, 217, 255)};
         list->SetListColors(lc);
@@ -145,6 +148,43 @@ public:
     }
 };
 
+// A coloured page of a sheet, with a list and a check box.
+class DemoPage : public CKRC_ColorPropertyPage {
+public:
+    DemoPage(UINT id, const std::u16string& caption) : CKRC_ColorPropertyPage(id, caption) {
+        ColorPageSettings s;
+        GetColorSettings(s);
+        s.decoration = kDecorationTitle;
+        SetSettingsTitle(s.title, caption);
+        s.titleColor = kBlue;
+        s.titleTextColor = RGB(223, 239, 255);
+        s.backColor = kLight;
+        s.staticColors.textColor = kBlue;
+        s.staticColors.brushColor = kLight;
+        SetColorSettings(s);
+    }
+    BOOL OnInitDialog() override {
+        CreateControl<QCheckBox>(1100, ScaleRect(5, 29, 200, 20), QStringLiteral("보너스번호 포함"));
+        auto* list = CreateControl<CKRC_ColorListCtrl>(1101, ScaleRect(5, 54, 230, GetClientRect().height() / Factor() - 60));
+        list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines);
+        list->InsertColumn(0, u"회차");
+        list->InsertColumn(1, u"합계");
+        list->SetColumnWidthRatio(0, 0.5);
+        list->SetColumnWidthRatio(1, 0.4);
+        list->SetListColors(ListColors{kBlue, RGB(210, 233, 255), RGB(179, 217, 255)});
+        list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
+        for (int i = 0; i < 4; ++i) {
+            list->InsertItem(i, platform::ui::U(QString::number(359 - i)));
+            list->SetItemText(i, 1, platform::ui::U(QString::number(120 + i * 7)));
+        }
+        CreateMenuBar(kDemoMenu);
+        return TRUE;
+    }
+    void OnCommand(UINT id, Notify) override {
+        if (id == kCmdClose) GetParentSheet()->PressButton(PropertySheet::kPressCancel);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,7 +208,12 @@ int main(int argc, char** argv) {
         : u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오.";
     CMessageBox messageBox(boxText.c_str(), box == "question" ? MessageBoxQuestion : MessageBoxNotice);
     KitDemoDlg dlg;
-    Dialog& shown = box.empty() ? static_cast<Dialog&>(dlg) : messageBox;
+    DemoPage page1(0, u"합산통계"), page2(0, u"끝수합산통계"), page3(0, u"홀짝비율통계");
+    CKRC_PropertySheetEx sheet(u"통계보기");
+    sheet.AddPage(&page1);
+    sheet.AddPage(&page2);
+    sheet.AddPage(&page3);
+    Dialog& shown = box == "sheet" ? static_cast<Dialog&>(sheet) : box.empty() ? static_cast<Dialog&>(dlg) : messageBox;
     if (png.empty()) {
         shown.DoModal();
         return 0;

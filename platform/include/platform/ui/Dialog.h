@@ -35,6 +35,7 @@ public:
 
     UINT GetTemplateId() const { return templateId_; }
 
+    // The dialog result, or -1 when the dialog is already running.
     int DoModal();
     bool Create();
     virtual void DestroyWindow();
