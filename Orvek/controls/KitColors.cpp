@@ -44,7 +44,8 @@ void ApplyCtlColors(QWidget* child, const CtlColorSet& colors) {
         pal.setColor(QPalette::Window, brush);
         pal.setColor(QPalette::Base, brush);
         pal.setColor(QPalette::Button, brush);
-        child->setAutoFillBackground(true);
+        // A group box only frames its area; filling it would hide the controls it holds.
+        child->setAutoFillBackground(!qobject_cast<QGroupBox*>(child));
         break;
     case platform::ui::CtlKind::Button:
         pal.setColor(QPalette::Button, brush);
