@@ -92,3 +92,21 @@ TEST_F(MainDlgTest, MenuBarCommands) {
     ASSERT_EQ(seams.boxes.size(), 2u);  // the two settings commands
     EXPECT_EQ(seams.boxes[0].second, MessageBoxNotice);
 }
+
+TEST_F(MainDlgTest, AboutBoxBandFadesLighterTowardsTheTop) {
+    for (int f : {1, 2}) {
+        SCOPED_TRACE(f);
+        ScopedScreen screen(f);
+        CVersionInfoDlg about;
+        ASSERT_TRUE(about.Create());
+        QImage shot = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int x = shot.width() - 2;  // right of every text
+        for (int k : {0, 11, 23}) {
+            COLORREF want = KB_GetFadedColor(k, RGB(181, 218, 255));
+            QRgb got = shot.pixel(x, (23 - k) * f + f / 2);
+            EXPECT_EQ(RGB(qRed(got), qGreen(got), qBlue(got)), want) << "strip " << k;
+        }
+        EXPECT_EQ(about.GetDlgItem(IDC_VERSIONINFO_ICON)->geometry(), QRect(5 * f, 15 * f, 32 * f, 32 * f));
+        about.DestroyWindow();
+    }
+}
