@@ -151,7 +151,13 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     std::size_t n = size * count;
     // Returning less than n aborts the transfer: nothing of an over-long body is kept.
     if (r->overCap) return 0;
-    if (r->body.size() + n > r->cap) return 0;
+    if (r->body.size() + n > r->cap) {
+        // Grew past the cap without announcing it: dropped as a whole, like an announced one.
+        r->overCap = true;
+        r->body.clear();
+        r->body.shrink_to_fit();
+        return 0;
+    }
     r->body.append(data, n);
     return n;
 }

@@ -15,7 +15,7 @@
 //   server or by the overall time limit simply ends early (fewer bytes than announced).
 // - A body announced longer than the length cap is not received at all: the request
 //   handle still opens and reports the announced length, and InternetReadFile gives no
-//   bytes. Bodies without a length are received up to the cap.
+//   bytes. A body without a length that grows past the cap is dropped the same way.
 // - A handle counts as valid when it is neither null nor all bits set.
 #include <cstdint>
 #include <string>
