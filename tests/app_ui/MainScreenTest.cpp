@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include "KRCBL.h"
 #include "SkinFixture.h"
@@ -170,4 +171,23 @@ TEST(MainHitTest, StrictlyInsideTheFirstMatchingArea) {
         {100, 100, 1, -1}, {306, 220, 2, -1}, {307, 220, 2, 2},  {400, 200, 2, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(MainHitTest(c.x, c.y, c.f), c.area) << c.x << "," << c.y << " f=" << c.f;
+}
+
+// Screens may draw balls straight onto a widget, which takes no raster operations; the
+// result must be the same as on an image.
+TEST_F(MainScreenTest, MaskedDrawingLooksTheSameOnEveryTarget) {
+    ScopedScreen screenSize(2);
+    ASSERT_TRUE(LoadSkinImages());
+    QImage onImage(70, 70, QImage::Format_RGB32);
+    onImage.fill(QColor(140, 198, 255));
+    QPixmap onPixmap(70, 70);
+    onPixmap.fill(QColor(140, 198, 255));
+    for (QPaintDevice* target : {static_cast<QPaintDevice*>(&onImage), static_cast<QPaintDevice*>(&onPixmap)}) {
+        QPainter p(target);
+        DrawSkinBall(p, 27, QPoint(5, 5));
+        DrawSkinBall(p, 0, QPoint(0, 0));  // no ball, nothing drawn
+    }
+    EXPECT_EQ(onPixmap.toImage().convertToFormat(QImage::Format_RGB32), onImage);
+    EXPECT_NE(onImage.pixel(35, 35), QColor(140, 198, 255).rgb());
+    EXPECT_EQ(onImage.pixel(1, 1), QColor(140, 198, 255).rgb());
 }

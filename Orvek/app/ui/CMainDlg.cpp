@@ -116,8 +116,12 @@ void CMainDlg::OnLButtonUp(const QPoint& point) {
 
 void CMainDlg::OnAreaAction(int area) {
     // The screens behind the areas open from here as they become available; until then a
-    // tap does nothing.
-    (void)area;
+    // tap opens nothing.
+    if (area == 0) {
+        // after the update screen: the newest round and the lucky number may have changed
+        RefreshMainScreen();
+        update();
+    }
 }
 
 void CMainDlg::ShowLaterMessage() {
