@@ -131,6 +131,7 @@ TEST_F(VerifyProcDlgTest, ShowsTheSetUnderTestAndTheFilterBeingApplied) {
             option = d.GetDlgItemText(IDC_VERIFY_OPTION);
             if (status.rfind(u"검증번호 :   01 02 03 04 05 ", 0) == 0 && !option.empty()) break;
         }
+        SaveScreenshot(d, "progress_running");
         d.SendCommand(IDC_VERIFY_CANCEL, platform::ui::Notify::Clicked);
     });
     NumberArray set{1, 2, 3, 4, 5};
