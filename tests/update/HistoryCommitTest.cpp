@@ -38,7 +38,7 @@ protected:
         newState.infod += Bytes(added.detail);
         newState.curRound = kNewest;
         const DrawFacts& f = AllFacts()[kNewest - 1];
-        char numbers[32];
+        char numbers[64];
         std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", f.numbers[0], f.numbers[1],
                       f.numbers[2], f.numbers[3], f.numbers[4], f.numbers[5], f.bonus);
         newState.curLottoNumber = platform::FromUtf8(numbers);

@@ -245,7 +245,7 @@ TEST_F(UpdateTest, RoundsAroundTheFirstDetailRoundAppendElevenElevenAndFourRecor
     for (int round = 262; round <= 265; ++round) detail += ServedDetailRecord(round);
     EXPECT_EQ(after.infod, detail);
     const DrawFacts& f = AllFacts()[264];
-    char numbers[32];
+    char numbers[64];
     std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", f.numbers[0], f.numbers[1],
                   f.numbers[2], f.numbers[3], f.numbers[4], f.numbers[5], f.bonus);
     EXPECT_EQ(after.curRound, 265u);
