@@ -10,7 +10,7 @@
 namespace {
 
 std::u16string Base(int source) {
-    // The names win over the generic build-setting names; both are accepted so
+    // The source names win over the generic build-setting names; both are accepted so
     // that a user's existing environment keeps working.
     const char* preferred = source == UpdateSourceUpdateServer ? "ORVEK_UPDATE_SERVER" : "ORVEK_RESULTS_SITE";
     if (const char* v = std::getenv(preferred); v && *v) return platform::FromUtf8(v);
