@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "VerifyRun.h"
 #include "combination/VerifyJob.h"
 #include "combination/VerifyReport.h"
 
@@ -58,21 +59,7 @@ int RunGenerateCommand(const CliArgs& args) {
     job.SetNumberSet(&set);
     job.SetMode(kVerifyModeGenerate);
     job.SetSeed(seed);
-    if (!job.LoadHistory() || job.History().empty()) {
-        CliErr(std::string_view("orvek-cli generate: no draw history to verify against "
-                                "(Data\\System\\stcs.lif is missing, unreadable or empty)"));
-        return 1;
-    }
-    job.ReadFilterSwitches();
-    const VerifyJobEnd end = job.Run();
-    if (job.TimedOut()) {
-        CliErr(std::u16string_view(u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오."));
-        return 2;
-    }
-    if (end != VerifyJobEnd::Done) {
-        CliErr(std::string_view("orvek-cli generate: the generation did not complete"));
-        return 1;
-    }
+    if (const int failed = RunVerifyJobFromCli(job, "generate", "generation")) return failed;
     for (const std::u16string& line : FormatVerifyReport(set, job.Results())) CliOut(line);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "VerifyRun.h"
 #include "combination/VerifyJob.h"
 #include "combination/VerifyReport.h"
 
@@ -29,21 +30,7 @@ int RunVerifyCommand(const CliArgs& args) {
     VerifyJob job;
     job.SetNumberSet(&set);
     job.SetMode(kVerifyModeVerify);
-    if (!job.LoadHistory() || job.History().empty()) {
-        CliErr(std::string_view("orvek-cli verify: no draw history to verify against "
-                                "(Data\\System\\stcs.lif is missing, unreadable or empty)"));
-        return 1;
-    }
-    job.ReadFilterSwitches();
-    const VerifyJobEnd end = job.Run();
-    if (job.TimedOut()) {
-        CliErr(std::u16string_view(u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오."));
-        return 2;
-    }
-    if (end != VerifyJobEnd::Done) {
-        CliErr(std::string_view("orvek-cli verify: the verification did not complete"));
-        return 1;
-    }
+    if (const int failed = RunVerifyJobFromCli(job, "verify", "verification")) return failed;
     NumberArray sorted = set;
     std::sort(sorted.begin(), sorted.end());
     for (const std::u16string& line : FormatVerifyReport(sorted, job.Results())) CliOut(line);
