@@ -31,25 +31,16 @@ const KnownAnswer kKnownAnswers[] = {
      "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
 };
 
-std::string Cipher(const std::string& key, const std::string& in, bool encrypt) {
-    krcbl::AesEcb aes;
-    EXPECT_TRUE(aes.Init(key.data(), key.size(), encrypt));
-    std::string out(in.size(), '\0');
-    EXPECT_TRUE(aes.Process(reinterpret_cast<const std::uint8_t*>(in.data()),
-                            reinterpret_cast<std::uint8_t*>(out.data()), in.size()));
-    return out;
-}
-
 }  // namespace
 
 TEST(CipherBlock, KnownAnswersBothWays) {
     for (const KnownAnswer& k : kKnownAnswers) {
         SCOPED_TRACE(k.name);
         const std::string key = FromHex(k.key), plain = FromHex(k.plain), cipher = FromHex(k.cipher);
-        EXPECT_EQ(Hex(Cipher(key, plain, true)), k.cipher);
-        EXPECT_EQ(Hex(Cipher(key, cipher, false)), k.plain);
+        EXPECT_EQ(Hex(CipherBlocks(key, plain, true)), k.cipher);
+        EXPECT_EQ(Hex(CipherBlocks(key, cipher, false)), k.plain);
         // Blocks are independent: two equal blocks give two equal cipher blocks.
-        EXPECT_EQ(Hex(Cipher(key, plain + plain, true)), std::string(k.cipher) + k.cipher);
+        EXPECT_EQ(Hex(CipherBlocks(key, plain + plain, true)), std::string(k.cipher) + k.cipher);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the encryption tests.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "BuildSettings.h"
+#include "CryptCipher.h"
 #include "platform/BuildConfig.h"
 
 namespace crypt_test {
@@ -39,6 +42,16 @@ inline std::string FromHex(std::string_view hex) {
     std::string out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
+}
+
+// The block cipher run over whole blocks with `key`, one way or the other.
+inline std::string CipherBlocks(const std::string& key, const std::string& in, bool encrypt) {
+    krcbl::AesEcb aes;
+    EXPECT_TRUE(aes.Init(key.data(), key.size(), encrypt));
+    std::string out(in.size(), '\0');
+    EXPECT_TRUE(aes.Process(reinterpret_cast<const std::uint8_t*>(in.data()),
+                            reinterpret_cast<std::uint8_t*>(out.data()), in.size()));
     return out;
 }
 

@@ -32,13 +32,7 @@ std::vector<BYTE> Encrypt(const std::u16string& text, int* length) {
 // The default-key ECB encryption of raw bytes, zero-filled, done independently.
 std::string ReferenceEncrypt(std::string bytes) {
     bytes.resize(krcbl::RoundUpToBlock(bytes.size()), '\0');
-    const std::string key = DefaultKey16();
-    krcbl::AesEcb aes;
-    EXPECT_TRUE(aes.Init(key.data(), key.size(), true));
-    std::string out(bytes.size(), '\0');
-    EXPECT_TRUE(aes.Process(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                            reinterpret_cast<std::uint8_t*>(out.data()), bytes.size()));
-    return out;
+    return CipherBlocks(DefaultKey16(), bytes, true);
 }
 
 }  // namespace
