@@ -60,6 +60,21 @@ DWORD AttributesFromStat(const struct stat& st) {
 
 bool StatPath(const std::string& native, struct stat* st) { return ::stat(native.c_str(), st) == 0; }
 
+// For the calls that need an existing file or folder: an empty path is an invalid
+// parameter, a failed stat sets the error from errno.
+bool StatDevicePath(const char16_t* path, std::string* native, struct stat* st) {
+    if (!path || !*path) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    *native = ToNativePath(path);
+    if (!StatPath(*native, st)) {
+        SetErrorFromErrno();
+        return false;
+    }
+    return true;
+}
+
 bool IsReadOnlyFile(const std::string& native) {
     struct stat st{};
     return StatPath(native, &st) && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode);
@@ -176,29 +191,16 @@ void SetModuleFileNameOverride(const std::u16string& devicePath) {
 DWORD GetLastError() { return t_lastError; }
 
 DWORD GetFileAttributes(const char16_t* path) {
-    if (!path || !*path) {
-        SetError(ERROR_INVALID_PARAMETER);
-        return INVALID_FILE_ATTRIBUTES;
-    }
+    std::string native;
     struct stat st{};
-    if (!StatPath(ToNativePath(path), &st)) {
-        SetErrorFromErrno();
-        return INVALID_FILE_ATTRIBUTES;
-    }
+    if (!StatDevicePath(path, &native, &st)) return INVALID_FILE_ATTRIBUTES;
     return AttributesFromStat(st);
 }
 
 BOOL SetFileAttributes(const char16_t* path, DWORD attributes) {
-    if (!path || !*path) {
-        SetError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::string native = ToNativePath(path);
+    std::string native;
     struct stat st{};
-    if (!StatPath(native, &st)) {
-        SetErrorFromErrno();
-        return FALSE;
-    }
+    if (!StatDevicePath(path, &native, &st)) return FALSE;
     mode_t mode = st.st_mode & 07777;
     if (attributes & FILE_ATTRIBUTE_READONLY) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
@@ -356,16 +358,9 @@ BOOL RemoveDirectory(const char16_t* path) {
 }
 
 BOOL DeleteFile(const char16_t* path) {
-    if (!path || !*path) {
-        SetError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::string native = ToNativePath(path);
+    std::string native;
     struct stat st{};
-    if (!StatPath(native, &st)) {
-        SetErrorFromErrno();
-        return FALSE;
-    }
+    if (!StatDevicePath(path, &native, &st)) return FALSE;
     if (S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode)) {
         SetError(ERROR_ACCESS_DENIED);
         return FALSE;
