@@ -15,6 +15,13 @@ constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실�
 constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
 constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
 
+// Opens (or creates) a user file; a failure is logged with the file's path.
+bool OpenLogged(CFixedRecordFile& file) {
+    if (file.Open()) return true;
+    ORVEK_LOG(LOG_ERROR, kOpenFailed, file.GetFilePath().c_str());
+    return false;
+}
+
 // Reads the whole of an open file of `size` bytes.
 bool ReadWhole(CFixedRecordFile& file, std::vector<std::uint8_t>* bytes) {
     bytes->assign(static_cast<std::size_t>(std::max<LONG>(file.GetFileSize(), 0)), 0);
@@ -75,10 +82,7 @@ bool DayFileStore::LoadDay(const CalendarDate& date) {
     const LONG size = KB_GetFileSize(path.c_str());
     if (size <= 0) return true;
     CFixedRecordFile file(path, size);
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     const LONG count = size / kRecordSize;
     std::uint8_t bytes[kUserNumberRecordSize];
     for (LONG i = 0; i < count; ++i) {
@@ -95,10 +99,7 @@ bool DayFileStore::LoadDay(const CalendarDate& date) {
 bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
     const std::u16string path = GetDayFilePath(date, false);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     std::vector<std::uint8_t> bytes;
     if (!ReadWhole(file, &bytes)) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
@@ -123,10 +124,7 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
     current_ = UserNumberRecord{};
     const std::u16string path = GetDayFilePath(date, false);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     const int unusable = IsRegistrationUsable(date);
     static const NumberArray kNone;
     if (!FillCurrentRecord(numberSource_ ? *numberSource_ : kNone,
@@ -156,10 +154,7 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
 bool DayFileStore::DeleteDayRecord(const CalendarDate& date, int index) {
     const std::u16string path = GetDayFilePath(date, false);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     if (!file.DeleteRecord(index, kRecordSize)) {
         ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
         return false;
@@ -173,10 +168,7 @@ bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
     const LONG size = KB_GetFileSize(path.c_str());
     if (size <= 0) return true;
     CFixedRecordFile file(path, size);
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     std::uint8_t bytes[kMonthSummarySize];
     if (!file.ReadAt(bytes, 0, static_cast<LONG>(kMonthSummarySize))) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
@@ -189,10 +181,7 @@ bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
 bool DayFileStore::SaveMonthSummary(const CalendarDate& date) {
     const std::u16string path = GetDayFilePath(date, true);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
-        return false;
-    }
+    if (!OpenLogged(file)) return false;
     std::uint8_t bytes[kMonthSummarySize];
     SerializeMonthSummary(summary_, bytes);
     if (!file.RewriteFile(bytes, sizeof bytes)) {
