@@ -64,6 +64,15 @@ protected:
         job.SetFilterSwitches(switches);
     }
 
+    // Starts a search that never finds a set (picks 1 and 45 fail the spread filter) on the
+    // worker thread and returns once the sink has seen `candidates` candidates.
+    bool StartEndlessSearch(VerifyJob& job, NumberArray* set, RecordingSink& sink, int candidates) {
+        Prepare(job, set, kVerifyModeGenerate, kOnlySpread);
+        if (!job.Start(&sink)) return false;
+        while (sink.candidates < candidates) std::this_thread::sleep_for(1ms);
+        return true;
+    }
+
     std::vector<StatisticsInfo> history;
 };
 
@@ -156,9 +165,7 @@ TEST_F(VerifyJobTest, StopFlagEndsTheSearchAfterTheCurrentCandidate) {
     NumberArray set = Set({1, 45});
     VerifyJob job;
     RecordingSink sink;
-    Prepare(job, &set, kVerifyModeGenerate, kOnlySpread);
-    ASSERT_TRUE(job.Start(&sink));
-    while (sink.candidates < 20) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 20));
     g_verifyStopFlag = 1;
     job.Wait();
     const int seen = sink.candidates;
@@ -177,9 +184,7 @@ TEST_F(VerifyJobTest, CancelEndsTheJobOnceAndIsNotATimeOut) {
     NumberArray set = Set({1, 45});
     VerifyJob job;
     RecordingSink sink;
-    Prepare(job, &set, kVerifyModeGenerate, kOnlySpread);
-    ASSERT_TRUE(job.Start(&sink));
-    while (sink.candidates < 5) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 5));
     EXPECT_TRUE(job.RequestStop(false));
     EXPECT_FALSE(job.RequestStop(true));  // already ended: no second end, no time-out
     job.Wait();
@@ -216,9 +221,7 @@ TEST_F(VerifyJobTest, DestroyingARunningJobStopsAndWaitsForIt) {
     RecordingSink sink;
     {
         VerifyJob job;
-        Prepare(job, &set, kVerifyModeGenerate, kOnlySpread);
-        ASSERT_TRUE(job.Start(&sink));
-        while (sink.candidates < 5) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 5));
     }
     EXPECT_EQ(sink.ends, 1);
     EXPECT_EQ(sink.end, VerifyJobEnd::Stopped);
