@@ -253,6 +253,20 @@ HKEY NewHandle(sqlite3_int64 id, bool write) {
     return reinterpret_cast<HKEY>(k);
 }
 
+// Finds the key below `root` (with `create`, making the missing part of the path in one
+// write transaction) and hands out a handle to it.
+LONG OpenKeyHandle(HKEY root, const char16_t* subKey, bool create, bool write, HKEY* result) {
+    if (result) *result = nullptr;
+    sqlite3_int64 rootId = RootId(root, nullptr);
+    std::vector<std::string> parts;
+    if (!rootId || !result) return rootId ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+    if (!SplitPath(subKey, &parts)) return ERROR_INVALID_PARAMETER;
+    sqlite3_int64 id = 0;
+    LONG rc = Transaction(create, [&](sqlite3* db) { return Walk(db, rootId, parts, create, &id); });
+    if (rc == ERROR_SUCCESS) *result = NewHandle(id, write);
+    return rc;
+}
+
 std::string ValueName(const char16_t* name) { return name ? ToUtf8(name) : std::string(); }
 
 bool ValueNameOk(const char16_t* name) { return !name || std::u16string_view(name).size() <= 16383; }
@@ -274,28 +288,11 @@ std::string HivePath() {
 }
 
 LONG RegCreateKeyEx(HKEY root, const char16_t* subKey, HKEY* result) {
-    if (result) *result = nullptr;
-    bool writable = true;
-    sqlite3_int64 rootId = RootId(root, &writable);
-    std::vector<std::string> parts;
-    if (!rootId || !result) return rootId ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
-    if (!SplitPath(subKey, &parts)) return ERROR_INVALID_PARAMETER;
-    sqlite3_int64 id = 0;
-    LONG rc = Transaction(true, [&](sqlite3* db) { return Walk(db, rootId, parts, true, &id); });
-    if (rc == ERROR_SUCCESS) *result = NewHandle(id, true);
-    return rc;
+    return OpenKeyHandle(root, subKey, true, true, result);
 }
 
 LONG RegOpenKeyEx(HKEY root, const char16_t* subKey, bool write, HKEY* result) {
-    if (result) *result = nullptr;
-    sqlite3_int64 rootId = RootId(root, nullptr);
-    std::vector<std::string> parts;
-    if (!rootId || !result) return rootId ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
-    if (!SplitPath(subKey, &parts)) return ERROR_INVALID_PARAMETER;
-    sqlite3_int64 id = 0;
-    LONG rc = Transaction(false, [&](sqlite3* db) { return Walk(db, rootId, parts, false, &id); });
-    if (rc == ERROR_SUCCESS) *result = NewHandle(id, write);
-    return rc;
+    return OpenKeyHandle(root, subKey, false, write, result);
 }
 
 LONG RegCloseKey(HKEY key) {
