@@ -61,10 +61,5 @@ void CKRC_ColorPropertyPage::OnPaint(QPainter& painter) {
 }
 
 void CKRC_ColorPropertyPage::OnCtlColor(QWidget* child, CtlKind kind) {
-    switch (kind) {
-    case CtlKind::Button: kit::ApplyCtlColors(child, m_settings.buttonColors); break;
-    case CtlKind::Edit: kit::ApplyCtlColors(child, m_settings.editColors); break;
-    case CtlKind::Static: kit::ApplyCtlColors(child, m_settings.staticColors); break;
-    case CtlKind::Other: break;
-    }
+    kit::ApplyCtlColors(child, kind, m_settings.buttonColors, m_settings.editColors, m_settings.staticColors);
 }

@@ -56,6 +56,16 @@ void ApplyCtlColors(QWidget* child, const CtlColorSet& colors) {
     child->setPalette(pal);
 }
 
+void ApplyCtlColors(QWidget* child, platform::ui::CtlKind kind, const CtlColorSet& buttonColors,
+                    const CtlColorSet& editColors, const CtlColorSet& staticColors) {
+    switch (kind) {
+    case platform::ui::CtlKind::Button: ApplyCtlColors(child, buttonColors); break;
+    case platform::ui::CtlKind::Edit: ApplyCtlColors(child, editColors); break;
+    case platform::ui::CtlKind::Static: ApplyCtlColors(child, staticColors); break;
+    case platform::ui::CtlKind::Other: break;
+    }
+}
+
 void PaintTitleBand(QPainter& painter, const QRect& client, int titleHeight, bool gradient, COLORREF titleColor,
                     COLORREF titleTextColor, DWORD titleBkMode, int titleMargin, UINT titleFormat,
                     const std::u16string& title, const QFont& font) {

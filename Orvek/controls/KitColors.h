@@ -25,6 +25,10 @@ CtlColorSet DefaultStaticColors();
 // Gives a child the colours of its kind (what its colour request would answer).
 // The kit's own colour button paints itself and is left alone.
 void ApplyCtlColors(QWidget* child, const CtlColorSet& colors);
+// The same for a coloured frame's answer to a colour request: the set of the kind asked
+// for; other controls keep their colours.
+void ApplyCtlColors(QWidget* child, platform::ui::CtlKind kind, const CtlColorSet& buttonColors,
+                    const CtlColorSet& editColors, const CtlColorSet& staticColors);
 
 // The title band and border of a coloured dialog or page, in client coordinates.
 void PaintTitleBand(QPainter& painter, const QRect& client, int titleHeight, bool gradient, COLORREF titleColor,
