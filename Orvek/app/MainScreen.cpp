@@ -103,8 +103,8 @@ std::vector<SkinBlit> BuildMainScreenBlits(const MainScreenData& data, int press
 
     auto digitX = [](char16_t c) { return c == u'0' ? 90 : 10 * (c - u'1'); };
     if (data.record.round > 0) {
-        std::u16string digits = std::u16string(std::to_string(data.record.round).begin(),
-                                               std::to_string(data.record.round).end());
+        const std::string decimal = std::to_string(data.record.round);
+        const std::u16string digits(decimal.begin(), decimal.end());
         for (std::size_t i = 0; i < digits.size(); ++i)
             out.push_back({SkinRoundDigits, SkinRoundDigitsMask, digitX(digits[i]) * f, 0, 10 * f, 14 * f,
                            (12 + 10 * static_cast<int>(i)) * f, 6 * f});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QPainter>
 #include <QPixmap>
 
@@ -131,7 +132,9 @@ TEST_F(MainScreenTest, PictureHasEveryItemAtItsDocumentedPlace) {
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(MaskedAt(screen, SkinRoundDigits, SkinRoundDigitsMask, DigitCell(digits[i], f),
                                  QPoint((12 + 10 * i) * f, 6 * f)));
-        EXPECT_TRUE(BackgroundAt(screen, QRect(42 * f, 6 * f, 10 * f, 14 * f)));
+        EXPECT_TRUE(BackgroundAt(screen, QRect(42 * f, 6 * f, 198 * f, 14 * f)));  // up to the right edge
+        const auto blits = BuildMainScreenBlits(data, 2, f);
+        EXPECT_EQ(std::count_if(blits.begin(), blits.end(), [](const SkinBlit& b) { return b.image == SkinRoundDigits; }), 3);
         // "1,286,712,600원": the currency word is not drawn, the last zero ends at x = 125
         EXPECT_TRUE(MaskedAt(screen, SkinAmountDigits, SkinAmountDigitsMask, DigitCell(0, f), QPoint(115 * f, 95 * f)));
         EXPECT_TRUE(MaskedAt(screen, SkinAmountDigits, SkinAmountDigitsMask, QRect(100 * f, 0, 4 * f, 14 * f),
