@@ -131,7 +131,9 @@ int Add(const CliArgs& args) {
         const std::string& text = args[4];
         char* end = nullptr;
         errno = 0;
-        unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+        // Decimal, or hexadecimal after "0x"; a leading zero is not octal ("0100" is 100).
+        bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        unsigned long long v = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
         if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull) {
             CliErr("orvek-cli reg: not a 32-bit number: " + text);
             return 1;

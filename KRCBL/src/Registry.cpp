@@ -35,7 +35,7 @@ BOOL EnumNames(HKEY root, LPCWSTR subKey, KBStringArray* names, bool values) {
     if (platform::RegOpenKeyEx(root, subKey, false, &key) != ERROR_SUCCESS) return FALSE;
     for (DWORD index = 0;; ++index) {
         WCHAR name[kEnumNameChars + 1] = {};
-        DWORD len = kEnumNameChars;
+        DWORD len = kEnumNameChars + 1;  // capacity with the terminator: names of 1024 fit
         LONG rc = values ? platform::RegEnumValue(key, index, name, &len, nullptr)
                          : platform::RegEnumKeyEx(key, index, name, &len);
         if (rc != ERROR_SUCCESS) break;

@@ -48,6 +48,10 @@ TEST_F(CliRegTest, QueryAddDelete) {
               std::make_pair(std::string("CurLotteryDate\tREG_SZ\t2009년 10월 17일\n"), 0));
     EXPECT_EQ(run("reg add " + key + " CurRound dword 360").second, 0);
     EXPECT_EQ(run("reg query " + key + " curround"), std::make_pair(std::string("CurRound\tREG_DWORD\t360\n"), 0));
+    EXPECT_EQ(run("reg add " + key + " LstRndLN dword 0100").second, 0);  // decimal, not octal
+    EXPECT_EQ(run("reg query " + key + " LstRndLN").first, "LstRndLN\tREG_DWORD\t100\n");
+    EXPECT_EQ(run("reg add " + key + " LstRndLN dword 0x1F").second, 0);
+    EXPECT_EQ(run("reg query " + key + " LstRndLN").first, "LstRndLN\tREG_DWORD\t31\n");
     EXPECT_EQ(run("reg add " + key + " Note sz '한글 text'").second, 0);
     EXPECT_EQ(run("reg query " + key + " Note").first, "Note\tREG_SZ\t한글 text\n");
     EXPECT_EQ(run("reg delete " + key + " Note").second, 0);

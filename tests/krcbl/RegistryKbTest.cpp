@@ -96,6 +96,15 @@ TEST_F(RegistryKbTest, KeysValuesAndEnumeration) {
     KB_SetRegDW(LM, u"\\R", u"a", 2);
     EXPECT_TRUE(KB_RegEnumValue(LM, u"\\R", &names));
     EXPECT_EQ(names, (KBStringArray{u"z", u"a"}));
+    // Names of up to 1024 characters are listed; a longer one ends the listing there.
+    const std::u16string longest(1024, u'n'), tooLong(1025, u'm');
+    KB_SetRegDW(LM, u"\\Long", longest.c_str(), 1);
+    KB_SetRegDW(LM, u"\\Long", tooLong.c_str(), 2);
+    KB_SetRegDW(LM, u"\\Long", u"after", 3);
+    names.clear();
+    EXPECT_TRUE(KB_RegEnumValue(LM, u"\\Long", &names));
+    EXPECT_EQ(names, (KBStringArray{longest}));
+    names.clear();
 
     EXPECT_TRUE(KB_DeleteRegValue(LM, u"\\R", u"z"));
     EXPECT_FALSE(KB_DeleteRegValue(LM, u"\\R", u"z"));
