@@ -143,3 +143,26 @@ TEST_F(VerifyProcDlgTest, ShowsTheSetUnderTestAndTheFilterBeingApplied) {
     EXPECT_EQ(status.rfind(u"검증번호 :   01 02 03 04 05 ", 0), 0u) << platform::ToUtf8(status);
     EXPECT_EQ(option, u"번호간격조회");
 }
+
+// A dialog that goes away while its worker still searches stops the worker before its own
+// parts are gone (the difference shows under valgrind or a sanitizer).
+TEST_F(VerifyProcDlgTest, ADialogDestroyedWhileItsWorkerRunsStopsItFirst) {
+    unsatisfiable();
+    NumberArray set{1, 2, 3, 4, 5};
+    {
+        CVerifyProcDlg dlg;
+        dlg.SetNumberSet(&set);
+        dlg.SetMode(kVerifyModeGenerate);
+        ASSERT_TRUE(dlg.LoadHistory());
+        ASSERT_TRUE(dlg.Create());
+        QElapsedTimer waited;
+        waited.start();
+        // searching: the first candidate is on show
+        while (dlg.GetDlgItemText(IDC_VERIFY_STATUS).rfind(u"검증번호", 0) != 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(dlg.GetDlgItemText(IDC_VERIFY_STATUS).rfind(u"검증번호", 0), 0u);
+    }
+    EXPECT_EQ(g_verifyStopFlag.load(), 1u);
+    EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
+    EXPECT_NE(install.readLog().find("사용자에 의해 번호검증처리가 종료되었습니다."), std::string::npos);
+}

@@ -35,8 +35,11 @@ CVerifyProcDlg::CVerifyProcDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VERIFYPRO
 }
 
 CVerifyProcDlg::~CVerifyProcDlg() {
+    // The worker reports through this object's mailboxes and handle: stop it and wait for
+    // it here, while they still exist, not only in the job's own destructor.
+    m_job.RequestStop(false);
+    m_job.Wait();
     if (m_waiter.joinable()) m_waiter.join();
-    // VerifyJob's destructor stops a job that still runs and waits for its worker.
 }
 
 void CVerifyProcDlg::SetTimeLimitForTests(std::chrono::milliseconds limit) { g_testTimeLimit = limit; }
