@@ -34,7 +34,8 @@ int RunHistory(const CliArgs& args) {
     std::u16string infoPath;
     GetDataFilePath(DataPathInfo, &infoPath);
     const int held = KB_GetFileSize(infoPath.c_str()) / static_cast<int>(kDrawRecordSize);
-    int from = 1, to = held;
+    // An empty history still reads round 1, which fails and says so (and is logged).
+    int from = 1, to = std::max(1, held);
     if (!args.empty() && !ParseRoundArg(args[0], &from)) {
         CliErr("orvek-cli history: '" + args[0] + "' is not a round number");
         return 1;

@@ -22,14 +22,18 @@ bool OpenLogged(CFixedRecordFile& file) {
     return false;
 }
 
-// Reads the whole of an open file of `size` bytes.
+// Reads the whole of an open file of `size` bytes. A size that could not be taken (-1)
+// fails: rewriting from an empty read would drop the file's content.
 bool ReadWhole(CFixedRecordFile& file, std::vector<std::uint8_t>* bytes) {
-    bytes->assign(static_cast<std::size_t>(std::max<LONG>(file.GetFileSize(), 0)), 0);
+    bytes->clear();
+    if (file.GetFileSize() < 0) return false;
+    bytes->assign(static_cast<std::size_t>(file.GetFileSize()), 0);
     if (bytes->empty()) return true;
     return file.ReadRecord(bytes->data(), 0, static_cast<LONG>(bytes->size()));
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// Blanks as the C library's conversions skip them.
+bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 std::u16string_view Trim(std::u16string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -38,7 +42,8 @@ std::u16string_view Trim(std::u16string_view s) {
 }
 
 // The number value of a text as the C library's text-to-number conversion gives it:
-// leading blanks, an optional sign, the digits that follow; 0 when there are none.
+// leading blanks, an optional sign, the digits that follow; 0 when there are none, and
+// INT_MAX / INT_MIN when the digits do not fit (never a wrapped-around small value).
 int NumberValue(std::u16string_view s) {
     s = Trim(s);
     bool negative = false;
@@ -46,13 +51,14 @@ int NumberValue(std::u16string_view s) {
         negative = s.front() == u'-';
         s.remove_prefix(1);
     }
+    constexpr long long kLimit = 2147483648LL;  // -INT_MIN
     long long v = 0;
     for (char16_t c : s) {
         if (c < u'0' || c > u'9') break;
-        v = v * 10 + (c - u'0');
-        if (v > 1000000000) break;  // far beyond any date part
+        v = std::min(v * 10 + (c - u'0'), kLimit);
     }
-    return static_cast<int>(negative ? -v : v);
+    if (negative) return static_cast<int>(-v);
+    return static_cast<int>(std::min(v, kLimit - 1));
 }
 
 // Takes the number before `marker` and moves the text past it.
@@ -100,12 +106,9 @@ bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
     const std::u16string path = GetDayFilePath(date, false);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
     if (!OpenLogged(file)) return false;
+    // The record goes in by rewriting the whole file; reading it is part of that write.
     std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, &bytes)) {
-        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
-        return false;
-    }
-    if (index < 0) {
+    if (!ReadWhole(file, &bytes) || index < 0) {
         ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
         return false;
     }
@@ -135,7 +138,7 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
     }
     std::vector<std::uint8_t> bytes;
     if (!ReadWhole(file, &bytes)) {
-        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
         return false;
     }
     // A torn tail (not a whole record) would shift every later record; the new set goes
@@ -182,9 +185,15 @@ bool DayFileStore::SaveMonthSummary(const CalendarDate& date) {
     const std::u16string path = GetDayFilePath(date, true);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
     if (!OpenLogged(file)) return false;
-    std::uint8_t bytes[kMonthSummarySize];
-    SerializeMonthSummary(summary_, bytes);
-    if (!file.RewriteFile(bytes, sizeof bytes)) {
+    // The summary takes the first 496 bytes; anything the file holds behind them stays.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, &bytes)) {
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+        return false;
+    }
+    if (bytes.size() < kMonthSummarySize) bytes.resize(kMonthSummarySize, 0);
+    SerializeMonthSummary(summary_, bytes.data());
+    if (!file.RewriteFile(bytes.data(), bytes.size())) {
         ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "store/DrawFiles.h"
 
+#include <exception>
 #include <new>
 
 #include "app/Globals.h"
@@ -92,7 +93,7 @@ bool LoadStatisticsInfo(std::vector<StatisticsInfo>* infos) {
     try {
         bytes.resize(bytesWanted);
         infos->reserve(count);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // bad_alloc, or length_error for a size of -1
         ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", static_cast<int>(bytesWanted));
         return false;
     }

@@ -123,7 +123,11 @@ bool CFixedRecordFile::DeleteRecord(LONG index, LONG recordSize) {
     next.reserve(old.size() - static_cast<std::size_t>(recordSize));
     const std::size_t cut = static_cast<std::size_t>(index) * static_cast<std::size_t>(recordSize);
     next.insert(next.end(), old.begin(), old.begin() + static_cast<std::ptrdiff_t>(cut));
-    next.insert(next.end(), old.begin() + static_cast<std::ptrdiff_t>(cut + recordSize), old.end());
+    // The bytes behind the removed record move up, except behind the last whole record:
+    // there a trailing partial record is not carried over and its place stays zero.
+    if (index + 1 < count)
+        next.insert(next.end(), old.begin() + static_cast<std::ptrdiff_t>(cut + recordSize), old.end());
+    next.resize(old.size() - static_cast<std::size_t>(recordSize), 0);
     return RewriteFile(next.data(), next.size());
 }
 
@@ -132,7 +136,15 @@ bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
     const std::string target = platform::ToNativePath(path_);
     const std::string sibling = target + ".new";
     if (!WriteNewFile(sibling, data, length)) return false;
+    // The stream on the new content is opened before the rename, so that once the new
+    // content is in place nothing can fail any more (a reported failure means "unchanged").
+    std::FILE* fresh = std::fopen(sibling.c_str(), "r+b");
+    if (!fresh) {
+        ::unlink(sibling.c_str());
+        return false;
+    }
     if (std::rename(sibling.c_str(), target.c_str()) != 0) {
+        std::fclose(fresh);
         ::unlink(sibling.c_str());
         return false;
     }
@@ -140,8 +152,8 @@ bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
     // The old stream still points at the replaced file; go on with the new one.
     Close();
     size_ = static_cast<LONG>(length);
-    stream_ = std::fopen(target.c_str(), "r+b");
-    return stream_ != nullptr;
+    stream_ = fresh;
+    return true;
 }
 
 void CFixedRecordFile::Close() {

@@ -52,6 +52,15 @@ TEST_F(StoreCli, HistoryPrintsOneLinePerRound) {
               Cli("history 1 1").out.size());
     for (const char* bad : {"history 360", "history 0", "history x", "history 5 3", "history 1 2 3"})
         EXPECT_NE(Cli(bad).status, 0) << bad;
+
+    // Without a history the first round is read anyway: the open creates the empty file
+    // and the read fails.
+    const std::string info = install.nativePath(u"Data\\System\\info.lif");
+    fs::remove(info);
+    r = Cli("history");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::exists(info));
 }
 
 TEST_F(StoreCli, SaveValidatesAndDayLists) {

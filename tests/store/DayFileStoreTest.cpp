@@ -98,6 +98,10 @@ TEST(LotteryDateTest, ParsesTheDrawDateText) {
         {u"2009년 10월 17일", true, {2009, 10, 17}, true},
         {u"  2009년10월 7일  ", true, {2009, 10, 7}, true},
         {u"2009년 13월 01일", true, {2009, 13, 1}, false},
+        {u"\r\n2009년\r\n10월\t17일\r\n", true, {2009, 10, 17}, true},
+        // Digits beyond the number range stay out of range (no wrap-around to day 1).
+        {u"2009년 10월 4294967297일", true, {2009, 10, 2147483647}, false},
+        {u"-4294967295년 10월 17일", true, {-2147483647 - 1, 10, 17}, false},
         {u"2009년 10월", false, {}, false},
         {u"2009 10월 17일", false, {}, false},
         {u"", false, {}, false},
@@ -214,6 +218,15 @@ TEST_F(DayFileStoreTest, RecountCountsTheDay) {
     ASSERT_TRUE(store.LoadMonthSummary(day));
     EXPECT_EQ(store.Summary().days[17].all, 0);
     EXPECT_EQ(store.Summary().days[30].all, 3);
+
+    // The summary is written over the first 496 bytes; what a longer file holds behind
+    // them stays.
+    TempInstall::writeFile(SummaryFile(day), TempInstall::readFile(SummaryFile(day)) + "tail");
+    ASSERT_TRUE(store.RecountDay({2009, 10, 1}));
+    const std::string longer = TempInstall::readFile(SummaryFile(day));
+    ASSERT_EQ(longer.size(), 500u);
+    EXPECT_EQ(longer.substr(496), "tail");
+    EXPECT_EQ(longer[30 * 16], 3);
 }
 
 TEST_F(DayFileStoreTest, MonthWithoutFilesReadsAsZero) {

@@ -74,17 +74,22 @@ TEST_F(FixedRecordFileTest, DeleteRecordLeavesTheOthersInOrder) {
         int index;
         std::string after;
     } cases[] = {
-        {"ABC", 0, "BC"}, {"ABC", 1, "AC"}, {"ABC", 2, "AB"}, {"A", 0, ""},
+        {Records("ABC"), 0, Records("BC")}, {Records("ABC"), 1, Records("AC")},
+        {Records("ABC"), 2, Records("AB")}, {Records("A"), 0, ""},
+        // A trailing partial record moves up behind a middle record; behind the last whole
+        // record it is not carried over and the file ends in zeros instead.
+        {Records("ABC") + "xy", 1, Records("AC") + "xy"},
+        {Records("ABC") + "xy", 2, Records("AB") + std::string(2, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before + " - " + std::to_string(c.index));
-        TempInstall::writeFile(Native(), Records(c.before));
-        CFixedRecordFile file(Path(), static_cast<LONG>(c.before.size() * 4));
+        TempInstall::writeFile(Native(), c.before);
+        CFixedRecordFile file(Path(), static_cast<LONG>(c.before.size()));
         ASSERT_TRUE(file.Open());
         ASSERT_TRUE(file.DeleteRecord(c.index, 4));
-        EXPECT_EQ(file.GetFileSize(), static_cast<LONG>(c.after.size() * 4));
+        EXPECT_EQ(file.GetFileSize(), static_cast<LONG>(c.after.size()));
         file.Close();
-        EXPECT_EQ(TempInstall::readFile(Native()), Records(c.after));
+        EXPECT_EQ(TempInstall::readFile(Native()), c.after);
         EXPECT_FALSE(fs::exists(Native() + ".new"));
     }
 }
