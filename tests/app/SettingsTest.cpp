@@ -2,6 +2,8 @@
 // version values, the log settings and the shared failure lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "support/TempInstall.h"
@@ -201,4 +203,37 @@ TEST_F(SettingsTest, BrokenHiveEndsStartupWithTheRegistryMessage) {
     EXPECT_FALSE(start());
     EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.");
     EXPECT_EQ(TempInstall::readFile(bad), std::string(4096, 'q'));
+}
+
+TEST_F(SettingsTest, FailedInitialisationLogsTheStepThatFailed) {
+    platform::SetFixedNow(1255786200);  // 2009-10-17 13:30:00 UTC
+    const std::string stamp = "[2009/10/17 13:30:00] ";
+    const std::string good = install.nativeRoot() + "/registry.db";
+
+    // Defaults cannot be written: a hive that is not a database.
+    std::string junk = install.nativeRoot() + "/junk.db";
+    TempInstall::writeFile(junk, std::string(4096, 'q'));
+    platform::SetHivePath(junk);
+    install.clearLog();
+    EXPECT_FALSE(InitRegistrySettings(2));
+    EXPECT_EQ(install.readLog(), stamp + "레지스트리 초기설정 처리를 개시합니다.설정모드[2]\n\n" + stamp +
+                                     "레지스트리 키생성 중 에러가 발생했습니다.[키명:\\SOFTWARE\\Kestrun\\Orvek]\n\n" +
+                                     stamp + "레지스트리 초기설정 처리 중 에러가 발생했습니다.\n\n");
+
+    // The tree is there but the version values cannot be refreshed: a write-protected hive.
+    platform::SetHivePath(good);
+    ASSERT_TRUE(WriteRegistryDefaults());
+    platform::SetHivePath(install.nativeRoot() + "/other.db");  // let go of the writable connection
+    KB_IsRegKeyExist(LM, kRegRoot);
+    platform::SetHivePath(good);
+    ASSERT_EQ(::chmod(good.c_str(), 0444), 0);
+    fs::remove(good + "-wal");
+    fs::remove(good + "-shm");
+    install.clearLog();
+    EXPECT_FALSE(InitRegistrySettings(ReadSetupMode()));
+    EXPECT_EQ(install.readLog(), stamp + "레지스트리 초기설정 처리를 개시합니다.설정모드[1]\n\n" + stamp +
+                                     "레지스트리 초기설정을 업데이트 합니다.\n\n" + stamp +
+                                     "레지스트리 설정 중 에러가 발생했습니다.[설정항목:InstallPath]\n\n" + stamp +
+                                     "레지스트리 초기설정 업데이트 중 에러가 발생했습니다.\n\n");
+    ::chmod(good.c_str(), 0644);
 }
