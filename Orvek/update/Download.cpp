@@ -117,20 +117,22 @@ DownloadResult DownloadStorePage(int round, int source) { return DownloadPage(ro
 
 bool SendUsageNotice() {
     WCHAR oem[256] = {};
+    // These lines carry no "\n" of their own: the logger ends every entry with one, so
+    // each shows as a single line without the empty line after it.
     if (!KB_GetOEMInfo(oem)) ORVEK_LOG(LOG_ERROR, u"단말기 업데이트정보 취득처리에 실패했습니다.\n");
-    ORVEK_LOG(LOG_PROGRESS, u"%s\n", oem);
+    ORVEK_LOG(LOG_PROGRESS, u"%s", oem);
     WCHAR platformType[256] = {};
     if (!KB_GetPlatformType(platformType)) ORVEK_LOG(LOG_ERROR, u"단말기 업데이트정보 취득처리에 실패했습니다.\n");
-    ORVEK_LOG(LOG_PROGRESS, u"%s\n", platformType);
+    ORVEK_LOG(LOG_PROGRESS, u"%s", platformType);
 
     const std::u16string url = BuildUsageNoticeUrl(oem, platformType);
-    ORVEK_LOG(LOG_PROGRESS, u"%s\n", url.c_str());
+    ORVEK_LOG(LOG_PROGRESS, u"%s", url.c_str());
     OpenedUrl http;
     if (!OpenUrl(url, &http)) {
         ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
         return false;
     }
-    ORVEK_LOG(LOG_PROGRESS, u"InternetConnection\n");
+    ORVEK_LOG(LOG_PROGRESS, u"InternetConnection");
     http.Close();
     return true;
 }

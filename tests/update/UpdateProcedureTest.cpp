@@ -76,7 +76,14 @@ TEST_F(UpdateTest, BothSourcesRequestTheirOwnAddressesAndStoreThePageAsReceived)
     const std::string log = Log();
     EXPECT_NE(log.find("Orvek데이터 다운로드를 시작합니다.[412회차][제2서버]"), std::string::npos);
     EXPECT_NE(log.find("Orvek데이터 다운로드를 시작합니다.[412회차][제1서버]"), std::string::npos);
-    EXPECT_NE(log.find("InternetConnection"), std::string::npos);
+    // The usage notice's own lines end with the logger's line break only: no empty line.
+    const std::string noticeUrl = raw.Base() + "/Orvek/update.php?oem=" + oem + "&platform=" + type;
+    for (const std::string& line : {platform::ToUtf8(platform::GetOemInfo()), platform::ToUtf8(platform::GetPlatformType()),
+                                    noticeUrl, std::string("InternetConnection")}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(log.find("] " + line + "\n"), std::string::npos);
+        EXPECT_EQ(log.find("] " + line + "\n\n"), std::string::npos);
+    }
 }
 
 TEST(UsageNoticeAddress, EncodesOnlyWhatAQueryValueCannotCarry) {
