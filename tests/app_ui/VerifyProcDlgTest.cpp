@@ -116,6 +116,9 @@ TEST_F(VerifyProcDlgTest, NoHistoryRecordNoDialog) {
     NumberArray set;
     dlg.SetNumberSet(&set);
     EXPECT_FALSE(dlg.LoadHistory());
+    // run anyway, it ends as a failed job without starting a worker
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
+    EXPECT_NE(install.readLog().find("번호검증처리가 비정상 종료되었습니다."), std::string::npos);
 }
 
 TEST_F(VerifyProcDlgTest, ShowsTheSetUnderTestAndTheFilterBeingApplied) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "app/Globals.h"
 #include "controls/CKRC_ColorButton.h"
 #include "platform/ui/Ui.h"
 
@@ -74,8 +75,10 @@ BOOL CVerifyProcDlg::OnInitDialog() {
     m_handle = GetHandle();
     SetTimer(kVerifyTimerId, static_cast<UINT>(TimeLimit().count()));
     if (!m_job.Start(this)) {
-        // Without a history or a set there is nothing to run; end as a failed job.
+        // Without a history or a set there is nothing to run; end as a failed job (the
+        // job logs its own ends, but this one never started).
         KillTimer(kVerifyTimerId);
+        ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n");
         PostMessage(WM_VERIFY_FAILED);
     }
     return TRUE;
