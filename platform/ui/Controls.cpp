@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -326,6 +327,25 @@ void EditCtrl::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void EditCtrl::inputMethodEvent(QInputMethodEvent* e) {
+    // A composed syllable is typed text as much as a key press: the same filter decides.
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QString accepted;
+    for (QChar c : commit)
+        if (OnChar(c.unicode())) accepted += c;
+    if (accepted == commit) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(accepted, e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 // ---- UpDownCtrl ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The kit's controls: list and header colours, column ratios, colour buttons, the bitmap
 // progress bar, the filtered edit and the decimal spin control.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,6 +230,12 @@ TEST(Progress, StepsFillAThirdAndWrapPastTheUpperEnd) {
     EXPECT_EQ(bar.GetPos(), 3);
     bar.SetPos(99);
     EXPECT_EQ(bar.GetPos(), 30);  // clamped
+    // A range above 0 fills from its lower end, not from 0.
+    bar.SetRange(10, 40);
+    bar.SetPos(10);
+    EXPECT_TRUE(bar.FilledRect().isEmpty());
+    bar.SetPos(25);
+    EXPECT_EQ(bar.FilledRect(), QRect(1, 1, 47, 10));
 }
 
 TEST(Progress, EightPixelTileCoversTwentyPixelsWithTwoAndAHalfTiles) {
@@ -283,6 +290,13 @@ TEST(Edit, CharacterClassesDecideWhatTypingKeeps) {
     EXPECT_EQ(edit.text(), QStringLiteral("7"));
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QString());
+    // A Korean input method commits composed text: the same filter applies to it.
+    QInputMethodEvent composing(QStringLiteral("가"), {});
+    QApplication::sendEvent(&edit, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("가1"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), QStringLiteral("1"));
 }
 
 TEST(Spin, BuddyTextTrimsAndStepsStopOrWrap) {

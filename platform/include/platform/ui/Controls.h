@@ -107,7 +107,8 @@ private:
 };
 
 // Edit field. Typed characters pass through OnChar first (return false to drop one);
-// backspace arrives as u'\b'. Text set by the program does not.
+// backspace arrives as u'\b'. Characters committed by an input method (Korean
+// composition) pass through it too. Text set by the program does not.
 class EditCtrl : public QLineEdit {
     Q_OBJECT
 public:
@@ -118,6 +119,7 @@ public:
 protected:
     virtual bool OnChar(char16_t ch) { return true; }
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 };
 
 // Up-down control: two arrow buttons stepping an integer position in lower..upper, with
