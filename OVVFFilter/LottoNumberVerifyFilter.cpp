@@ -327,8 +327,22 @@ int CLottoNumberVerifyFilter::IsCollectRangeCarryoverNumber() {
     // Compared with the latest record's first c numbers: with six numbers the bonus is
     // not a carry-over.
     const SetView v = View(m_pSelectedNumber);
-    const int k = std::min(std::min(v.c, 7), m_latestCount);
-    const int n = CountInList(v, m_latest, std::size_t(k), m_latestLowMask[k]);
+    int n = 0;
+    if (m_pStatisticsInfo == m_oldWinnerHistory && m_nMaxRound == m_oldWinnerRounds) {
+        const int k = std::min(std::min(v.c, 7), m_latestCount);
+        n = CountInList(v, m_latest, std::size_t(k), m_latestLowMask[k]);
+    } else if (m_pStatisticsInfo && m_nMaxRound > 0) {
+        // History or round count set after the common data: the latest record is read as
+        // it is now, not as it was then.
+        const StatisticsInfo& latest = m_pStatisticsInfo[m_nMaxRound - 1];
+        const int k = std::min(v.c, 7);
+        for (int i = 0; i < v.c; ++i)
+            for (int p = 0; p < k; ++p)
+                if (v.s[i] == RecordNumber(latest, p)) {
+                    ++n;
+                    break;
+                }
+    }
     return 1 <= n && n <= AsSigned(m_ranges[6].min) ? 1 : 0;
 }
 

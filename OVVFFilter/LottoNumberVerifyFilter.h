@@ -112,6 +112,8 @@ private:
     // answers most sets from a small table without touching the slots.
     std::vector<std::uint64_t> m_oldWinnerSeen;
     int m_oldWinnerLength;                     // kNoIndex: not built
+    // The history and round count the last InitVerifyFilterCommonData saw; filters 4 and 6
+    // use their prepared data only while these still hold.
     const StatisticsInfo* m_oldWinnerHistory;
     std::int32_t m_oldWinnerRounds;
 };

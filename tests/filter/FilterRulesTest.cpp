@@ -119,6 +119,21 @@ TEST_F(FilterRulesTest, EachRuleWithItsBounds) {
     }
 }
 
+TEST_F(FilterRulesTest, CarryOverReadsTheLatestRecordAsTheRoundCountNowSays) {
+    // Initialised over both records (latest 5 13 29 33 40 42), then cut to the first
+    // (1 2 3 4 5 6): carry-overs come from the record that is latest now.
+    std::vector<StatisticsInfo> history = kLatest;
+    CLottoNumberVerifyFilter f;
+    Prepare(f, history);
+    NumberArray set = Set({1, 9, 10, 20, 30, 44});
+    f.SetSelectedLottoNum(&set);
+    EXPECT_EQ(f.IsCollectRangeCarryoverNumber(), 0);
+    f.SetMaxRound(1);
+    EXPECT_EQ(f.IsCollectRangeCarryoverNumber(), 1);
+    set = Set({1, 2, 10, 20, 30, 44});
+    EXPECT_EQ(f.IsCollectRangeCarryoverNumber(), 0);
+}
+
 TEST_F(FilterRulesTest, TolerancesFromSettingsWithDefaults) {
     std::vector<StatisticsInfo> history = kSum138;
     {
