@@ -146,8 +146,10 @@ VerifyJobEnd VerifyJob::Run(VerifyNoticeSink* sink, std::chrono::milliseconds li
 }
 
 void VerifyJob::Worker() {
+    // The time is taken first, as the job starts, before the filters' common data.
+    const std::uint32_t seed = seed_ ? *seed_ : platform::ClockSeed();
     VerifySearch search(history_, switches_, sink_);
-    search.Seed(seed_ ? *seed_ : platform::ClockSeed());
+    search.Seed(seed);
     if (mode_ == kVerifyModeGenerate)
         RunGenerate(search);
     else
