@@ -17,9 +17,18 @@ namespace {
 socklen_t MakeAddress(const std::string& key, sockaddr_un* addr) {
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
-    const std::string name = "orvek-" + std::to_string(std::hash<std::string>{}(key));
+    // Per user: another account's instance is not ours to find (nor to block us).
+    const std::string name = "orvek-" + std::to_string(::getuid()) + "-" +
+                             std::to_string(std::hash<std::string>{}(key));
     std::memcpy(addr->sun_path + 1, name.data(), name.size());
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// True when the process at the other end of the socket runs as this user.
+bool PeerIsThisUser(int fd) {
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == ::getuid();
 }
 
 }  // namespace
@@ -43,24 +52,28 @@ bool SingleInstance::Acquire() {
         return true;
     }
     ::close(fd);
-    // Taken: another instance runs. Knock, so it comes to the front.
+    // Taken: another instance runs. Knock, so it comes to the front. Only an instance of
+    // this user counts; anything else holding the name does not keep us from starting.
+    bool ours = false;
     int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (client >= 0) {
-        if (::connect(client, reinterpret_cast<sockaddr*>(&addr), length) == 0) {
+        if (::connect(client, reinterpret_cast<sockaddr*>(&addr), length) == 0 && PeerIsThisUser(client)) {
+            ours = true;
             const char knock = 'R';
             (void)::write(client, &knock, 1);
         }
         ::close(client);
     }
-    return false;
+    return !ours;
 }
 
 void SingleInstance::Accept() {
     for (;;) {
         int peer = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) break;
+        const bool fromThisUser = PeerIsThisUser(peer);
         ::close(peer);
-        if (onActivate_) onActivate_();
+        if (fromThisUser && onActivate_) onActivate_();
     }
 }
 
