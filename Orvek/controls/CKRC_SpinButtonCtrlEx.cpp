@@ -41,7 +41,7 @@ void CKRC_SpinButtonCtrlEx::ApplyStoredRange() {
 
 int CKRC_SpinButtonCtrlEx::IntegerPosition(double value) const {
     if (m_dMax == m_dMin) return GetPos32();
-    if (value < m_dMin) return 0;
+    if (!(value >= m_dMin)) return 0;  // below the range, or a buddy text that is no number ("nan")
     if (value > m_dMax) return m_nPositions;
     return static_cast<int>((value - m_dMin) / (m_dMax - m_dMin) * m_nPositions + 0.5);
 }

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "KitSupport.h"
 #include "controls/CKRC_ColorButton.h"
 #include "controls/CKRC_ColorListCtrl.h"
@@ -355,6 +357,7 @@ TEST(Spin, FormattingOfValues) {
     EXPECT_EQ(spin.IntegerPosition(-3), 0);
     EXPECT_EQ(spin.IntegerPosition(12), 20);
     EXPECT_EQ(spin.IntegerPosition(2.6), 5);
+    EXPECT_EQ(spin.IntegerPosition(std::nan("")), 0);
     EXPECT_DOUBLE_EQ(spin.GetPos(), 0.0);  // no buddy
     spin.SetRangeAndDelta(0, 1e9, 1);
     EXPECT_EQ(spin.GetPositions(), 32767);
