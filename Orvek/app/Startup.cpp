@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Settings.h"
+#include "update/HistoryCommit.h"
 
 bool RunHeadlessStartup(std::u16string* error) {
     g_logSettings = LogSettings{};
@@ -15,5 +16,8 @@ bool RunHeadlessStartup(std::u16string* error) {
         if (error) *error = u"레지스트리 초기화 작업에 실패했습니다.";
         return false;
     }
+    // As at the program's start: an update cut off by a crash is finished or thrown away
+    // before any command reads the history.
+    RecoverInterruptedUpdate();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Start-up without a screen: log settings, globals and the settings tree, as the program
+// Start-up without a screen: log settings, globals, the settings tree and the recovery of
+// an interrupted history update, as the program
 // does before it loads its skins. orvek-cli runs this before every command.
 #include <string>
 

@@ -18,6 +18,7 @@
 #include "app/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "app/Startup.h"
 #include "update/HistoryCommit.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +182,17 @@ TEST_F(HistoryCrashTest, ProcessEndingAtEveryStepLeavesAConsistentHistory) {
         EXPECT_EQ(WaitProcess(StartVictim(point)), 3);
         EXPECT_EQ(NextStart(), point < static_cast<int>(HistoryCommitPoint::JournalWritten) ? Old : New);
     }
+}
+
+// orvek-cli's start-up finishes an update that a crash cut off, before any command reads
+// the history.
+TEST_F(HistoryCrashTest, HeadlessStartupFinishesAnUpdateCutOffAfterItsJournal) {
+    PrepareFetchedRounds();
+    EXPECT_EQ(WaitProcess(StartVictim(static_cast<int>(HistoryCommitPoint::RenamedStatistics))), 3);
+    ASSERT_FALSE(Snapshot() == newState);
+    std::u16string error;
+    ASSERT_TRUE(RunHeadlessStartup(&error)) << platform::ToUtf8(error);
+    EXPECT_TRUE(Snapshot() == newState);
 }
 
 TEST_F(HistoryCrashTest, ProcessKilledAtRandomMomentsLeavesAConsistentHistory) {
