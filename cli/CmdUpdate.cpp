@@ -43,7 +43,7 @@ bool WriteSetting(const char16_t* key, const char16_t* name, DWORD value) {
 }
 
 std::u16string LotteryDate() {
-    WCHAR text[512] = {};
+    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
     if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", text)) return text;
     ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurLotteryDate");
     return std::u16string();

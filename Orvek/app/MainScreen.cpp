@@ -56,7 +56,7 @@ bool ReadCurrentRound(int* round) {
 }
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
-    WCHAR text[512] = {};
+    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
     if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"LuckyNumber", text)) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
         return false;

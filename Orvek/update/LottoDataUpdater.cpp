@@ -66,7 +66,7 @@ CLottoDataUpdater::CLottoDataUpdater() {
         options_.serverIndex = value;
         if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kUpdateKey, u"UpdateMethod", &value)) {
             options_.method = value;
-            WCHAR text[512] = {};
+            WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
             if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kUpdateKey, u"NextUpdateDate", text))
                 SetFixedText(options_.nextUpdateDate, text);
             else

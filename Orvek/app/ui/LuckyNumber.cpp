@@ -30,7 +30,7 @@ LuckyNumberResult GenerateLuckyNumber(QWidget* parent) {
 }
 
 bool RefreshLuckyNumber() {
-    WCHAR text[512] = {};
+    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
     if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text)) {
         ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, u"LuckyNumber");
         return false;
