@@ -10,42 +10,6 @@
 #include "KRCBL.h"
 #include "platform/FileSystem.h"
 
-namespace {
-
-// Writes data to a new file and fsyncs it; false (and no file left behind) on any failure.
-bool WriteNewFile(const std::string& nativePath, const void* data, std::size_t length) {
-    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    std::size_t left = length;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) ::unlink(nativePath.c_str());
-    return ok;
-}
-
-void SyncFolderOf(const std::string& nativePath) {
-    std::size_t slash = nativePath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash + 1);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
 CFixedRecordFile::CFixedRecordFile(const std::u16string& path, LONG knownSize)
     : path_(path), size_(knownSize) {
     Open();
@@ -135,7 +99,7 @@ bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
     if (path_.empty() || length > static_cast<std::size_t>(INT32_MAX)) return false;
     const std::string target = platform::ToNativePath(path_);
     const std::string sibling = target + ".new";
-    if (!WriteNewFile(sibling, data, length)) return false;
+    if (!platform::WriteNewFileDurably(sibling, {{data, length}})) return false;
     // The stream on the new content is opened before the rename, so that once the new
     // content is in place nothing can fail any more (a reported failure means "unchanged").
     std::FILE* fresh = std::fopen(sibling.c_str(), "r+b");
@@ -148,7 +112,7 @@ bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
         ::unlink(sibling.c_str());
         return false;
     }
-    SyncFolderOf(target);
+    platform::SyncFolderOf(target);
     // The old stream still points at the replaced file; go on with the new one.
     Close();
     size_ = static_cast<LONG>(length);

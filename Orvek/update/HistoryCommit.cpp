@@ -128,36 +128,7 @@ bool ReadWhole(const std::string& native, std::vector<std::uint8_t>* out) {
     return ok;
 }
 
-// Writes pieces to a new file and flushes it to disk; removes it again on failure.
-bool WriteDurably(const std::string& native, std::initializer_list<std::pair<const void*, std::size_t>> pieces) {
-    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (const auto& [data, length] : pieces) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        std::size_t left = length;
-        while (ok && left > 0) {
-            ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) ok = false;
-            else {
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            }
-        }
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) ::unlink(native.c_str());
-    return ok;
-}
-
-void SyncFolder() {
-    int fd = ::open(Native(DataPath(DataPathFolder)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void SyncFolder() { platform::SyncFolderOf(Native(DataPath(DataPathFolder)) + "/"); }
 
 void RemoveIfPresent(const std::string& native) { ::unlink(native.c_str()); }
 
@@ -308,7 +279,7 @@ bool CommitHistoryUpdate() {
             DiscardStaged();
             return false;
         }
-        if (!WriteDurably(Native(StagedPath(i)), {{old.data(), old.size()}, {added.data(), added.size()}})) {
+        if (!platform::WriteNewFileDurably(Native(StagedPath(i)), {{old.data(), old.size()}, {added.data(), added.size()}})) {
             ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", dataPath.c_str());
             DiscardStaged();
             return false;
@@ -332,7 +303,7 @@ bool CommitHistoryUpdate() {
 
     const std::vector<std::uint8_t> journal = EncodeJournal(j);
     const std::string journalTemp = Native(JournalTempPath());
-    if (!WriteDurably(journalTemp, {{journal.data(), journal.size()}}) ||
+    if (!platform::WriteNewFileDurably(journalTemp, {{journal.data(), journal.size()}}) ||
         ::rename(journalTemp.c_str(), Native(JournalPath()).c_str()) != 0) {
         ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", JournalPath().c_str());
         DiscardStaged();

@@ -148,10 +148,8 @@ bool Match(std::u16string_view pattern, std::u16string_view name) {
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t w = ::write(fd, data, size);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
         data += w;
         size -= static_cast<size_t>(w);
     }
@@ -577,6 +575,28 @@ bool WriteFileAtomically(const std::u16string& devicePath, const void* data, std
     }
     if (!ok) ::unlink(tmpl.c_str());
     return ok;
+}
+
+bool WriteNewFileDurably(const std::string& nativePath,
+                         std::initializer_list<std::pair<const void*, std::size_t>> pieces) {
+    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const auto& [data, length] : pieces)
+        if (ok) ok = WriteAll(fd, static_cast<const char*>(data), length);
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(nativePath.c_str());
+    return ok;
+}
+
+void SyncFolderOf(const std::string& nativePath) {
+    const std::size_t slash = nativePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : nativePath.substr(0, slash + 1);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 // File-system stand-in. Program paths keep the handheld's backslash form
 // ("\home\me\Orvek\Data\System\stcs.lif"); they are mapped to the operating system's
 // form only here, at the boundary.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include "platform/WinTypes.h"
 
 namespace platform {
@@ -48,5 +50,12 @@ BOOL GetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller, std
 // Atomic replace: write a sibling file and rename it over the target. Returns false and
 // leaves the target as it was when anything fails.
 bool WriteFileAtomically(const std::u16string& devicePath, const void* data, std::size_t size);
+
+// Creates (or truncates) a native file, writes the pieces one after the other and flushes
+// it to disk; on any failure the file is removed again and the result is false.
+bool WriteNewFileDurably(const std::string& nativePath,
+                         std::initializer_list<std::pair<const void*, std::size_t>> pieces);
+// Flushes the folder that holds a native path, so a rename into it survives a power loss.
+void SyncFolderOf(const std::string& nativePath);
 
 }  // namespace platform
