@@ -9,6 +9,14 @@ namespace {
 
 std::u16string U(const char* utf8) { return platform::FromUtf8(utf8); }
 
+// Everything both pages share up to the start of their title text ("제<round>회 ...").
+std::u16string PageStart() {
+    return U("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\" />\r\n<title>제");
+}
+
 std::u16string Num(long long n, const char* format = "%lld") {
     char buf[32];
     std::snprintf(buf, sizeof buf, format, n);
@@ -59,12 +67,8 @@ const DrawFacts* UpdatePages::Round(int round) const {
 }
 
 std::u16string UpdatePages::ResultPageText(const DrawFacts& f) {
-    std::u16string t;
+    std::u16string t = PageStart();
     const std::u16string round = Num(f.round);
-    t += U("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-           "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\" />\r\n<title>제");
     t += round + U("회 당첨결과</title>\r\n</head>\r\n<body>\r\n<div class=\"lotto_win\">\r\n<dl>\r\n");
     t += U("<dt><img src=\"../images/Comm/txt_je.gif\" alt=\"제\" /> <strong>") + round +
          U("</strong> <img src=\"../images/Comm/txt_hoi.gif\" alt=\"회차 당첨결과\" /> (") +
@@ -110,12 +114,8 @@ std::vector<UpdatePages::StoreRow> UpdatePages::StoreRows(const DrawFacts& f) {
 }
 
 std::u16string UpdatePages::StorePageText(const DrawFacts& f) {
-    std::u16string t;
+    std::u16string t = PageStart();
     const std::u16string round = Num(f.round);
-    t += U("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-           "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-           "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\" />\r\n<title>제");
     t += round + U("회 1등 배출점</title>\r\n</head>\r\n<body>\r\n<h3>제 ") + round + U("회 1등 배출점</h3>\r\n");
     t += U("<table class=\"tbl_data\" summary=\"1등 배출점\">\r\n<thead>\r\n<tr><th>번호</th><th>상호명</th>"
            "<th>구분</th><th>소재지</th></tr>\r\n</thead>\r\n<tbody>\r\n");
