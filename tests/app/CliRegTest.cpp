@@ -12,21 +12,13 @@ namespace fs = std::filesystem;
 class CliRegTest : public InstallTest {
 protected:
     void SetUp() override {
-        std::string cli = std::string(ORVEK_INSTALL_DIR) + "/orvek-cli";
-        ASSERT_TRUE(fs::exists(cli));
-        fs::copy_file(cli, install.nativeRoot() + "/orvek-cli");
+        ASSERT_TRUE(fs::exists(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli"));
+        install.installCli();
     }
     // Output (stdout, then stderr) and exit status.
     std::pair<std::string, int> run(const std::string& args, const std::string& env = "") {
-        std::string cmd = "cd '" + install.nativeRoot() + "' && env -u ORVEK_REGISTRY " + env + " ./orvek-cli " +
-                          args + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        int status = pclose(p);
-        return {out, WEXITSTATUS(status)};
+        TempInstall::CliResult r = install.runCli(args, env);
+        return {r.out + r.err, r.exitCode};
     }
 };
 

@@ -70,27 +70,16 @@ TEST(RealHistoryTest, FixedSeedGeneratesTheSameSetEveryTime) {
 class CliTest : public InstallTest {
 protected:
     void SetUp() override {
-        exe = install.nativeRoot() + "/orvek-cli";
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", exe);
+        install.installCli();
         TempInstall::writeFile(install.nativePath(u"Data\\System\\stcs.lif"), HistoryFileBytes(RealHistory()));
     }
 
     int Cli(const std::string& args, std::string* out, std::string* err) {
-        const std::string errFile = install.nativeRoot() + "/stderr.txt";
-        const std::string command = "ORVEK_REGISTRY='" + install.nativeRoot() + "/registry.db' '" + exe + "' " +
-                                    args + " 2>'" + errFile + "'";
-        out->clear();
-        FILE* p = popen(command.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
-        const int status = pclose(p);
-        *err = TempInstall::readFile(errFile);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        TempInstall::CliResult r = install.runCli(args);
+        *out = r.out;
+        *err = r.err;
+        return r.exitCode;
     }
-
-    std::string exe;
 };
 
 TEST_F(CliTest, PrintsTheSetAndEveryFilterResult) {

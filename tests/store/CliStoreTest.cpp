@@ -1,7 +1,6 @@
 // orvek-cli history, day and save, run from a test's own install folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,35 +10,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-};
-
 class StoreCli : public InstallTest {
 protected:
     void SetUp() override {
         // The copy uses the folder it lives in and that folder's hive.
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", install.nativeRoot() + "/orvek-cli");
+        install.installCli();
         install.installShippedHistory();
     }
-    CliRun Cli(const std::string& args) {
-        const std::string cmd = "cd '" + install.nativeRoot() + "' && ./orvek-cli " + args + " 2>/dev/null";
-        CliRun r{-1, {}};
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        r.status = pclose(p);
-        return r;
-    }
+    TempInstall::CliResult Cli(const std::string& args) { return install.runCli(args); }
 };
 
 }  // namespace
 
 TEST_F(StoreCli, HistoryPrintsOneLinePerRound) {
-    CliRun r = Cli("history 358 359");
-    ASSERT_EQ(r.status, 0);
+    TempInstall::CliResult r = Cli("history 358 359");
+    ASSERT_EQ(r.exitCode, 0);
     const std::string last =
         "359\t2009년 10월 17일\t01\t10\t19\t20\t24\t40\t23\t1등 8 1,286,712,600원\t"
         "2등 37 46,368,022원\t3등 1,656 1,036,001원\t4등 73,283 46,822원\t5등 1,097,592 5,000원\n";
@@ -51,36 +36,36 @@ TEST_F(StoreCli, HistoryPrintsOneLinePerRound) {
     EXPECT_EQ(Cli("history").out.size() - Cli("history 2").out.size(),
               Cli("history 1 1").out.size());
     for (const char* bad : {"history 360", "history 0", "history x", "history 5 3", "history 1 2 3"})
-        EXPECT_NE(Cli(bad).status, 0) << bad;
+        EXPECT_NE(Cli(bad).exitCode, 0) << bad;
 
     // Without a history the first round is read anyway: the open creates the empty file
     // and the read fails.
     const std::string info = install.nativePath(u"Data\\System\\info.lif");
     fs::remove(info);
     r = Cli("history");
-    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::exists(info));
 }
 
 TEST_F(StoreCli, SaveValidatesAndDayLists) {
     // The default draw date is 2009-10-17: a set saved on that day cannot take part.
-    ASSERT_EQ(Cli("save 2009-10-18 45 3 11 19 27 35").status, 0);
-    ASSERT_EQ(Cli("save 2009-10-18 1 2 3 4 5 6").status, 0);
-    ASSERT_EQ(Cli("save 2009-10-17 7 8 9 10 11 12").status, 0);
+    ASSERT_EQ(Cli("save 2009-10-18 45 3 11 19 27 35").exitCode, 0);
+    ASSERT_EQ(Cli("save 2009-10-18 1 2 3 4 5 6").exitCode, 0);
+    ASSERT_EQ(Cli("save 2009-10-17 7 8 9 10 11 12").exitCode, 0);
     const char* bad[] = {
         "save 2009-10-18 1 2 3 4 5",      "save 2009-10-18 1 2 3 4 5 6 7", "save 2009-10-18 1 2 3 4 5 5",
         "save 2009-10-18 0 2 3 4 5 6",    "save 2009-10-18 1 2 3 4 5 46",  "save 2009-10-18 1 2 3 4 5 x",
         "save 2009-02-30 1 2 3 4 5 6",    "save 20091018 1 2 3 4 5 6",     "day 2009-13-01",
     };
-    for (const char* args : bad) EXPECT_NE(Cli(args).status, 0) << args;
+    for (const char* args : bad) EXPECT_NE(Cli(args).exitCode, 0) << args;
 
-    CliRun r = Cli("day 2009-10-18");
-    EXPECT_EQ(r.status, 0);
+    TempInstall::CliResult r = Cli("day 2009-10-18");
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "03 11 19 27 35 45\t미사용\n01 02 03 04 05 06\t미사용\n");
     EXPECT_EQ(Cli("day 2009-10-17").out, "07 08 09 10 11 12\t사용불가\n");
     r = Cli("day 2009-10-19");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
 
     // The month summary counts both days.

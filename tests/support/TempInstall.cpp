@@ -1,6 +1,8 @@
 #include "TempInstall.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +69,27 @@ void TempInstall::installShippedHistory() const {
         fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/System/" + name,
                       nativeRoot_ + "/Data/System/" + name, fs::copy_options::overwrite_existing);
     }
+}
+
+void TempInstall::installCli() const {
+    fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", nativeRoot_ + "/orvek-cli",
+                  fs::copy_options::overwrite_existing);
+}
+
+TempInstall::CliResult TempInstall::runCli(const std::string& args, const std::string& env) const {
+    const std::string errFile = tempRoot_ + "/cli-stderr.txt";
+    const std::string command = "cd '" + nativeRoot_ + "' && env -u ORVEK_REGISTRY " + env + " ./orvek-cli " + args +
+                                " 2>'" + errFile + "'";
+    CliResult r{-1, {}, {}};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = readFile(errFile);
+    return r;
 }
 
 std::string TempInstall::readFile(const std::string& nativePath) {

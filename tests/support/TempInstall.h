@@ -31,6 +31,17 @@ public:
     // Copies the history files the build delivers (rounds 1 to 359) into Data\System.
     void installShippedHistory() const;
 
+    // orvek-cli as a user runs it from this install folder: installCli copies the built
+    // program in (it then uses this folder and the hive beside it), runCli runs that copy
+    // with `env` ("NAME=value ...") in front; ORVEK_REGISTRY is cleared unless env sets it.
+    struct CliResult {
+        int exitCode;  // -1 when the program did not exit normally
+        std::string out;
+        std::string err;
+    };
+    void installCli() const;
+    CliResult runCli(const std::string& args, const std::string& env = "") const;
+
     static std::string readFile(const std::string& nativePath);
     static void writeFile(const std::string& nativePath, std::string_view bytes);
 
