@@ -70,7 +70,9 @@ protected:
                 ASSERT_EQ(f.IsOldWinnerNumber(), expected)
                     << "length " << static_cast<std::int32_t>(wanted) << ", set of " << s.size();
             }
-            if (wanted >= 1 && wanted <= 6) EXPECT_GT(failures, 0) << "the sets must reach failing runs";
+            if (wanted >= 1 && wanted <= 6) {
+                EXPECT_GT(failures, 0) << "the sets must reach failing runs";
+            }
         }
     }
 };
