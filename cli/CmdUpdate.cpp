@@ -9,6 +9,7 @@
 
 #include "Cli.h"
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "update/LottoDataUpdater.h"
 
 namespace {
@@ -31,9 +32,6 @@ private:
     std::promise<UpdateNotice> end_;
 };
 
-constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
-constexpr const char16_t* kUpdateKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Update";
-
 void OnInterrupt(int) { g_updateStopFlag.store(1); }
 
 bool WriteSetting(const char16_t* key, const char16_t* name, DWORD value) {
@@ -44,7 +42,7 @@ bool WriteSetting(const char16_t* key, const char16_t* name, DWORD value) {
 
 std::u16string LotteryDate() {
     WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-    if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", text)) return text;
+    if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", text)) return text;
     ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurLotteryDate");
     return std::u16string();
 }
@@ -65,7 +63,7 @@ int RunUpdateCommand(const CliArgs& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
             // Choosing a server is remembered, as on the update screen.
-            if (!WriteSetting(kUpdateKey, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
+            if (!WriteSetting(kRegUpdate, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
                 CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
                 return 1;
             }
@@ -124,7 +122,7 @@ int RunUpdateCommand(const CliArgs& args) {
         exitCode = after == CheckUpToDate ? 0 : 1;
     }
     SendUsageNotice();
-    WriteSetting(kLottoInfoKey, u"LstRndLN", static_cast<DWORD>(device));
+    WriteSetting(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
     return exitCode;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char16_t* kLottoInfoKey = kRegLottoInfo;
 constexpr const char16_t* kReadFailed = kLogRegReadFailed;
 
 int ToInt(const std::u16string& text) {
@@ -46,7 +45,7 @@ int MainHitTest(int x, int y, int f) {
 bool ReadCurrentRound(int* round) {
     ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
     DWORD value = 0;
-    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurRound", &value)) {
+    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", &value)) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, u"CurRound");
         return false;
     }
@@ -57,7 +56,7 @@ bool ReadCurrentRound(int* round) {
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
     WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"LuckyNumber", text)) {
+    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text)) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
         return false;
     }
@@ -70,7 +69,7 @@ bool ReadLuckyNumber(LuckyNumbers* numbers) {
 
 std::u16string FormatLuckyNumber(const NumberArray& set) {
     if (set.size() != 6) return {};
-    char text[32];
+    char text[48];  // room for six numbers of any 16-bit value
     std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3],
                   set[4], set[5]);
     return std::u16string(text, text + std::char_traits<char>::length(text));

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "combination/VerifySearch.h"
 #include "platform/Rand.h"
 #include "store/DrawFiles.h"
@@ -12,7 +13,6 @@ std::atomic<std::uint32_t> g_verifyStopFlag{0};
 
 namespace {
 
-constexpr const char16_t* kFilterKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter";
 
 bool StopRequested() { return g_verifyStopFlag.load(std::memory_order_relaxed) != 0; }
 
@@ -23,7 +23,7 @@ void ReadFilterSwitches(FilterSwitches* switches) {
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         const char16_t name[3] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10), 0};
         DWORD value = 0;
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kFilterKey, name, &value)) {
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, name, &value)) {
             (*switches)[i] = value;
         } else {
             // A switch we cannot read: verify with nothing we are unsure of.

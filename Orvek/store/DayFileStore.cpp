@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr const char16_t* kOpenFailed = u"사용자정보파일 열기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kReadFailed = u"사용자정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
-constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
 constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
 
 // Opens (or creates) a user file; a failure is logged with the file's path.
@@ -256,7 +256,7 @@ std::u16string DayFileStore::GetAmountText(int index) const {
 
 int IsRegistrationUsable(const CalendarDate& date) {
     WCHAR buffer[513] = {};  // the getter fills up to 1024 bytes; zeroed so the text ends
-    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", buffer)) {
+    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", buffer)) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
                   u"CurLotteryDate");
         return 1;

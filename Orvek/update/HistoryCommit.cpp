@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "platform/FileSystem.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
 
-constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
 constexpr char kJournalMagic[8] = {'O', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr int kFileCount = 3;
 constexpr DataPathKind kDataKinds[kFileCount] = {DataPathStatistics, DataPathInfo, DataPathDetail};
@@ -135,7 +135,7 @@ void RemoveIfPresent(const std::string& native) { ::unlink(native.c_str()); }
 bool WriteRoundSettings(const Journal& j) {
     if (j.round <= 0) return true;
     const DrawRecord record = ParseDrawRecord(j.record);
-    if (!KB_SetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurRound", static_cast<DWORD>(record.round))) {
+    if (!KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round))) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurRound");
         return false;
     }
@@ -144,12 +144,12 @@ bool WriteRoundSettings(const Journal& j) {
     std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1],
                   n.numbers[2], n.numbers[3], n.numbers[4], n.numbers[5], n.bonus);
     std::u16string numberText(numbers, numbers + std::strlen(numbers));
-    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLottoNumber", numberText.c_str())) {
+    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLottoNumber", numberText.c_str())) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurLottoNumber");
         return false;
     }
     const std::u16string date = FixedText(record.date);
-    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", date.c_str())) {
+    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", date.c_str())) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurLotteryDate");
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Globals.h"
+#include "app/Settings.h"
 #include "app/MainScreen.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -15,8 +16,6 @@ std::atomic<std::int32_t> g_updateStopFlag{0};
 
 namespace {
 
-constexpr const char16_t* kUpdateKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Update";
-constexpr const char16_t* kLottoInfoKey = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
 
 std::u16string Path(DataPathKind kind) {
     std::u16string p;
@@ -31,13 +30,13 @@ std::u16string Format(const char* format, int a, int b = 0) {
 }
 
 bool SetSetting(const char16_t* name, DWORD value) {
-    if (KB_SetRegDW(HKEY_LOCAL_MACHINE, kLottoInfoKey, name, value)) return true;
+    if (KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, name, value)) return true;
     ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", name);
     return false;
 }
 
 bool SetSetting(const char16_t* name, const std::u16string& text) {
-    if (KB_SetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, name, text.c_str())) return true;
+    if (KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, name, text.c_str())) return true;
     ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", name);
     return false;
 }
@@ -62,12 +61,12 @@ CLottoDataUpdater::CLottoDataUpdater() {
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 옵션취득 처리를 개시합니다.\n");
     const char16_t* failed = nullptr;
     DWORD value = 0;
-    if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kUpdateKey, u"UpdateServer", &value)) {
+    if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateServer", &value)) {
         options_.serverIndex = value;
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kUpdateKey, u"UpdateMethod", &value)) {
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", &value)) {
             options_.method = value;
             WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-            if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kUpdateKey, u"NextUpdateDate", text))
+            if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate", text))
                 SetFixedText(options_.nextUpdateDate, text);
             else
                 failed = u"NextUpdateDate";
