@@ -34,18 +34,7 @@ private:
 
 void OnInterrupt(int) { g_updateStopFlag.store(1); }
 
-bool WriteSetting(const char16_t* key, const char16_t* name, DWORD value) {
-    if (KB_SetRegDW(HKEY_LOCAL_MACHINE, key, name, value)) return true;
-    ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", name);
-    return false;
-}
-
-std::u16string LotteryDate() {
-    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-    if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", text)) return text;
-    ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurLotteryDate");
-    return std::u16string();
-}
+std::u16string LotteryDate() { return ReadRegText(kRegLottoInfo, u"CurLotteryDate"); }
 
 void PrintCheck(CheckResult result, int newest, int device) {
     const std::u16string date = LotteryDate();
@@ -63,7 +52,7 @@ int RunUpdateCommand(const CliArgs& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
             // Choosing a server is remembered, as on the update screen.
-            if (!WriteSetting(kRegUpdate, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
+            if (!WriteRegDword(kRegUpdate, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
                 CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
                 return 1;
             }
@@ -122,7 +111,7 @@ int RunUpdateCommand(const CliArgs& args) {
         exitCode = after == CheckUpToDate ? 0 : 1;
     }
     SendUsageNotice();
-    WriteSetting(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
+    WriteRegDword(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
     return exitCode;
 }
 

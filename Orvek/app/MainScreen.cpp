@@ -55,13 +55,13 @@ bool ReadCurrentRound(int* round) {
 }
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
-    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text)) {
+    std::u16string text;
+    if (!TryReadRegText(kRegLottoInfo, u"LuckyNumber", &text)) {
         ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
         return false;
     }
     KBStringArray parts;
-    KB_ConvSeparateStrToStringArray(&parts, text, u",");
+    KB_ConvSeparateStrToStringArray(&parts, text.c_str(), u",");
     if (parts.size() != 6) return false;
     for (int i = 0; i < 6; ++i) (*numbers)[i] = static_cast<std::uint16_t>(ToInt(parts[i]));
     return true;

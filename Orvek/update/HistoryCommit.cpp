@@ -135,25 +135,14 @@ void RemoveIfPresent(const std::string& native) { ::unlink(native.c_str()); }
 bool WriteRoundSettings(const Journal& j) {
     if (j.round <= 0) return true;
     const DrawRecord record = ParseDrawRecord(j.record);
-    if (!KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round))) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurRound");
-        return false;
-    }
+    if (!WriteRegDword(kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round))) return false;
     char numbers[64];
     const auto& n = record.numbers;
     std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1],
                   n.numbers[2], n.numbers[3], n.numbers[4], n.numbers[5], n.bonus);
     std::u16string numberText(numbers, numbers + std::strlen(numbers));
-    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLottoNumber", numberText.c_str())) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurLottoNumber");
-        return false;
-    }
-    const std::u16string date = FixedText(record.date);
-    if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", date.c_str())) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", u"CurLotteryDate");
-        return false;
-    }
-    return true;
+    return WriteRegText(kRegLottoInfo, u"CurLottoNumber", numberText) &&
+           WriteRegText(kRegLottoInfo, u"CurLotteryDate", FixedText(record.date));
 }
 
 void DeleteTempInfoFilesQuietly() {

@@ -29,17 +29,8 @@ std::u16string Format(const char* format, int a, int b = 0) {
     return platform::FromUtf8(buf);
 }
 
-bool SetSetting(const char16_t* name, DWORD value) {
-    if (KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, name, value)) return true;
-    ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", name);
-    return false;
-}
-
-bool SetSetting(const char16_t* name, const std::u16string& text) {
-    if (KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, name, text.c_str())) return true;
-    ORVEK_LOG(LOG_ERROR, u"레지스트리 설정 중 에러가 발생했습니다.[설정항목:%s]\n", name);
-    return false;
-}
+bool SetSetting(const char16_t* name, DWORD value) { return WriteRegDword(kRegLottoInfo, name, value); }
+bool SetSetting(const char16_t* name, const std::u16string& text) { return WriteRegText(kRegLottoInfo, name, text); }
 
 bool FolderHasFiles(const std::u16string& folder) {
     platform::FindData data;

@@ -20,21 +20,18 @@ LuckyNumberResult GenerateLuckyNumber(QWidget* parent) {
     const int result = dlg.DoModal();
     if (result == platform::ui::IDOK) {
         const std::u16string text = FormatLuckyNumber(set);
-        if (!KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text.c_str())) {
-            ORVEK_LOG(LOG_ERROR, kLogRegWriteFailed, u"LuckyNumber");
-            return LuckyNumberResult::WriteFailed;
-        }
+        if (!WriteRegText(kRegLottoInfo, u"LuckyNumber", text)) return LuckyNumberResult::WriteFailed;
     }
     if (dlg.TimedOut()) return LuckyNumberResult::TimedOut;
     return result == platform::ui::IDOK ? LuckyNumberResult::Stored : LuckyNumberResult::NotFinished;
 }
 
 bool RefreshLuckyNumber() {
-    WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text)) {
+    std::u16string text;
+    if (!TryReadRegText(kRegLottoInfo, u"LuckyNumber", &text)) {
         ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, u"LuckyNumber");
         return false;
     }
-    if (text[0] != 0) return true;
+    if (!text.empty()) return true;
     return GenerateLuckyNumber(nullptr) == LuckyNumberResult::Stored;
 }
