@@ -38,6 +38,12 @@ protected:
     // Five picks 1-5 always hold four consecutive pairs; filter 1 allowing one or two
     // can never pass, whatever the sixth number is.
     void unsatisfiable() { switchOn({1}); }
+    // A generation dialog over the caller's set, with the history loaded.
+    void prepareGenerate(CVerifyProcDlg& dlg, NumberArray& set) {
+        dlg.SetNumberSet(&set);
+        dlg.SetMode(kVerifyModeGenerate);
+        ASSERT_TRUE(dlg.LoadHistory());
+    }
 };
 
 }  // namespace
@@ -60,9 +66,8 @@ TEST_F(VerifyProcDlgTest, GenerateCompletesThePicksToSixAscendingNumbers) {
     switchOn({0, 3});
     NumberArray set{33, 7};
     CVerifyProcDlg dlg;
-    dlg.SetNumberSet(&set);
-    dlg.SetMode(kVerifyModeGenerate);
-    ASSERT_TRUE(dlg.LoadHistory());
+    prepareGenerate(dlg, set);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(dlg.DoModal(), platform::ui::IDOK);
     ASSERT_EQ(set.size(), 6u);
     EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
@@ -84,9 +89,8 @@ TEST_F(VerifyProcDlgTest, CancelStopsTheSearchWithoutTheTimedOutFlag) {
     });
     NumberArray set{1, 2, 3, 4, 5};
     CVerifyProcDlg dlg;
-    dlg.SetNumberSet(&set);
-    dlg.SetMode(kVerifyModeGenerate);
-    ASSERT_TRUE(dlg.LoadHistory());
+    prepareGenerate(dlg, set);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
     EXPECT_TRUE(timerRunning);
     EXPECT_FALSE(dlg.TimedOut());
@@ -99,9 +103,8 @@ TEST_F(VerifyProcDlgTest, AnUnsatisfiableSearchEndsByTheTimerWithTheFlagSet) {
     CVerifyProcDlg::SetTimeLimitForTests(300ms);
     NumberArray set{1, 2, 3, 4, 5};
     CVerifyProcDlg dlg;
-    dlg.SetNumberSet(&set);
-    dlg.SetMode(kVerifyModeGenerate);
-    ASSERT_TRUE(dlg.LoadHistory());
+    prepareGenerate(dlg, set);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
     EXPECT_TRUE(dlg.TimedOut());
     EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
@@ -139,9 +142,8 @@ TEST_F(VerifyProcDlgTest, ShowsTheSetUnderTestAndTheFilterBeingApplied) {
     });
     NumberArray set{1, 2, 3, 4, 5};
     CVerifyProcDlg dlg;
-    dlg.SetNumberSet(&set);
-    dlg.SetMode(kVerifyModeGenerate);
-    ASSERT_TRUE(dlg.LoadHistory());
+    prepareGenerate(dlg, set);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
     EXPECT_EQ(status.rfind(u"검증번호 :   01 02 03 04 05 ", 0), 0u) << platform::ToUtf8(status);
     EXPECT_EQ(option, u"번호간격조회");
@@ -154,9 +156,8 @@ TEST_F(VerifyProcDlgTest, ADialogDestroyedWhileItsWorkerRunsStopsItFirst) {
     NumberArray set{1, 2, 3, 4, 5};
     {
         CVerifyProcDlg dlg;
-        dlg.SetNumberSet(&set);
-        dlg.SetMode(kVerifyModeGenerate);
-        ASSERT_TRUE(dlg.LoadHistory());
+        prepareGenerate(dlg, set);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(dlg.Create());
         QElapsedTimer waited;
         waited.start();
