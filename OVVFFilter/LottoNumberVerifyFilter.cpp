@@ -11,18 +11,14 @@ constexpr const char16_t* kRangeKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Fil
 constexpr int kNoIndex = INT_MIN;
 
 // Number p of a record: the six winning numbers, then the bonus.
-inline std::uint16_t RecordNumber(const StatisticsInfo& r, int p) {
-    return p < 6 ? r.numbers[p] : r.bonus;
-}
+inline std::uint16_t RecordNumber(const StatisticsInfo& r, int p) { return p < 6 ? r.numbers[p] : r.bonus; }
 
 // A leading run of up to seven 16-bit numbers packed into two words.
 struct RunKey {
     std::uint64_t lo = 0, hi = 0;
     void Add(int position, std::uint16_t v) {
-        if (position < 4)
-            lo |= std::uint64_t(v) << (16 * position);
-        else
-            hi |= std::uint64_t(v) << (16 * (position - 4));
+        if (position < 4) lo |= std::uint64_t(v) << (16 * position);
+        else hi |= std::uint64_t(v) << (16 * (position - 4));
     }
 };
 
@@ -31,10 +27,17 @@ inline std::uint64_t HashRun(const RunKey& k) {
     return h ^ (h >> 29);
 }
 
+inline std::uint64_t HashMask(std::uint64_t run) {
+    const std::uint64_t h = run * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
 // Where a run's hash lands: its bit in the presence table and its first slot.
 inline std::size_t SeenWord(std::uint64_t h) { return (h & 0xFFFF) >> 6; }
 inline std::uint64_t SeenBit(std::uint64_t h) { return std::uint64_t(1) << (h & 63); }
-inline std::uint32_t FirstSlot(std::uint64_t h, std::uint32_t mask) { return static_cast<std::uint32_t>(h >> 32) & mask; }
+inline std::uint32_t FirstSlot(std::uint64_t h, std::uint32_t mask) {
+    return static_cast<std::uint32_t>(h >> 32) & mask;
+}
 
 inline std::int32_t AsSigned(DWORD v) { return static_cast<std::int32_t>(v); }
 
@@ -67,7 +70,16 @@ CLottoNumberVerifyFilter::CLottoNumberVerifyFilter()
       m_latestLowMask{},
       m_latest{},
       m_latestCount(0),
+      m_passSum{},
+      m_passLastDigitSum(0),
+      m_passSpread(0),
+      m_passConsecutive(0),
+      m_passOdd(0),
+      m_passNearBy(0),
+      m_passCarryover(0),
+      m_passSameLastDigit(0),
       m_oldWinnerMask(0),
+      m_runMaskMask(0),
       m_oldWinnerLength(kNoIndex),
       m_oldWinnerHistory(nullptr),
       m_oldWinnerRounds(0) {
@@ -93,7 +105,17 @@ int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
         FormatRangeName(i, u"_Max", name);
         if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].max = value;
     }
+    ComputeCommonData();
+    return 1;
+}
 
+int CLottoNumberVerifyFilter::InitVerifyFilterCommonData(const FilterRange (&ranges)[kVerifyFilterCount]) {
+    std::copy(std::begin(ranges), std::end(ranges), m_ranges);
+    ComputeCommonData();
+    return 1;
+}
+
+void CLottoNumberVerifyFilter::ComputeCommonData() {
     m_nAverageSum = AverageAddingUpAllNumber();
     m_nAverageLastCipherSum = AverageAddingUpNumberOfLastCiphers();
     AverageOddEvenRatio(m_nAverageOddCount, m_nAverageEvenCount);
@@ -117,7 +139,34 @@ int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
         }
     }
     BuildOldWinnerIndex();
-    return 1;
+    PrepareAnswersByValue();
+}
+
+void CLottoNumberVerifyFilter::PrepareAnswersByValue() {
+    // Each answer is the predicate's own comparison, made once for every possible value.
+    std::fill(std::begin(m_passSum), std::end(m_passSum), 0);
+    for (int sum = 0; sum < 384; ++sum)
+        if (StrictlyWithin(sum, m_nAverageSum, AsSigned(m_ranges[0].min)))
+            m_passSum[sum >> 6] |= std::uint64_t(1) << (sum & 63);
+    m_passLastDigitSum = m_passSpread = 0;
+    for (int x = 0; x < 64; ++x) {
+        if (StrictlyWithin(x, m_nAverageLastCipherSum, AsSigned(m_ranges[2].min)))
+            m_passLastDigitSum |= std::uint64_t(1) << x;
+        const std::int64_t tol = AsSigned(m_ranges[7].min);
+        if (m_nAverageMaxMin - tol <= x && x <= m_nAverageMaxMin + tol) m_passSpread |= std::uint64_t(1) << x;
+    }
+    m_passConsecutive = m_passOdd = m_passNearBy = m_passCarryover = m_passSameLastDigit = 0;
+    auto inRange = [](int n, DWORD min, DWORD max) { return AsSigned(min) <= n && n <= AsSigned(max); };
+    for (int n = 0; n < 8; ++n) {
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << n);
+        if (inRange(n, m_ranges[1].min, m_ranges[1].max)) m_passConsecutive |= bit;
+        const std::int32_t tol = AsSigned(m_ranges[3].min);
+        if (StrictlyWithin(n, m_nAverageOddCount, tol) && StrictlyWithin(6 - n, m_nAverageEvenCount, tol))
+            m_passOdd |= bit;
+        if (inRange(n, m_ranges[5].min, m_ranges[5].max)) m_passNearBy |= bit;
+        if (1 <= n && n <= AsSigned(m_ranges[6].min)) m_passCarryover |= bit;
+        if (n >= AsSigned(m_ranges[8].min)) m_passSameLastDigit |= bit;
+    }
 }
 
 int CLottoNumberVerifyFilter::AverageAddingUpAllNumber() {
@@ -145,10 +194,8 @@ int CLottoNumberVerifyFilter::AverageOddEvenRatio(int& odd, int& even) {
     std::int64_t odds = 0, evens = 0;
     for (int r = 0; r < m_nMaxRound; ++r)
         for (int p = 0; p < k; ++p) {
-            if (RecordNumber(m_pStatisticsInfo[r], p) % 2)
-                ++odds;
-            else
-                ++evens;
+            if (RecordNumber(m_pStatisticsInfo[r], p) % 2) ++odds;
+            else ++evens;
         }
     odd = static_cast<int>(odds / m_nMaxRound);
     even = static_cast<int>(evens / m_nMaxRound);
@@ -239,8 +286,7 @@ int CLottoNumberVerifyFilter::IsCollectOddEvenRatio() {
     for (int i = 0; i < v.c; ++i) odd += v.s[i] & 1;
     const int even = v.c - odd;
     const std::int32_t tol = AsSigned(m_ranges[3].min);
-    return StrictlyWithin(odd, m_nAverageOddCount, tol) && StrictlyWithin(even, m_nAverageEvenCount, tol) ? 1
-                                                                                                          : 0;
+    return StrictlyWithin(odd, m_nAverageOddCount, tol) && StrictlyWithin(even, m_nAverageEvenCount, tol) ? 1 : 0;
 }
 
 int CLottoNumberVerifyFilter::OldWinnerNumberByWalk() const {
@@ -264,6 +310,9 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
     m_oldWinnerRounds = m_nMaxRound;
     const std::int32_t m = AsSigned(m_ranges[4].min);
     m_oldWinnerLength = m;
+    m_runMaskIndex.clear();
+    m_runMaskSeen.clear();
+    m_runMaskMask = 0;
     // Runs are never shorter than 0 or longer than 7: such lengths need no table.
     if (m < 0 || m > 7 || !m_pStatisticsInfo || m_nMaxRound <= 0) return;
 
@@ -291,20 +340,70 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
             }
         }
     }
+
+    if (m > 6) return;
+    m_runMaskIndex.assign(capacity, RunMaskSlot{0, 0, 0, 0});
+    m_runMaskMask = static_cast<std::uint32_t>(capacity - 1);
+    m_runMaskSeen.assign(65536 / 64, 0);
+    for (int r = 0; r < m_nMaxRound; ++r) {
+        const StatisticsInfo& rec = m_pStatisticsInfo[r];
+        std::uint64_t run = 0;
+        int previous = -1;
+        bool usable = true;
+        for (int p = 0; p < m && usable; ++p) {
+            const int v = RecordNumber(rec, p);
+            usable = v < 64 && v > previous;
+            previous = v;
+            if (usable) run |= std::uint64_t(1) << v;
+        }
+        if (!usable) continue;
+        const std::uint16_t next = RecordNumber(rec, m);
+        const std::uint64_t hash = HashMask(run);
+        m_runMaskSeen[SeenWord(hash)] |= SeenBit(hash);
+        for (std::uint32_t i = FirstSlot(hash, m_runMaskMask);; i = (i + 1) & m_runMaskMask) {
+            RunMaskSlot& slot = m_runMaskIndex[i];
+            if (!slot.used) {
+                slot = RunMaskSlot{run, next, 0, 1};
+                break;
+            }
+            if (slot.run == run) {
+                if (slot.next != next) slot.manyNext = 1;
+                break;
+            }
+        }
+    }
 }
 
-int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
-    const std::int32_t m = AsSigned(m_ranges[4].min);
-    if (m != m_oldWinnerLength || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
-        return OldWinnerNumberByWalk();
+__attribute__((always_inline)) inline int CLottoNumberVerifyFilter::OldWinnerNumberByRunMask(
+    std::uint64_t set, const std::uint16_t* sorted) const {
+    // The set's first m numbers are its m lowest bits: those below its (m+1)-th number.
+    const int m = m_oldWinnerLength;
+    if (m < 0 || m > 6 || m_runMaskIndex.empty()) return 1;
+    const std::uint64_t run = m == 6 ? set : set & ((std::uint64_t(1) << sorted[m]) - 1);
+    const std::uint64_t hash = HashMask(run);
+    if (!(m_runMaskSeen[SeenWord(hash)] & SeenBit(hash))) return 1;
+    for (std::uint32_t i = FirstSlot(hash, m_runMaskMask);; i = (i + 1) & m_runMaskMask) {
+        const RunMaskSlot& slot = m_runMaskIndex[i];
+        if (!slot.used) return 1;
+        if (slot.run == run) {
+            if (m == 6) return 0;
+            return slot.manyNext || slot.next != sorted[m] ? 0 : 1;
+        }
+    }
+}
 
+__attribute__((always_inline)) inline int CLottoNumberVerifyFilter::OldWinnerNumberByIndex(std::uint64_t lo,
+                                                                                           std::uint64_t hi,
+                                                                                           const std::uint16_t* set,
+                                                                                           int count) const {
     // A record's run has exactly m numbers when its first m equal the set's and either
     // the walk stops there (m = min(c, 7)) or the record's next number differs.
-    const SetView v = View(m_pSelectedNumber);
-    const int length = std::min(v.c, 7);
+    const std::int32_t m = m_oldWinnerLength;
+    const int length = std::min(count, 7);
     if (m < 0 || m > length || m_oldWinnerIndex.empty()) return 1;
     RunKey key;
-    for (int p = 0; p < m; ++p) key.Add(p, v.s[p]);
+    key.lo = lo;
+    key.hi = hi;
     const std::uint64_t hash = HashRun(key);
     if (!(m_oldWinnerSeen[SeenWord(hash)] & SeenBit(hash))) return 1;
     for (std::uint32_t i = FirstSlot(hash, m_oldWinnerMask);; i = (i + 1) & m_oldWinnerMask) {
@@ -312,14 +411,25 @@ int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
         if (!slot.used) return 1;
         if (slot.lo == key.lo && slot.hi == key.hi) {
             if (m == length) return 0;
-            return slot.manyNext || slot.next != v.s[m] ? 0 : 1;
+            return slot.manyNext || slot.next != set[m] ? 0 : 1;
         }
     }
 }
 
+int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
+    const std::int32_t m = AsSigned(m_ranges[4].min);
+    if (m != m_oldWinnerLength || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
+        return OldWinnerNumberByWalk();
+    const SetView v = View(m_pSelectedNumber);
+    RunKey key;
+    for (int p = 0; p < m && p < v.c; ++p) key.Add(p, v.s[p]);
+    return OldWinnerNumberByIndex(key.lo, key.hi, v.s, v.c);
+}
+
 int CLottoNumberVerifyFilter::IsCollectRangeNearByNumber() {
     // The mask holds the list as it was at the last InitVerifyFilterCommonData.
-    const int n = CountInList(View(m_pSelectedNumber), m_arrNearByNumber.data(), m_arrNearByNumber.size(), m_nearByLowMask);
+    const int n =
+        CountInList(View(m_pSelectedNumber), m_arrNearByNumber.data(), m_arrNearByNumber.size(), m_nearByLowMask);
     return AsSigned(m_ranges[5].min) <= n && n <= AsSigned(m_ranges[5].max) ? 1 : 0;
 }
 
@@ -366,4 +476,117 @@ int CLottoNumberVerifyFilter::IsSameNumberOfLastCiphersInCollectRange() {
         seen |= bit;
     }
     return n >= AsSigned(m_ranges[8].min) ? 1 : 0;
+}
+
+// ---- all nine in one pass -------------------------------------------------------------
+
+namespace {
+// Bit v set for every odd v below 64.
+constexpr std::uint64_t kOddMask = 0xAAAAAAAAAAAAAAAAull;
+
+// What one number below 64 adds to a set's facts, in one additive word: ten 4-bit counters
+// of the last digits (bits 0-39), the sum of the numbers (bits 40-49) and the sum of their
+// last digits (bits 50-57). Six numbers never overflow a field.
+constexpr int kSumShift = 40;
+constexpr int kLastDigitSumShift = 50;
+struct NumberFacts {
+    std::uint64_t of[64];
+    constexpr NumberFacts() : of{} {
+        for (int v = 0; v < 64; ++v)
+            of[v] = (std::uint64_t(1) << (4 * (v % 10))) | std::uint64_t(v) << kSumShift |
+                    std::uint64_t(v % 10) << kLastDigitSumShift;
+    }
+};
+constexpr NumberFacts kNumberFacts;
+}  // namespace
+
+unsigned CLottoNumberVerifyFilter::VerifyFiltersOneByOne(unsigned wanted) {
+    unsigned passed = 0;
+    auto run = [&](int i, int (CLottoNumberVerifyFilter::*predicate)()) {
+        if ((wanted >> i) & 1) passed |= unsigned((this->*predicate)() != 0) << i;
+    };
+    run(0, &CLottoNumberVerifyFilter::IsSelectNumberInAverageRangeAddingUpAllNumber);
+    run(1, &CLottoNumberVerifyFilter::IsCollectIntervalSelectNumber);
+    run(2, &CLottoNumberVerifyFilter::IsAddingUpNumberOfLastCiphersInCollectRange);
+    run(3, &CLottoNumberVerifyFilter::IsCollectOddEvenRatio);
+    run(4, &CLottoNumberVerifyFilter::IsOldWinnerNumber);
+    run(5, &CLottoNumberVerifyFilter::IsCollectRangeNearByNumber);
+    run(6, &CLottoNumberVerifyFilter::IsCollectRangeCarryoverNumber);
+    run(7, &CLottoNumberVerifyFilter::IsMaxMinNumberInCollectRange);
+    run(8, &CLottoNumberVerifyFilter::IsSameNumberOfLastCiphersInCollectRange);
+    return passed;
+}
+
+// Built twice, with and without the bit-count instruction; the loader picks the one the
+// processor has.
+__attribute__((target_clones("popcnt", "default"))) unsigned CLottoNumberVerifyFilter::VerifySixNumbers(
+    std::uint64_t set, const std::uint16_t* s, std::uint64_t facts, unsigned wanted) {
+    const int sum = static_cast<int>((facts >> kSumShift) & 0x3FF);
+    const int lastDigitSum = static_cast<int>((facts >> kLastDigitSumShift) & 0xFF);
+    // Last digits that occur at all: the non-zero counters.
+    std::uint64_t c = facts & 0xFFFFFFFFFFull;
+    c = (c | c >> 1 | c >> 2) & 0x1111111111ull;
+    const int distinctDigits = __builtin_popcountll(c);
+
+    // Every measure looked up in its answers by value: no comparison, no branch.
+    const int consecutive = __builtin_popcountll(set & (set >> 1));
+    const int odd = __builtin_popcountll(set & kOddMask);
+    const int nearBy = __builtin_popcountll(set & m_nearByLowMask);
+    const int carryover = __builtin_popcountll(set & m_latestLowMask[std::min(6, m_latestCount)]);
+    const int spread = int(s[5]) - int(s[0]);
+    unsigned passed = unsigned(m_passSum[sum >> 6] >> (sum & 63)) & 1;
+    passed |= ((m_passConsecutive >> consecutive) & 1u) << 1;
+    passed |= unsigned((m_passLastDigitSum >> lastDigitSum) & 1) << 2;
+    passed |= ((m_passOdd >> odd) & 1u) << 3;
+    passed |= ((m_passNearBy >> nearBy) & 1u) << 5;
+    passed |= ((m_passCarryover >> carryover) & 1u) << 6;
+    passed |= unsigned((m_passSpread >> spread) & 1) << 7;
+    passed |= ((m_passSameLastDigit >> (6 - distinctDigits)) & 1u) << 8;
+    // 4: past draws, through the index when it was built for this length.
+    if (wanted & (1u << 4)) {
+        const int ok =
+            AsSigned(m_ranges[4].min) == m_oldWinnerLength ? OldWinnerNumberByRunMask(set, s) : OldWinnerNumberByWalk();
+        passed |= unsigned(ok != 0) << 4;
+    }
+    return passed & wanted;
+}
+
+unsigned CLottoNumberVerifyFilter::VerifyFilters(unsigned wanted) {
+    wanted &= kAllFilters;
+    const SetView v = View(m_pSelectedNumber);
+    // The pass covers what every candidate is: six distinct ascending numbers below 64,
+    // with the prepared data still matching the history. Anything else goes one by one.
+    if (v.c != 6 || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
+        return VerifyFiltersOneByOne(wanted);
+    const std::uint16_t* s = v.s;
+    bool outside = false;
+    std::uint64_t set = 0, facts = 0;
+    for (int i = 0; i < 6; ++i) {
+        outside |= s[i] >= 64;
+        if (i) outside |= s[i] <= s[i - 1];
+        set |= std::uint64_t(1) << (s[i] & 63);
+        facts += kNumberFacts.of[s[i] & 63];
+    }
+    if (outside) return VerifyFiltersOneByOne(wanted);
+    return VerifySixNumbers(set, s, facts, wanted);
+}
+
+unsigned CLottoNumberVerifyFilter::VerifyFilterMask(std::uint64_t set, unsigned wanted) {
+    wanted &= kAllFilters;
+    std::uint16_t sorted[64];
+    int count = 0;
+    std::uint64_t facts = 0;
+    for (std::uint64_t m = set; m; m &= m - 1) {
+        const int v = __builtin_ctzll(m);
+        sorted[count++] = static_cast<std::uint16_t>(v);
+        facts += kNumberFacts.of[v];
+    }
+    if (count == 6 && m_pStatisticsInfo == m_oldWinnerHistory && m_nMaxRound == m_oldWinnerRounds)
+        return VerifySixNumbers(set, sorted, facts, wanted);
+    NumberArray list(sorted, sorted + count);
+    NumberArray* selected = m_pSelectedNumber;
+    m_pSelectedNumber = &list;
+    const unsigned passed = VerifyFiltersOneByOne(wanted);
+    m_pSelectedNumber = selected;
+    return passed;
 }

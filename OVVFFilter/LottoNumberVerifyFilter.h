@@ -37,6 +37,9 @@ public:
 
     // Loads the tolerances, then computes the averages and the neighbour list. Always 1.
     int InitVerifyFilterCommonData();
+    // The same with the nine tolerances given instead of read from the settings tree
+    // (values typed but not saved, or many rounds over one read of the settings).
+    int InitVerifyFilterCommonData(const FilterRange (&ranges)[kVerifyFilterCount]);
 
     // 0 "모든수합산": average sum - min < sum < average sum + min.
     int IsSelectNumberInAverageRangeAddingUpAllNumber();
@@ -57,6 +60,16 @@ public:
     // 8 "끝자리수일치": count of positions whose last digit recurs later >= min.
     int IsSameNumberOfLastCiphersInCollectRange();
 
+    // The filters whose bit is set in `wanted` (bit i: filter i), all in one pass over the
+    // selected set; bit i of the answer is set when filter i passes. The answers are those
+    // of the predicates above, called one by one.
+    static constexpr unsigned kAllFilters = (1u << kVerifyFilterCount) - 1;
+    unsigned VerifyFilters(unsigned wanted = kAllFilters);
+    // The same for the set whose numbers are the set bits of `set` (bit v: number v),
+    // ascending; the selected set is not used. A mask without exactly six bits is judged
+    // as the ascending list of its numbers, one by one.
+    unsigned VerifyFilterMask(std::uint64_t set, unsigned wanted = kAllFilters);
+
     // What InitVerifyFilterCommonData computed, for screens and checks.
     int AverageSum() const { return m_nAverageSum; }
     int AverageLastDigitSum() const { return m_nAverageLastCipherSum; }
@@ -67,11 +80,23 @@ public:
     FilterRange Range(int filter) const { return m_ranges[filter]; }
 
 private:
+    void ComputeCommonData();
     int AverageAddingUpAllNumber();
     int AverageAddingUpNumberOfLastCiphers();
     int AverageOddEvenRatio(int& odd, int& even);
     int InitNearByNumberList(NumberArray& list);
     int AverageMaxMinNumber();
+
+    // The pass itself over six numbers below 64: `set` holds them, `sorted` lists them,
+    // `facts` adds up their counters and sums (see the source).
+    unsigned VerifySixNumbers(std::uint64_t set, const std::uint16_t* sorted, std::uint64_t facts, unsigned wanted);
+    // The predicates one by one, for sets the fused pass does not cover.
+    unsigned VerifyFiltersOneByOne(unsigned wanted);
+    // Filter 4 through the index (the prepared data must still hold).
+    // `lo`, `hi`: the set's first m numbers packed 16 bits each (m = the run length).
+    inline int OldWinnerNumberByIndex(std::uint64_t lo, std::uint64_t hi, const std::uint16_t* set, int count) const;
+    // The same for six ascending numbers below 64 through the mask index.
+    inline int OldWinnerNumberByRunMask(std::uint64_t set, const std::uint16_t* sorted) const;
 
     // Filter 4 without the index: the walk over every record.
     int OldWinnerNumberByWalk() const;
@@ -92,18 +117,31 @@ private:
 
     // Set-independent data derived once per InitVerifyFilterCommonData, so the
     // predicates stay cheap inside the generation loop.
-    std::uint64_t m_nearByLowMask;        // bit v: v (< 64) is in the neighbour list
-    std::uint64_t m_latestLowMask[8];     // [k]: numbers (< 64) among the latest record's first k
-    std::uint16_t m_latest[7];            // the latest record, six numbers then the bonus
-    int m_latestCount;                    // 7, or 0 without a history
+    std::uint64_t m_nearByLowMask;     // bit v: v (< 64) is in the neighbour list
+    std::uint64_t m_latestLowMask[8];  // [k]: numbers (< 64) among the latest record's first k
+    std::uint16_t m_latest[7];         // the latest record, six numbers then the bonus
+    int m_latestCount;                 // 7, or 0 without a history
+
+    // The one-pass evaluation's answers by value, from the tolerances and averages of the
+    // last InitVerifyFilterCommonData: bit x set when a six-number set whose measure is x
+    // passes the filter.
+    void PrepareAnswersByValue();
+    std::uint64_t m_passSum[6];        // 0: sums 0..383
+    std::uint64_t m_passLastDigitSum;  // 2: last-digit sums 0..63
+    std::uint64_t m_passSpread;        // 7: highest - lowest 0..63
+    std::uint8_t m_passConsecutive;    // 1: 0..7 consecutive pairs
+    std::uint8_t m_passOdd;            // 3: 0..7 odd numbers
+    std::uint8_t m_passNearBy;         // 5: 0..7 neighbours
+    std::uint8_t m_passCarryover;      // 6: 0..7 carried over
+    std::uint8_t m_passSameLastDigit;  // 8: 0..7 positions with a recurring last digit
 
     // Filter 4 index: for every record, its leading run of the configured length (the key)
     // and which numbers follow that run in the records sharing it. Built for the history
     // pointer and length it was made from; anything else falls back to the walk.
     struct OldWinnerSlot {
-        std::uint64_t lo, hi;  // the run, 16 bits per number
-        std::uint16_t next;    // the number after the run (first record seen)
-        std::uint8_t manyNext; // records with this run differ after it
+        std::uint64_t lo, hi;   // the run, 16 bits per number
+        std::uint16_t next;     // the number after the run (first record seen)
+        std::uint8_t manyNext;  // records with this run differ after it
         std::uint8_t used;
     };
     std::vector<OldWinnerSlot> m_oldWinnerIndex;
@@ -111,7 +149,19 @@ private:
     // One bit per hash value (low 16 bits): clear means no record has the run, which
     // answers most sets from a small table without touching the slots.
     std::vector<std::uint64_t> m_oldWinnerSeen;
-    int m_oldWinnerLength;                     // kNoIndex: not built
+    // The same runs for the one-pass evaluation of ascending sets below 64, keyed by the
+    // run's bit mask (bit v: v is in the run); only runs that are ascending and below 64
+    // can equal such a set's first numbers. Built for lengths 0 to 6.
+    struct RunMaskSlot {
+        std::uint64_t run;
+        std::uint16_t next;
+        std::uint8_t manyNext;
+        std::uint8_t used;
+    };
+    std::vector<RunMaskSlot> m_runMaskIndex;
+    std::vector<std::uint64_t> m_runMaskSeen;
+    std::uint32_t m_runMaskMask;
+    int m_oldWinnerLength;  // kNoIndex: not built
     // The history and round count the last InitVerifyFilterCommonData saw; filters 4 and 6
     // use their prepared data only while these still hold.
     const StatisticsInfo* m_oldWinnerHistory;

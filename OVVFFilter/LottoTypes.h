@@ -30,7 +30,7 @@ constexpr int kVerifyFilterCount = 9;
 // The one table of the nine filters, indexed by filter number everywhere (results,
 // registry value names "%02d", "%02d_Min"/"%02d_Max", screens).
 inline constexpr const char16_t* kVerifyFilterNames[kVerifyFilterCount] = {
-    u"모든수합산", u"번호간격조회", u"끝자리수합산", u"홀짝비율", u"과거당첨번호",
+    u"모든수합산", u"번호간격조회", u"끝자리수합산", u"홀짝비율",     u"과거당첨번호",
     u"이웃숫자",   u"이월수",       u"최고최저차",   u"끝자리수일치",
 };
 

@@ -1,16 +1,21 @@
 // Orvek: the program. Emulates the handheld screen chosen with --screen WxH (240x320,
-// 480x640 or 480x800; ORVEK_SCREEN works too) and runs one instance per install folder.
+// 480x640, 480x800, either way round, or 240x240; ORVEK_SCREEN works too) and runs one
+// instance per install folder. "Orvek --rotate" turns the screen of the running instance.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainDlg.h"
+#include "app/ui/MessageBox.h"
 #include "app/ui/SingleInstance.h"
+#include "base/PackageInstall.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Screen.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
 
 namespace {
@@ -25,7 +30,7 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     if (!platform::ConfigureScreenFromArgs(argc, argv)) {
-        std::fprintf(stderr, "Orvek: --screen takes 240x320, 480x640 or 480x800\n");
+        std::fprintf(stderr, "%s\n", platform::ScreenSizeRefusal("Orvek").c_str());
         return 1;
     }
     if (!HasDisplay()) {
@@ -38,16 +43,35 @@ int main(int argc, char** argv) {
                      argv[0], argv[0]);
         return 2;
     }
+    // "--rotate": turn the screen of the instance that runs (or start turned).
+    bool rotate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rotate") != 0) continue;
+        rotate = true;
+        for (int k = i; k < argc; ++k) argv[k] = argv[k + 1];
+        --argc;
+        break;
+    }
     QApplication app(argc, argv);
     platform::ui::InitApplication(app);
     RegisterProgramIcon();
     app.setWindowIcon(QIcon(platform::ui::LoadIconResource(IDI_PROGRAM)));
 
+    // Installed from a package: run from the user's own install folder.
+    UserInstall user;
+    std::string userError;
+    if (!PrepareUserInstall(&user, &userError)) {
+        std::fprintf(stderr, "Orvek: %s\n", userError.c_str());
+        ShowMessageBox(u"초기화 작업에 실패했습니다.", MessageBoxNotice);
+        return 1;
+    }
     // One instance per install folder: a second start brings the first to the front.
     std::u16string module = platform::GetModuleFileName();
     SingleInstance guard(platform::ToUtf8(module.substr(0, module.find_last_of(u'\\') + 1)));
-    if (!guard.Acquire()) return 0;
+    if (!guard.Acquire(rotate ? SingleInstance::kTurnScreen : SingleInstance::kRaise)) return 0;
     guard.SetActivationHandler(RaiseProgramWindow);
+    guard.SetTurnScreenHandler(platform::ui::TurnScreen);
+    if (rotate) platform::RotateScreen();
 
     CMainApp theApp;
     theApp.InitInstance();

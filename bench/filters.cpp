@@ -1,27 +1,43 @@
-// Candidates per second of the generation loop with all nine filters on, next to the bare
-// candidate draw (draw and sort, no filters), over the whole public record of the draws
-// (data/draws.csv). Both run in one program; the ratio full / bare is printed at the end.
-// The full loop is the very step the verification job repeats (VerifySearch::NextCandidate),
-// and its first passing set for seed 12345 is shown as the label and checked against a
-// real job run.
+// Candidates per second of the generation loop with all nine filters on, next to the
+// tightest bare candidate draw we can write (the same generator and the same candidates:
+// a 64-bit mask for the repeats, the sorted set read from the mask, nothing allocated),
+// over the whole public record of the draws (data/draws.csv). Then the job as orvek-cli
+// runs it and the same job inside the progress dialog, each for a fixed time.
+// Everything runs in one program; the ratios of the medians are printed at the end,
+// with the lowest, median and highest rate of every benchmark.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
+#include "KRCBL.h"
+#include "RatioReporter.h"
+#include "base/Settings.h"
 #include "combination/VerifyJob.h"
 #include "combination/VerifySearch.h"
-#include "platform/CodePage.h"
+#include "combination/ui/CVerifyProcDlg.h"
+#include "platform/Rand.h"
 #include "platform/Registry.h"
+#include "platform/ui/Ui.h"
 #include "store/DrawCsv.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::uint32_t kSeed = 12345;
+constexpr int kRepetitions = 5;
+// How long one run of a whole job lasts (it searches without end and is stopped).
+constexpr auto kJobTime = 300ms;
 
 // A private hive, so the filters read their defaults and nothing of the user's is touched.
 struct BenchEnvironment {
@@ -36,6 +52,11 @@ struct BenchEnvironment {
         std::vector<DrawFacts> facts;
         if (!ReadDrawCsv(std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv", &facts, &error)) return;
         for (const DrawFacts& f : facts) history.push_back(BuildStatisticsInfo(f));
+        // The dialog reads its switches: all nine on.
+        for (int i = 0; i < kVerifyFilterCount; ++i) {
+            const char16_t name[3] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10), 0};
+            KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, name, 1);
+        }
     }
     ~BenchEnvironment() {
         platform::SetHivePath("");
@@ -47,6 +68,12 @@ struct BenchEnvironment {
 BenchEnvironment& Env() {
     static BenchEnvironment env;
     return env;
+}
+
+bool HaveHistory(benchmark::State& state) {
+    if (Env().history.size() == 1238) return true;
+    state.SkipWithError(("history of 1238 rounds expected: " + Env().error).c_str());
+    return false;
 }
 
 FilterSwitches AllOn() {
@@ -65,27 +92,52 @@ std::string SetText(const NumberArray& set) {
     return text;
 }
 
-void BM_BareDraw(benchmark::State& state) {
-    if (Env().history.size() != 1238) {
-        state.SkipWithError(("history of 1238 rounds expected: " + Env().error).c_str());
-        return;
+// The baseline: six distinct numbers next % 45 + 1, repeats found in a mask, the sorted
+// set read from the mask's bits.
+inline void TightDraw(platform::Rand& rand, std::uint16_t out[6]) {
+    std::uint64_t mask = 0;
+    for (int n = 0; n < 6;) {
+        const std::uint64_t bit = std::uint64_t(1) << (static_cast<unsigned>(rand.Next()) % 45 + 1);
+        n += (mask & bit) == 0;
+        mask |= bit;
     }
-    VerifySearch search(Env().history, AllOn(), nullptr);
-    search.Seed(kSeed);
-    const NumberArray picks;
+    for (int i = 0; i < 6; ++i) {
+        out[i] = static_cast<std::uint16_t>(__builtin_ctzll(mask));
+        mask &= mask - 1;
+    }
+}
+
+void BM_BareDraw(benchmark::State& state) {
+    if (!HaveHistory(state)) return;
+    // The baseline must draw exactly the job's candidates.
+    {
+        VerifySearch search(Env().history, AllOn(), nullptr);
+        search.Seed(kSeed);
+        platform::Rand rand(kSeed);
+        const NumberArray picks;
+        std::uint16_t set[6];
+        for (int i = 0; i < 100000; ++i) {
+            search.DrawCandidate(picks);
+            search.SortCandidate();
+            TightDraw(rand, set);
+            if (!std::equal(set, set + 6, search.Candidate().begin())) {
+                state.SkipWithError("the bare draw and the job draw different candidates");
+                return;
+            }
+        }
+    }
+    platform::Rand rand(kSeed);
+    std::uint16_t set[6];
     for (auto _ : state) {
-        search.DrawCandidate(picks);
-        search.SortCandidate();
-        benchmark::DoNotOptimize(search.Candidate().data());
+        TightDraw(rand, set);
+        benchmark::DoNotOptimize(set);
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FullNineFilterLoop(benchmark::State& state) {
-    if (Env().history.size() != 1238) {
-        state.SkipWithError(("history of 1238 rounds expected: " + Env().error).c_str());
-        return;
-    }
+    if (!HaveHistory(state)) return;
     VerifySearch search(Env().history, AllOn(), nullptr);
     NumberArray results;
     results.reserve(kVerifyFilterCount);
@@ -119,67 +171,81 @@ void BM_FullNineFilterLoop(benchmark::State& state) {
     state.SetLabel("seed " + std::to_string(kSeed) + " finds " + SetText(found));
 }
 
-// The same loop feeding the two text lines to the mailboxes a progress dialog would use.
-void BM_FullLoopWithDialogSink(benchmark::State& state) {
-    if (Env().history.size() != 1238) {
-        state.SkipWithError(("history of 1238 rounds expected: " + Env().error).c_str());
-        return;
-    }
-    struct MailboxSink : VerifyNoticeSink {
-        VerifyTextMailbox status, option;
-        void OnStatusText(std::u16string_view text) override { status.Put(text); }
-        void OnOptionText(int, std::u16string_view name) override { option.Put(name); }
-        void OnJobEnd(VerifyJobEnd) override {}
-    } sink;
-    VerifySearch search(Env().history, AllOn(), &sink);
-    search.Seed(kSeed);
-    NumberArray results;
-    results.reserve(kVerifyFilterCount);
-    const NumberArray picks;
+// A job that never finds a set (1 and 45 fail the spread, all nine filters still run),
+// stopped by its time limit; one iteration is one job.
+NumberArray EndlessPicks() { return NumberArray{1, 45}; }
+
+void BM_JobWithoutDialog(benchmark::State& state) {
+    if (!HaveHistory(state)) return;
+    std::uint64_t candidates = 0;
     for (auto _ : state) {
-        search.NextCandidate(picks, &results);
-        benchmark::DoNotOptimize(results.data());
+        NumberArray set = EndlessPicks();
+        VerifyJob job;
+        job.SetHistory(Env().history);
+        job.SetFilterSwitches(AllOn());
+        job.SetMode(kVerifyModeGenerate);
+        job.SetNumberSet(&set);
+        job.Run(nullptr, kJobTime);
+        candidates += job.CandidateCount();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(static_cast<std::int64_t>(candidates));
 }
 
-// Repeated, and compared by their medians, so a burst of load on a shared machine during
-// one repetition does not decide the ratio.
-BENCHMARK(BM_BareDraw)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FullNineFilterLoop)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FullLoopWithDialogSink);
-
-// Prints as usual and remembers the median candidates per second, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
-    std::map<std::string, double> perSecond;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && it != run.counters.end() && (single || median))
-                perSecond[run.run_name.function_name] = it->second.value;
+void BM_JobInProgressDialog(benchmark::State& state) {
+    if (!HaveHistory(state)) return;
+    CVerifyProcDlg::SetTimeLimitForTests(kJobTime);
+    std::uint64_t candidates = 0;
+    for (auto _ : state) {
+        NumberArray set = EndlessPicks();
+        CVerifyProcDlg dlg;
+        dlg.SetNumberSet(&set);
+        dlg.SetMode(kVerifyModeGenerate);
+        dlg.Job().SetHistory(Env().history);
+        dlg.DoModal();
+        if (!dlg.TimedOut()) {
+            state.SkipWithError("the dialog's job did not run to its time limit");
+            break;
         }
+        candidates += dlg.Job().CandidateCount();
     }
-};
+    CVerifyProcDlg::SetTimeLimitForTests(0ms);
+    state.SetItemsProcessed(static_cast<std::int64_t>(candidates));
+}
+
+BENCHMARK(BM_BareDraw)->Apply([](auto* b) { WithRange(b); });
+BENCHMARK(BM_FullNineFilterLoop)->Apply([](auto* b) { WithRange(b); });
+BENCHMARK(BM_JobWithoutDialog)->Iterations(3)->UseRealTime()->Apply([](auto* b) { WithRange(b); });
+BENCHMARK(BM_JobInProgressDialog)->Iterations(3)->UseRealTime()->Apply([](auto* b) { WithRange(b); });
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::ui::InitApplication(app);
+
+    // Repeated, and compared by their medians, so a burst of load on a shared machine
+    // during one repetition does not decide a ratio. The command line still decides.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    if (!HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions.data());
+    if (!HasFlag(argc, argv, "--benchmark_report_aggregates_only") &&
+        !HasFlag(argc, argv, "--benchmark_display_aggregates_only"))
+        args.push_back(aggregatesOnly.data());
+    // Repetitions of different benchmarks take turns, so a change of load over the run
+    // falls on both sides of a ratio.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.perSecond["BM_BareDraw"];
-    const double full = reporter.perSecond["BM_FullNineFilterLoop"];
-    if (bare > 0 && full > 0) {
-        std::printf("median of 5: bare draw %.0f candidates/s, full nine-filter loop %.0f candidates/s, "
-                    "ratio %.3f (target >= 0.333)\n",
-                    bare, full, full / bare);
-    }
+    reporter.PrintRatio("full nine-filter loop / tight bare draw", "BM_FullNineFilterLoop", "BM_BareDraw", 0.4);
+    reporter.PrintRatio("job in the progress dialog / job without it", "BM_JobInProgressDialog", "BM_JobWithoutDialog",
+                        0.9);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time of a full update (round 359 to the newest round of data/draws.csv) with orvek-cli
 # against a local orvek-update-server, next to one curl process fetching the same pages one
-# after another, in the same run. Prints both figures (median of RUNS runs) and the ratio.
+# after another, in the same run. Prints both figures (min/median/max of RUNS runs) and the
+# ratio of the medians. ORVEK_UPDATE_CONNECTIONS=1 makes the update fetch one round at a time.
 #
 #   bash bench/update_vs_curl.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -77,6 +78,7 @@ done
 U=$(printf '%s\n' "${update_times[@]}" | median)
 C=$(printf '%s\n' "${curl_times[@]}" | median)
 echo "pages fetched: $PAGES (rounds 360 to $NEWEST)"
-echo "orvek-cli update: ${U} ms (runs: ${update_times[*]})"
-echo "curl, same pages: ${C} ms (runs: ${curl_times[*]})"
-awk -v u="$U" -v c="$C" 'BEGIN { printf "ratio update/curl: %.2f (target <= 2.00)\n", (c > 0 ? u / c : 0) }'
+stats() { sort -n | awk '{a[NR]=$1} END {printf "min %d / median %d / max %d ms", a[1], a[int((NR+1)/2)], a[NR]}'; }
+echo "orvek-cli update over ${ORVEK_UPDATE_CONNECTIONS:-its usual} connection(s): $(printf '%s\n' "${update_times[@]}" | stats) (runs: ${update_times[*]})"
+echo "curl, same pages, one connection: $(printf '%s\n' "${curl_times[@]}" | stats) (runs: ${curl_times[*]})"
+awk -v u="$U" -v c="$C" 'BEGIN { printf "ratio update/curl: %.2f (target <= 1.20)\n", (c > 0 ? u / c : 0) }'

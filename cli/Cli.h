@@ -24,7 +24,7 @@ struct CliRegistrar {
 };
 
 #define ORVEK_CLI_COMMAND(name, usage, fn) \
-    static const CliRegistrar cliRegistrar_##fn{name, usage, fn}
+    static const CliRegistrar cliRegistrar_##fn { name, usage, fn }
 
 // Output in UTF-8, one line each (a line break is added).
 void CliOut(std::u16string_view line);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Cli.h"
-#include "store/DayFileStore.h"
+#include "saved/SavedDay.h"
 
 namespace {
 
@@ -13,18 +13,12 @@ int RunDay(const CliArgs& args) {
         CliErr(std::string_view("usage: orvek-cli day YYYY-MM-DD (a real date)"));
         return 1;
     }
-    DayFileStore store;
-    if (!store.LoadDay(date)) {
+    std::vector<UserNumberRecord> records;
+    if (!LoadSavedDay(date, &records)) {
         CliErr("orvek-cli day: the saved sets of " + args[0] + " cannot be read (see the log)");
         return 1;
     }
-    for (const UserNumberRecord& r : store.Records()) {
-        char numbers[64];
-        std::snprintf(numbers, sizeof numbers, "%02d %02d %02d %02d %02d %02d", r.numbers[0],
-                      r.numbers[1], r.numbers[2], r.numbers[3], r.numbers[4], r.numbers[5]);
-        std::string n(numbers);
-        CliOut(std::u16string(n.begin(), n.end()) + u"\t" + DrawStateText(r));
-    }
+    for (const UserNumberRecord& r : records) CliOut(SetNumbersText(r) + u"\t" + DrawStateText(r));
     return 0;
 }
 

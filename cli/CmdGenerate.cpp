@@ -1,7 +1,8 @@
-// orvek-cli generate [--seed S] [PICK ...]: completes up to five picks with random numbers
+// orvek-cli generate [--seed S] [--count N] [--exclude LIST] [PICK ...]: completes up to five picks with random numbers
 // until the set passes every filter switched on in the settings, as the combination screen's
-// automatic pick does. Without --seed the generator is seeded with the time in seconds.
-// Prints the six numbers and one line per filter; exit 0 done, 2 out of time, 1 failed.
+// automatic pick does, never drawing an excluded number, N different sets within the one
+// time limit. Without --seed the generator is seeded with the time in seconds.
+// Prints, per set, the six numbers and one line per filter; exit 0 done, 2 out of time, 1 failed.
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,36 +10,29 @@
 #include <string>
 
 #include "Cli.h"
+#include "CliGames.h"
 #include "VerifyRun.h"
+#include "base/NumberText.h"
 #include "combination/VerifyJob.h"
 #include "combination/VerifyReport.h"
 
 namespace {
 
-constexpr const char* kUsage = "generate [--seed S] [PICK ...]   (0 to 5 picks, 1-45)";
-
-bool ParseSeed(const std::string& text, std::uint32_t* seed) {
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
-    if (v > 0xFFFFFFFFull) return false;
-    *seed = static_cast<std::uint32_t>(v);
-    return true;
-}
+constexpr const char* kUsage =
+    "generate [--seed S] [--count 1-5] [--exclude LIST] [PICK ...]   (0 to 5 picks, 1-45; LIST: numbers by commas)";
 
 int RunGenerateCommand(const CliArgs& args) {
-    std::optional<std::uint32_t> seed;
+    CliGames games;
     CliArgs pickTexts;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed") {
-            std::uint32_t value = 0;
-            if (seed || i + 1 >= args.size() || !ParseSeed(args[i + 1], &value)) {
-                CliErr(std::string_view("orvek-cli generate: --seed takes one whole number from 0 to 4294967295"));
-                return 1;
-            }
-            seed = value;
-            ++i;
+        std::string gamesError;
+        const int taken = games.Take(args, i, &gamesError);
+        if (taken < 0) {
+            CliErr("orvek-cli generate: " + gamesError);
+            return 1;
+        }
+        if (taken > 0) {
+            i += taken - 1;
         } else {
             pickTexts.push_back(args[i]);
         }
@@ -55,12 +49,18 @@ int RunGenerateCommand(const CliArgs& args) {
         return 1;
     }
 
+    std::string error2;
+    if (!games.Check(set, &error2)) {
+        CliErr("orvek-cli generate: " + error2);
+        return 1;
+    }
+
     VerifyJob job;
     job.SetNumberSet(&set);
     job.SetMode(kVerifyModeGenerate);
-    job.SetSeed(seed);
+    games.Apply(job);
     if (const int failed = RunVerifyJobFromCli(job, "generate", "generation")) return failed;
-    for (const std::u16string& line : FormatVerifyReport(set, job.Results())) CliOut(line);
+    PrintFoundSets(job);
     return 0;
 }
 

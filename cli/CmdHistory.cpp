@@ -1,29 +1,31 @@
 // orvek-cli history [FROM [TO]]: the rounds of the draw history, one line each.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Cli.h"
 #include "KRCBL.h"
+#include "base/NumberText.h"
 #include "store/DrawFiles.h"
 
 namespace {
 
-bool ParseRoundArg(const std::string& text, int* round) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < 1 || v > 1000000) return false;
-    *round = static_cast<int>(v);
-    return true;
-}
+bool ParseRoundArg(const std::string& text, int* round) { return ParseDecimalInt(text, 1, 1000000, round); }
 
 std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
 
-std::u16string Number2(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return Ascii(buf);
+// A tab and "%02d" of n.
+void AppendTab2(std::u16string* line, unsigned n) {
+    char16_t digits[8];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (len < 2) digits[len++] = u'0';
+    *line += u'\t';
+    while (len) *line += digits[--len];
 }
 
 int RunHistory(const CliArgs& args) {
@@ -49,24 +51,33 @@ int RunHistory(const CliArgs& args) {
         CliErr(std::string_view("orvek-cli history: TO is before FROM"));
         return 1;
     }
-    for (int round = from; round <= to; ++round) {
-        DrawRecord r;
-        if (!ReadDrawRecord(round, &r)) {
-            CliErr("orvek-cli history: round " + std::to_string(round) +
-                   " cannot be read (the history holds rounds 1 to " + std::to_string(held) + ")");
-            return 1;
+    // One open and one pass over the file; each row is printed as it is read.
+    std::u16string line;
+    auto print = [&line](const DrawRecord& r) {
+        line.assign(Ascii(std::to_string(r.round).c_str()));
+        line += u'\t';
+        line += FixedText(r.date);
+        for (std::uint16_t n : r.numbers.numbers) AppendTab2(&line, n);
+        AppendTab2(&line, r.numbers.bonus);
+        for (const PrizeTier& t : r.tiers) {
+            line += u'\t';
+            line += FixedText(t.rank);
+            line += u' ';
+            line += FixedText(t.winners);
+            line += u' ';
+            line += FixedText(t.amount);
         }
-        std::u16string line = Ascii(std::to_string(r.round).c_str()) + u"\t" + FixedText(r.date);
-        for (std::uint16_t n : r.numbers.numbers) line += u"\t" + Number2(n);
-        line += u"\t" + Number2(r.numbers.bonus);
-        for (const PrizeTier& t : r.tiers)
-            line += u"\t" + FixedText(t.rank) + u" " + FixedText(t.winners) + u" " + FixedText(t.amount);
         CliOut(line);
+    };
+    int failed = 0;
+    if (!ReadDrawRecords(from, to, print, &failed)) {
+        CliErr("orvek-cli history: round " + std::to_string(failed) +
+               " cannot be read (the history holds rounds 1 to " + std::to_string(held) + ")");
+        return 1;
     }
     return 0;
 }
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("history", "history [FROM [TO]]   rounds of the draw history (tab-separated)",
-                  RunHistory);
+ORVEK_CLI_COMMAND("history", "history [FROM [TO]]   rounds of the draw history (tab-separated)", RunHistory);

@@ -1,12 +1,12 @@
 // orvek-cli reg: read and change the settings hive (below HKEY_LOCAL_MACHINE) with the
 // same calls the program uses.
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Cli.h"
 #include "KRCBL.h"
+#include "base/NumberText.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 
@@ -129,12 +129,9 @@ int Add(const CliArgs& args) {
     BOOL ok;
     if (args[3] == "dword") {
         const std::string& text = args[4];
-        char* end = nullptr;
-        errno = 0;
         // Decimal, or hexadecimal after "0x"; a leading zero is not octal ("0100" is 100).
-        bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-        unsigned long long v = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
-        if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull) {
+        std::uint32_t v = 0;
+        if (!ParseDwordNumber(text, &v)) {
             CliErr("orvek-cli reg: not a 32-bit number: " + text);
             return 1;
         }
@@ -176,6 +173,11 @@ int Delete(const CliArgs& args) {
 int RunReg(const CliArgs& args) {
     if (args.empty()) {
         CliErr(std::string_view(kUsage));
+        return 1;
+    }
+    // An empty key would silently name the root of the hive.
+    if (args.size() >= 2 && args[1].empty()) {
+        CliErr(std::string_view("orvek-cli reg: the key must not be empty"));
         return 1;
     }
     if (args[0] == "query") return Query(args);

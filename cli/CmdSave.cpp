@@ -7,6 +7,8 @@
 
 #include "Cli.h"
 #include "LottoTypes.h"
+#include "base/NumberText.h"
+#include "combination/VerifiedSetSaver.h"
 #include "store/DayFileStore.h"
 
 namespace {
@@ -17,16 +19,13 @@ int Fail(const std::string& message) {
 }
 
 int RunSave(const CliArgs& args) {
-    if (args.size() != 7)
-        return Fail("usage: orvek-cli save YYYY-MM-DD N1 N2 N3 N4 N5 N6");
+    if (args.size() != 7) return Fail("usage: orvek-cli save YYYY-MM-DD N1 N2 N3 N4 N5 N6");
     CalendarDate date;
     if (!ParseIsoDate(args[0], &date)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
     NumberArray numbers;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        char* end = nullptr;
-        long v = std::strtol(args[i].c_str(), &end, 10);
-        if (args[i].empty() || *end || v < 1 || v > 45)
-            return Fail("'" + args[i] + "' is not a number from 1 to 45");
+        int v = 0;
+        if (!ParseDecimalInt(args[i], 1, 45, &v)) return Fail("'" + args[i] + "' is not a number from 1 to 45");
         numbers.push_back(static_cast<std::uint16_t>(v));
     }
     std::sort(numbers.begin(), numbers.end());
@@ -35,17 +34,17 @@ int RunSave(const CliArgs& args) {
     // Saved without verification: every filter result "not verified".
     NumberArray verify(kVerifyFilterCount, VerifyNotVerified);
 
-    DayFileStore store;
-    store.SetNumberSource(&numbers);
-    store.SetVerifySource(&verify);
-    if (!store.AppendDayRecord(date)) return Fail("the set could not be saved (see the log)");
-    if (!store.RecountDay(date)) return Fail("the month summary could not be updated (see the log)");
+    // The same saving as the verify result screen's.
+    VerifiedSetSaver saver(&numbers, &verify, date);
+    if (!saver.Save())
+        return Fail(saver.Appended() ? "the month summary could not be updated (see the log)"
+                                     : "the set could not be saved (see the log)");
 
     char line[96];
-    std::snprintf(line, sizeof line, "saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0],
-                  numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], args[0].c_str());
+    std::snprintf(line, sizeof line, "saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0], numbers[1],
+                  numbers[2], numbers[3], numbers[4], numbers[5], args[0].c_str());
     std::string head(line);
-    CliOut(std::u16string(head.begin(), head.end()) + DrawStateText(store.CurrentRecord()));
+    CliOut(std::u16string(head.begin(), head.end()) + saver.StateText());
     return 0;
 }
 

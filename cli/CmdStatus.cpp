@@ -2,7 +2,7 @@
 #include <string>
 
 #include "Cli.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"

@@ -1,54 +1,95 @@
-// orvek-cli update [--server 0|1]: brings the draw history up to date the way the update
-// screen does: the update check, then (when newer rounds exist) the worker, the file update,
-// the settings update and the usage notice. Prints the check's text, one line per round and
-// the outcome. Exit 0 when the history is up to date afterwards, 1 otherwise.
-// Ctrl-C sets the stop flag: the round under way is finished and the update ends unchanged.
+// orvek-cli update [--server 0|1] [--lucky]: brings the draw history up to date the way the
+// update screen does: the update check, then (when newer rounds exist) the fetch and the
+// whole sequence after it (files, settings, usage notice, the winning check of every new
+// round's week, "LstRndLN"). Prints the check's text, one line per round, the check again,
+// then one line per checked set; with --lucky it refreshes the lucky number and prints it.
+// Exit 0 when the history is up to date afterwards and the check ran, 1 otherwise.
+// Ctrl-C stops the fetch: the round under way is finished and the update ends unchanged.
 #include <csignal>
-#include <future>
 #include <string>
 
 #include "Cli.h"
-#include "app/Globals.h"
-#include "app/Settings.h"
-#include "update/LottoDataUpdater.h"
+#include "CliWinCheck.h"
+#include "VerifyRun.h"
+#include "app/MainScreen.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
+#include "combination/VerifyJob.h"
+#include "update/UpdateSequence.h"
 
 namespace {
 
-constexpr const char* kUsage = "update [--server 0|1]   (0 results site, 1 update server; the choice is kept)";
+constexpr const char* kUsage =
+    "update [--server 0|1] [--lucky]   (0 results site, 1 update server; the choice is kept)";
 
-// Prints the worker's round texts as they come and hands over how it ended.
+// Prints the worker's round texts as they come.
 class CliNoticeSink : public IUpdateNoticeSink {
 public:
     void PostNotice(UpdateNotice notice, const std::u16string& text) override {
-        if (notice == UpdateNoticeText) {
-            CliOut(text);
-        } else if (notice == UpdateNoticeDone || notice == UpdateNoticeFailure || notice == UpdateNoticeStop) {
-            end_.set_value(notice);
-        }
+        if (notice == UpdateNoticeText) CliOut(text);
     }
-    UpdateNotice WaitForEnd() { return end_.get_future().get(); }
-
-private:
-    std::promise<UpdateNotice> end_;
 };
 
-void OnInterrupt(int) { g_updateStopFlag.store(1); }
+UpdateWorkerThread* g_worker = nullptr;
+void OnInterrupt(int) {
+    if (g_worker) g_worker->RequestStop();
+}
 
-std::u16string LotteryDate() { return ReadRegText(kRegLottoInfo, u"CurLotteryDate"); }
-
-void PrintCheck(CheckResult result, int newest, int device) {
-    const std::u16string date = LotteryDate();
-    std::u16string text = CheckResultText(result, newest, device, date);
+void PrintLines(std::u16string text) {
     // The screen shows a line break as "\r\n"; the terminal wants plain lines.
     std::size_t at;
     while ((at = text.find(u"\r\n")) != std::u16string::npos) {
         CliOut(std::u16string_view(text).substr(0, at));
         text.erase(0, at + 2);
     }
+    if (!text.empty() && text.back() == u'\n') text.pop_back();
     CliOut(text);
 }
 
+void PrintCheck(CheckResult result, int newest, int device) {
+    // Only the up-to-date text names the draw date; like the screen, read it only then.
+    const std::u16string date =
+        result == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+    PrintLines(CheckResultText(result, newest, device, date));
+}
+
+class CliFollowUp : public UpdateFollowUp {
+public:
+    explicit CliFollowUp(bool lucky) : lucky_(lucky) {}
+
+    void OnHistoryUpdated() override {
+        CLottoDataUpdater updater;
+        int newest = 0, device = 0;
+        const CheckResult after = updater.CheckUpdate(&newest, &device);
+        PrintCheck(after, newest, device);
+        upToDate_ = after == CheckUpToDate;
+    }
+    void RunWinningCheck(WinningCheckJob& job, int) override { checked_ = RunWinningCheckFromCli(job); }
+    void OfferLuckyNumber() override {
+        if (!lucky_) return;
+        NumberArray set;
+        VerifyJob job;
+        job.SetNumberSet(&set);
+        job.SetMode(kVerifyModeGenerate);
+        if (RunVerifyJobFromCli(job, "update", "lucky-number generation") != 0 || !StoreLuckyNumber(set)) {
+            CliOut(std::u16string_view(u"금주의 행운번호를 갱신 중 에러가 발생했습니다."));
+            luckyFailed_ = true;
+            return;
+        }
+        CliOut(std::u16string_view(u"금주의 행운번호를 갱신하였습니다. 메인화면의 금주의 행운번호를 확인해 주세요."));
+        CliOut(FormatLuckyNumber(set));
+    }
+    bool Succeeded() const { return upToDate_ && checked_ && !luckyFailed_; }
+
+private:
+    bool lucky_;
+    bool upToDate_ = false;
+    bool checked_ = false;
+    bool luckyFailed_ = false;
+};
+
 int RunUpdateCommand(const CliArgs& args) {
+    bool lucky = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
             // Choosing a server is remembered, as on the update screen.
@@ -57,6 +98,8 @@ int RunUpdateCommand(const CliArgs& args) {
                 return 1;
             }
             ++i;
+        } else if (args[i] == "--lucky") {
+            lucky = true;
         } else {
             CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
             CliErr(std::string("usage: orvek-cli ") + kUsage);
@@ -71,48 +114,24 @@ int RunUpdateCommand(const CliArgs& args) {
     if (check == CheckUpToDate) return 0;
     if (check != CheckNewRounds) return 1;
 
-    g_updateStopFlag.store(0);
-    g_appGlobals.updateState = UpdateRunning;
-    auto previous = std::signal(SIGINT, OnInterrupt);
     CliNoticeSink sink;
     UpdateWorkerThread worker;
-    worker.Start(device, newest, &sink);
-    const UpdateNotice end = sink.WaitForEnd();
-    worker.Join();
+    g_worker = &worker;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    const UpdateNotice end = FetchRounds(device, newest, &sink, &worker);
     std::signal(SIGINT, previous);
-    g_updateStopFlag.store(1);
-
+    g_worker = nullptr;
     if (end != UpdateNoticeDone) {
-        updater.DeleteTempInfoFiles();
-        if (end == UpdateNoticeStop) {
-            g_appGlobals.updateState = UpdateIdle;
-            ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 업데이트가 종료되었습니다.\n");
-        } else {
-            g_appGlobals.updateState = UpdateAbnormal;
-            ORVEK_LOG(LOG_PROGRESS, u"업데이트가 비정상 종료되었습니다.\n");
-        }
-        CliOut(std::u16string_view(u"업데이트가 비정상 종료되었습니다."));
+        PrintLines(kUpdateAbnormalEndText);
         return 1;
     }
-    g_appGlobals.updateState = UpdateIdle;
-    ORVEK_LOG(LOG_PROGRESS, u"업데이트가 정상 종료되었습니다.\n");
 
-    int exitCode = 1;
-    if (!updater.FileUpdate()) {
-        ORVEK_LOG(LOG_ERROR, u"파일업데이트 처리에 실패했습니다.\n");
-        CliOut(std::u16string_view(u"업데이트가 비정상 종료되었습니다."));
-    } else if (!updater.SettingsUpdate(newest)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리업데이트 처리에 실패했습니다.\n");
-        CliOut(std::u16string_view(u"업데이트가 비정상 종료되었습니다."));
-    } else {
-        int nowNewest = 0, nowDevice = 0;
-        const CheckResult after = updater.CheckUpdate(&nowNewest, &nowDevice);
-        PrintCheck(after, nowNewest, nowDevice);
-        exitCode = after == CheckUpToDate ? 0 : 1;
+    CliFollowUp followUp(lucky);
+    if (UpdateAfterFetch(updater, device, newest, followUp) != UpdateOutcome::Completed) {
+        PrintLines(kUpdateAbnormalEndText);
+        return 1;
     }
-    SendUsageNotice();
-    WriteRegDword(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
-    return exitCode;
+    return followUp.Succeeded() ? 0 : 1;
 }
 
 }  // namespace

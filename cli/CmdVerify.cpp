@@ -15,8 +15,7 @@ constexpr const char* kUsage = "verify N1 N2 N3 N4 N5 N6";
 
 int RunVerifyCommand(const CliArgs& args) {
     if (args.size() != 6) {
-        CliErr("orvek-cli verify: give exactly six numbers from 1 to 45 (got " + std::to_string(args.size()) +
-               ")");
+        CliErr("orvek-cli verify: give exactly six numbers from 1 to 45 (got " + std::to_string(args.size()) + ")");
         CliErr(std::string("usage: orvek-cli ") + kUsage);
         return 1;
     }

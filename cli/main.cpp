@@ -3,6 +3,7 @@
 
 #include "Cli.h"
 #include "app/Startup.h"
+#include "base/PackageInstall.h"
 #include "platform/CodePage.h"
 #include "platform/Screen.h"
 
@@ -34,7 +35,7 @@ void CliErr(std::u16string_view line) { CliErr(std::string_view(platform::ToUtf8
 
 int main(int argc, char** argv) {
     if (!platform::ConfigureScreenFromArgs(argc, argv)) {
-        CliErr(std::string_view("orvek-cli: --screen takes 240x320, 480x640 or 480x800"));
+        CliErr(platform::ScreenSizeRefusal("orvek-cli"));
         return 1;
     }
     if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
@@ -47,6 +48,13 @@ int main(int argc, char** argv) {
     if (!command) {
         CliErr(std::string("orvek-cli: unknown command '") + argv[1] + "'");
         PrintUsage();
+        return 1;
+    }
+    // Installed from a package: run from the user's own install folder.
+    UserInstall user;
+    std::string userError;
+    if (!PrepareUserInstall(&user, &userError)) {
+        CliErr("orvek-cli: " + userError);
         return 1;
     }
     std::u16string error;

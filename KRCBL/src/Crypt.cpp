@@ -65,19 +65,17 @@ private:
 // through the environment so a device can carry its own keys.
 std::string DefaultKeyText(int blockSize) {
     switch (blockSize) {
-        case 24: return platform::BuildSetting("ORVEK_CIPHER_KEY24", ORVEK_DEFAULT_CIPHER_KEY24);
-        case 32: return platform::BuildSetting("ORVEK_CIPHER_KEY32", ORVEK_DEFAULT_CIPHER_KEY32);
-        default: return platform::BuildSetting("ORVEK_CIPHER_KEY16", ORVEK_DEFAULT_CIPHER_KEY16);
+    case 24: return platform::BuildSetting("ORVEK_CIPHER_KEY24", ORVEK_DEFAULT_CIPHER_KEY24);
+    case 32: return platform::BuildSetting("ORVEK_CIPHER_KEY32", ORVEK_DEFAULT_CIPHER_KEY32);
+    default: return platform::BuildSetting("ORVEK_CIPHER_KEY16", ORVEK_DEFAULT_CIPHER_KEY16);
     }
 }
 
 // An empty key text selects the default key. Keys whose length is not an AES key length
 // are refused rather than stretched or cut.
 bool ResolveKey(const char* keyText, CipherKey* key) {
-    if (keyText && keyText[0] != '\0')
-        key->bytes.assign(keyText);
-    else
-        key->bytes = DefaultKeyText(static_cast<int>(kCipherBlock));
+    if (keyText && keyText[0] != '\0') key->bytes.assign(keyText);
+    else key->bytes = DefaultKeyText(static_cast<int>(kCipherBlock));
     return krcbl::IsCipherKeyLength(key->bytes.size());
 }
 
@@ -99,7 +97,7 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 // Reads a whole regular file. Results: 0 read, kEmptyInput, kOpenFailed, kReadFailed.
 // A read error part-way counts as a failed read: a truncated copy must never replace
 // the original.
-int ReadWholeFile(const std::string& nativePath, WipedBuffer* data, mode_t* mode) {
+int ReadWholeFile(const std::string& nativePath, WipedBuffer* data) {
     int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kOpenFailed;
     struct stat st {};
@@ -107,7 +105,6 @@ int ReadWholeFile(const std::string& nativePath, WipedBuffer* data, mode_t* mode
         ::close(fd);
         return kOpenFailed;
     }
-    if (mode) *mode = st.st_mode & 07777;
     if (st.st_size == 0) {
         ::close(fd);
         return kEmptyInput;
@@ -149,8 +146,9 @@ std::size_t DecryptedLength(const std::uint8_t* plain, std::size_t have) {
     return lastStart + keep;
 }
 
-// Encrypts or decrypts a file in place through "<path>.kst". The input is replaced only
-// by renaming the finished working file over it, so it is never lost or half-written.
+// Encrypts or decrypts a file in place through the working file "<path>.kst". The input
+// is replaced only by renaming the finished working file over it, so it is never lost or
+// half-written; after any failure the working file is gone too (it may hold plaintext).
 int TransformFile(LPCWSTR path, const char* keyText, bool encrypt) {
     if (!path || !path[0]) return kOpenFailed;
     CipherKey key;
@@ -159,53 +157,33 @@ int TransformFile(LPCWSTR path, const char* keyText, bool encrypt) {
 
     const std::string native = platform::ToNativePath(path);
     WipedBuffer data;
-    mode_t mode = 0600;
-    int rc = ReadWholeFile(native, &data, &mode);
+    int rc = ReadWholeFile(native, &data);
     if (rc != 0) return rc;  // empty input: no working file is made
 
     AesEcb cipher;
     if (!SetUp(&cipher, key, encrypt)) return kOpenFailed;
 
-    const std::string working = native + ".kst";
-    int out = ::open(working.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) return kOpenFailed;
-    // The result takes the input's place, so it keeps the input's permissions (a
-    // decrypted file must not become readable by more people than the encrypted one).
-    (void)::fchmod(out, mode);
-
-    WipedBuffer in(kCipherChunk), result(kCipherChunk);
     const std::size_t total = data.size();
+    WipedBuffer in(kCipherChunk), result(RoundUpToBlock(total));
+    std::size_t produced = 0;
     for (std::size_t offset = 0; offset < total; offset += kCipherChunk) {
         const std::size_t length = std::min(kCipherChunk, total - offset);
         const std::size_t padded = RoundUpToBlock(length);
         std::memcpy(in.data(), data.data() + offset, length);
         std::memset(in.data() + length, 0, padded - length);
-        if (!cipher.Process(in.data(), result.data(), padded)) {
-            ::close(out);
-            return kWriteFailed;
-        }
-        std::size_t toWrite = padded;
+        std::uint8_t* out = result.data() + produced;
+        if (!cipher.Process(in.data(), out, padded)) return kWriteFailed;
         // Only the final chunk can carry zero fill; earlier chunks are always whole
-        // data and are written as they are.
-        if (!encrypt && offset + length == total) toWrite = DecryptedLength(result.data(), length);
-        if (!WriteAll(out, result.data(), toWrite)) {
-            ::close(out);
-            return kWriteFailed;
-        }
+        // data and are kept as they are.
+        produced += !encrypt && offset + length == total ? DecryptedLength(out, length) : padded;
     }
-    if (::fsync(out) != 0) {
-        ::close(out);
-        return kWriteFailed;
-    }
-    if (::close(out) != 0) return kWriteFailed;
-
-    if (std::rename(working.c_str(), native.c_str()) != 0) {
-        // The input is still the original; drop the finished copy so no second
-        // version of the contents (perhaps the plaintext) stays behind.
-        ::unlink(working.c_str());
-        return kWriteFailed;
-    }
-    return 0;
+    // The result takes the input's place with the input's permissions (a decrypted file
+    // must not become readable by more people than the encrypted one).
+    platform::ReplaceOptions options;
+    options.newSuffix = ".kst";
+    const platform::ReplaceResult replaced = platform::ReplaceFileDurably(native, {{result.data(), produced}}, options);
+    if (replaced) return 0;
+    return replaced.newFileOpened ? kWriteFailed : kOpenFailed;
 }
 
 int WrapTransform(LPCWSTR path, bool encrypt) {
@@ -237,7 +215,8 @@ KRCBL_API int KB_EncryptString(LPCWSTR text, BYTE* out, int* length) {
     const std::size_t padded = RoundUpToBlock(length8);
     // A length beyond the converted text reads as zero bytes, never past the text.
     WipedBuffer plain(padded);
-    std::memcpy(plain.data(), ansi.data(), std::min(length8, ansi.size()));
+    // An empty text has no buffer at all; memcpy must not see its null pointer.
+    if (const std::size_t n = std::min(length8, ansi.size()); n > 0) std::memcpy(plain.data(), ansi.data(), n);
     OPENSSL_cleanse(ansi.data(), ansi.size());
     if (!cipher.Process(plain.data(), out, padded)) return kTextFailed;
     out[padded] = 0;
@@ -295,7 +274,8 @@ KRCBL_API int KB_SetStringEncryptFile(LPCWSTR text, LPCWSTR path) {
     if (!ok) {
         // A torn block at the end would shift every later text out of step; put the
         // file back as it was.
-        if (::ftruncate(fd, originalSize) != 0) { /* nothing more we can do */ }
+        if (::ftruncate(fd, originalSize) != 0) { /* nothing more we can do */
+        }
         ::close(fd);
         if (!existed) ::unlink(native.c_str());
         return kWriteFailed;
@@ -311,7 +291,7 @@ KRCBL_API int KB_GetStringEncryptFile(std::u16string* text, LPCWSTR path) {
     if (!ResolveKey(nullptr, &key) || !SetUp(&cipher, key, false)) return kTextFailed;
 
     WipedBuffer data;
-    int rc = ReadWholeFile(platform::ToNativePath(path), &data, nullptr);
+    int rc = ReadWholeFile(platform::ToNativePath(path), &data);
     if (rc != 0) return rc;
     // Not a whole number of blocks: this is no ciphertext of ours.
     if (data.size() % kCipherBlock != 0) return kTextFailed;
@@ -330,8 +310,7 @@ KRCBL_API int KB_GetStringEncryptFile(std::u16string* text, LPCWSTR path) {
         std::memcpy(plain.data() + joined, begin, n);
         joined += n;
     }
-    text->append(platform::AnsiToWide(
-        std::string_view(reinterpret_cast<const char*>(plain.data()), joined)));
+    text->append(platform::AnsiToWide(std::string_view(reinterpret_cast<const char*>(plain.data()), joined)));
     return 0;
 }
 
@@ -348,8 +327,7 @@ KRCBL_API int KB_EncRegString(LPCWSTR text, HKEY root, LPCWSTR subKey, LPCWSTR v
 
     HKEY key = nullptr;
     if (platform::RegCreateKeyEx(root, subKey, &key) != ERROR_SUCCESS) return kTextFailed;
-    LONG set = platform::RegSetValueEx(key, valueName, REG_SZ, cipherText.data(),
-                                       static_cast<DWORD>(length));
+    LONG set = platform::RegSetValueEx(key, valueName, REG_SZ, cipherText.data(), static_cast<DWORD>(length));
     platform::RegCloseKey(key);
     return set == ERROR_SUCCESS ? 0 : kTextFailed;
 }

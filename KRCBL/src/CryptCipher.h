@@ -13,9 +13,7 @@ namespace krcbl {
 constexpr std::size_t kCipherBlock = 16;
 constexpr std::size_t kCipherChunk = 3072;  // 192 blocks per file chunk
 
-constexpr std::size_t RoundUpToBlock(std::size_t n) {
-    return (n + kCipherBlock - 1) / kCipherBlock * kCipherBlock;
-}
+constexpr std::size_t RoundUpToBlock(std::size_t n) { return (n + kCipherBlock - 1) / kCipherBlock * kCipherBlock; }
 
 inline bool IsCipherKeyLength(std::size_t n) { return n == 16 || n == 24 || n == 32; }
 
@@ -44,13 +42,13 @@ public:
         if (!ctx_ || !key) return false;
         const EVP_CIPHER* cipher = nullptr;
         switch (keyLength) {
-            case 16: cipher = EVP_aes_128_ecb(); break;
-            case 24: cipher = EVP_aes_192_ecb(); break;
-            case 32: cipher = EVP_aes_256_ecb(); break;
-            default: return false;
+        case 16: cipher = EVP_aes_128_ecb(); break;
+        case 24: cipher = EVP_aes_192_ecb(); break;
+        case 32: cipher = EVP_aes_256_ecb(); break;
+        default: return false;
         }
-        if (EVP_CipherInit_ex(ctx_, cipher, nullptr, static_cast<const unsigned char*>(key),
-                              nullptr, encrypt ? 1 : 0) != 1)
+        if (EVP_CipherInit_ex(ctx_, cipher, nullptr, static_cast<const unsigned char*>(key), nullptr,
+                              encrypt ? 1 : 0) != 1)
             return false;
         EVP_CIPHER_CTX_set_padding(ctx_, 0);
         ready_ = true;
@@ -63,8 +61,7 @@ public:
         if (!ready_ || length % kCipherBlock != 0) return false;
         if (length == 0) return true;
         int produced = 0;
-        if (EVP_CipherUpdate(ctx_, out, &produced, in, static_cast<int>(length)) != 1)
-            return false;
+        if (EVP_CipherUpdate(ctx_, out, &produced, in, static_cast<int>(length)) != 1) return false;
         return static_cast<std::size_t>(produced) == length;
     }
 

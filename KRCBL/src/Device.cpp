@@ -13,13 +13,6 @@ namespace {
 
 constexpr size_t kInfoChars = 256;
 
-struct ResolutionRow {
-    int width;
-    int height;
-    WORD factor;
-};
-constexpr ResolutionRow kResolutions[] = {{240, 320, 1}, {480, 640, 2}, {480, 800, 2}};
-
 // The stock system font of the handheld is 12 pixels high on QVGA (9 points at 96 dpi)
 // and scales with the resolution factor.
 constexpr int kStockFontPixelsQvga = 12;
@@ -49,19 +42,9 @@ void StorageCardFolders(KBStringArray* folders) {
 
 extern "C" {
 
-KRCBL_API BOOL KB_IsPortrait(void) {
-    platform::ScreenSize s = platform::GetScreenSize();
-    return s.width >= s.height ? TRUE : FALSE;
-}
+KRCBL_API BOOL KB_IsPortrait(void) { return platform::IsPortrait() ? TRUE : FALSE; }
 
-KRCBL_API WORD KB_GetCurResolution(void) {
-    platform::ScreenSize s = platform::GetScreenSize();
-    int w = s.width, h = s.height;
-    if (KB_IsPortrait()) std::swap(w, h);
-    for (const ResolutionRow& row : kResolutions)
-        if (row.width == w && row.height == h) return row.factor;
-    return 1;
-}
+KRCBL_API WORD KB_GetCurResolution(void) { return static_cast<WORD>(platform::ResolutionFactor()); }
 
 KRCBL_API BOOL KB_GetSysMetrics(int* width, int* height) {
     platform::ScreenSize s = platform::GetScreenSize();
@@ -83,7 +66,7 @@ KRCBL_API int KB_GetSystemFontSize(int kind) {
 
 KRCBL_API BOOL KB_GetOSVersion(DWORD* major, DWORD* minor, DWORD* build) {
     DWORD v[3] = {0, 0, 0};
-    struct utsname u{};
+    struct utsname u {};
     bool ok = ::uname(&u) == 0 && std::sscanf(u.release, "%u.%u.%u", &v[0], &v[1], &v[2]) >= 2;
     if (!ok) v[0] = v[1] = v[2] = 0;
     if (major) *major = v[0];

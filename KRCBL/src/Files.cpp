@@ -111,7 +111,7 @@ KRCBL_API BOOL KB_DeleteDirectory(LPCWSTR folder, LPCWSTR pattern) {
         do {
             std::u16string full = Join(folder, data.name);
             BOOL ok = (data.attributes & FILE_ATTRIBUTE_DIRECTORY) ? KB_DeleteDirectory(full.c_str(), pattern)
-                                                                    : KB_DeleteFile(full.c_str(), 1);
+                                                                   : KB_DeleteFile(full.c_str(), 1);
             if (!ok) {
                 platform::FindClose(h);
                 return FALSE;

@@ -124,48 +124,42 @@ std::u16string FormatV(const char16_t* format, va_list args) {
         }
         ++f;
         switch (conv) {
-            case u'd':
-            case u'i':
-                if (wide64) Number(out, spec, "ll", 'd', va_arg(ap, long long));
-                else Number(out, spec, "", 'd', va_arg(ap, int));
-                break;
-            case u'u':
-            case u'x':
-            case u'X':
-            case u'o': {
-                char c = static_cast<char>(conv);
-                if (wide64) Number(out, spec, "ll", c, va_arg(ap, unsigned long long));
-                else Number(out, spec, "", c, va_arg(ap, unsigned int));
-                break;
-            }
-            case u'f':
-            case u'F':
-            case u'e':
-            case u'E':
-            case u'g':
-            case u'G':
-                Number(out, spec, "", static_cast<char>(conv), va_arg(ap, double));
-                break;
-            case u'p':
-                Number(out, spec, "", 'p', va_arg(ap, void*));
-                break;
-            case u'c': {
-                char16_t c = static_cast<char16_t>(va_arg(ap, int));
-                Pad(out, std::u16string_view(&c, 1), spec);
-                break;
-            }
-            case u's':
-            case u'S': {
-                const char16_t* s = va_arg(ap, const char16_t*);
-                std::u16string_view text = s ? std::u16string_view(s) : std::u16string_view(u"(null)");
-                if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-                    text = text.substr(0, static_cast<size_t>(spec.precision));
-                Pad(out, text, spec);
-                break;
-            }
-            default:
-                out.append(start, f);
-                break;
+        case u'd':
+        case u'i':
+            if (wide64) Number(out, spec, "ll", 'd', va_arg(ap, long long));
+            else Number(out, spec, "", 'd', va_arg(ap, int));
+            break;
+        case u'u':
+        case u'x':
+        case u'X':
+        case u'o': {
+            char c = static_cast<char>(conv);
+            if (wide64) Number(out, spec, "ll", c, va_arg(ap, unsigned long long));
+            else Number(out, spec, "", c, va_arg(ap, unsigned int));
+            break;
+        }
+        case u'f':
+        case u'F':
+        case u'e':
+        case u'E':
+        case u'g':
+        case u'G': Number(out, spec, "", static_cast<char>(conv), va_arg(ap, double)); break;
+        case u'p': Number(out, spec, "", 'p', va_arg(ap, void*)); break;
+        case u'c': {
+            char16_t c = static_cast<char16_t>(va_arg(ap, int));
+            Pad(out, std::u16string_view(&c, 1), spec);
+            break;
+        }
+        case u's':
+        case u'S': {
+            const char16_t* s = va_arg(ap, const char16_t*);
+            std::u16string_view text = s ? std::u16string_view(s) : std::u16string_view(u"(null)");
+            if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
+                text = text.substr(0, static_cast<size_t>(spec.precision));
+            Pad(out, text, spec);
+            break;
+        }
+        default: out.append(start, f); break;
         }
     }
     va_end(ap);

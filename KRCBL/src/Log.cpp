@@ -19,8 +19,8 @@ std::u16string Stamp() {
     SYSTEMTIME t{};
     platform::GetSystemTime(&t);
     char buf[64];  // room for any WORD values, not just real dates
-    std::snprintf(buf, sizeof buf, "[%04d/%02d/%02d %02d:%02d:%02d] ", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
+    std::snprintf(buf, sizeof buf, "[%04d/%02d/%02d %02d:%02d:%02d] ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
     std::u16string out;
     for (const char* p = buf; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
     return out;

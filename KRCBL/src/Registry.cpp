@@ -113,7 +113,8 @@ KRCBL_API BOOL KB_GetRegDW(HKEY root, LPCWSTR subKey, LPCWSTR valueName, DWORD* 
 KRCBL_API BOOL KB_SetRegSZ(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPCWSTR text) {
     std::u16string_view t = text ? std::u16string_view(text) : std::u16string_view();
     std::u16string data(t);  // with its terminating zero
-    return SetRaw(root, subKey, valueName, REG_SZ, data.c_str(), static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
+    return SetRaw(root, subKey, valueName, REG_SZ, data.c_str(),
+                  static_cast<DWORD>((data.size() + 1) * sizeof(char16_t)));
 }
 
 KRCBL_API BOOL KB_SetRegAnsiSZ(HKEY root, LPCWSTR subKey, LPCWSTR valueName, const char* text) {

@@ -1,13 +1,13 @@
 // Memory blocks, hexadecimal text, code-page conversion, splitting and joining, text
 // tests, number parsing and the colour fade.
+#include <locale.h>
+#include <wctype.h>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
-#include <locale.h>
 #include <string>
 #include <vector>
-#include <wctype.h>
 
 #include "KRCBL.h"
 #include "platform/CodePage.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "KRCBL.h"
-#include "app/Globals.h"
-#include "app/Settings.h"
 #include "app/SkinArchive.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "store/DrawFiles.h"
 
 namespace {
@@ -29,29 +29,22 @@ int ToInt(const std::u16string& text) {
 
 }  // namespace
 
-MainHitArea ScaledHitArea(int index, int f) {
-    const MainHitArea& a = kMainHitAreas[index];
+MainHitArea ScaledHitArea(int index, int f, const MainLayout& layout) {
+    const MainHitArea& a = layout.areas[index];
     return {a.left * f, a.top * f, a.right * f, a.bottom * f};
 }
 
-int MainHitTest(int x, int y, int f) {
+int MainPictureLeft(int clientWidth, int f, const MainLayout& layout) {
+    const int spare = clientWidth - layout.width * f;
+    return spare > 0 ? spare / 2 : 0;
+}
+
+int MainHitTest(int x, int y, int f, const MainLayout& layout) {
     for (int i = 0; i < kMainAreaCount; ++i) {
-        MainHitArea a = ScaledHitArea(i, f);
+        MainHitArea a = ScaledHitArea(i, f, layout);
         if (a.left < x && x < a.right && a.top < y && y < a.bottom) return i;
     }
     return -1;
-}
-
-bool ReadCurrentRound(int* round) {
-    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
-    DWORD value = 0;
-    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", &value)) {
-        ORVEK_LOG(LOG_ERROR, kReadFailed, u"CurRound");
-        return false;
-    }
-    *round = static_cast<int>(value);
-    ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인이 정상적으로 종료되었습니다.[%d회]\n", *round);
-    return true;
 }
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
@@ -70,9 +63,12 @@ bool ReadLuckyNumber(LuckyNumbers* numbers) {
 std::u16string FormatLuckyNumber(const NumberArray& set) {
     if (set.size() != 6) return {};
     char text[48];  // room for six numbers of any 16-bit value
-    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3],
-                  set[4], set[5]);
+    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
     return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+bool StoreLuckyNumber(const NumberArray& set) {
+    return WriteRegText(kRegLottoInfo, u"LuckyNumber", FormatLuckyNumber(set));
 }
 
 bool RefreshMainScreen(MainScreenData* data) {
@@ -82,22 +78,21 @@ bool RefreshMainScreen(MainScreenData* data) {
     return ReadLuckyNumber(&data->lucky);
 }
 
-std::vector<SkinBlit> BuildMainScreenBlits(const MainScreenData& data, int pressedArea, int f) {
+std::vector<SkinBlit> BuildMainScreenBlits(const MainScreenData& data, int pressedArea, int f, const MainLayout& L) {
     std::vector<SkinBlit> out;
     const int ball = 30 * f;
-    out.push_back({SkinMain, -1, 0, 0, 240 * f, 260 * f, 0, 0});
+    out.push_back({L.background, -1, 0, 0, L.width * f, L.height * f, 0, 0});
 
     auto addBall = [&](int n, int x, int y) {
         if (n < 1 || n > 45) return;
-        out.push_back({SkinBall, SkinBallMask, ((n - 1) % 10) * ball, ((n - 1) / 10) * ball, ball, ball,
-                       x * f, y * f});
+        out.push_back({SkinBall, SkinBallMask, ((n - 1) % 10) * ball, ((n - 1) / 10) * ball, ball, ball, x * f, y * f});
     };
     const StatisticsInfo& drawn = data.record.numbers;
-    for (int i = 0; i < 6; ++i) addBall(drawn.numbers[i], 4 + 30 * i, 38);
-    addBall(drawn.bonus, 204, 38);
+    for (int i = 0; i < 6; ++i) addBall(drawn.numbers[i], L.winX + 30 * i, L.winY);
+    addBall(drawn.bonus, L.bonusX, L.winY);
     for (int i = 0; i < 6; ++i) {
         if (data.lucky[i] == 0) break;
-        addBall(data.lucky[i], 4 + 30 * i, 225);
+        addBall(data.lucky[i], L.luckyX + 30 * i, L.luckyY);
     }
 
     auto digitX = [](char16_t c) { return c == u'0' ? 90 : 10 * (c - u'1'); };
@@ -106,33 +101,33 @@ std::vector<SkinBlit> BuildMainScreenBlits(const MainScreenData& data, int press
         const std::u16string digits(decimal.begin(), decimal.end());
         for (std::size_t i = 0; i < digits.size(); ++i)
             out.push_back({SkinRoundDigits, SkinRoundDigitsMask, digitX(digits[i]) * f, 0, 10 * f, 14 * f,
-                           (12 + 10 * static_cast<int>(i)) * f, 6 * f});
+                           (L.roundX + 10 * static_cast<int>(i)) * f, L.roundY * f});
     }
 
-    const int tierY[3] = {95, 133, 171};
     for (int t = 0; t < 3; ++t) {
         const char16_t* amount = data.record.tiers[t].amount;
         std::size_t length = 0;
         while (length < 20 && amount[length]) ++length;
-        int right = 125;
+        int right = L.amountRight;
         // the last character is the currency word of the results page; it is not drawn
         for (std::size_t k = length >= 1 ? length - 1 : 0; k-- > 0;) {
             char16_t c = amount[k];
             if (c >= u'0' && c <= u'9') {
                 right -= 10;
-                out.push_back({SkinAmountDigits, SkinAmountDigitsMask, digitX(c) * f, 0, 10 * f, 14 * f,
-                               right * f, tierY[t] * f});
+                out.push_back({SkinAmountDigits, SkinAmountDigitsMask, digitX(c) * f, 0, 10 * f, 14 * f, right * f,
+                               L.tierY[t] * f});
             } else if (c == u',') {
                 right -= 4;
-                out.push_back({SkinAmountDigits, SkinAmountDigitsMask, 100 * f, 0, 4 * f, 14 * f, right * f,
-                               tierY[t] * f});
+                out.push_back(
+                    {SkinAmountDigits, SkinAmountDigitsMask, 100 * f, 0, 4 * f, 14 * f, right * f, L.tierY[t] * f});
             }
         }
     }
 
     if (pressedArea >= 0 && pressedArea < kMainAreaCount) {
-        const MainHitArea& a = kMainHitAreas[pressedArea];
-        out.push_back({SkinMenuUpdate + pressedArea, -1, 0, 0, 82 * f, 32 * f, a.left * f, a.top * f});
+        const MainHitArea& a = L.areas[pressedArea];
+        out.push_back({L.firstPressed + pressedArea, -1, 0, 0, L.pressed[pressedArea].width * f,
+                       L.pressed[pressedArea].height * f, a.left * f, a.top * f});
     }
     return out;
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "KRCBL.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "platform/FileSystem.h"
 
 const char16_t* const kSkinImageNames[SkinImageCount] = {
-    u"01_main",    u"02_menu_lu", u"03_menu_lv", u"04_menu_ls", u"05_menu_lc",
-    u"06_menu_lm", u"07_ball",    u"08_mkball",  u"09_rn",      u"10_mkrn",
-    u"11_an",      u"12_mkan",    u"13_ns",      u"14_plus",
+    u"01_main",   u"02_menu_lu",   u"03_menu_lv",   u"04_menu_ls",   u"05_menu_lc",   u"06_menu_lm",   u"07_ball",
+    u"08_mkball", u"09_rn",        u"10_mkrn",      u"11_an",        u"12_mkan",      u"13_ns",        u"14_plus",
+    u"15_main_w", u"16_menu_lu_w", u"17_menu_lv_w", u"18_menu_ls_w", u"19_menu_lc_w", u"20_menu_lm_w",
 };
 
 namespace {
@@ -48,13 +48,11 @@ bool ReadExactly(std::FILE* f, std::uint64_t offset, void* buffer, std::size_t l
 
 bool WriteWholeFile(const std::u16string& path, const std::vector<char>& data) {
     if (KB_IsFileExist(path.c_str()) && !KB_DeleteFile(path.c_str(), 1)) return false;
-    HANDLE h = KB_CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL);
+    HANDLE h = KB_CreateFile(path.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     if (h == INVALID_HANDLE_VALUE || h == nullptr) return false;
     DWORD written = 0;
     bool ok = data.empty() ||
-              (KB_WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written) &&
-               written == data.size());
+              (KB_WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written) && written == data.size());
     if (!KB_CloseFile(h)) ok = false;
     return ok;
 }
@@ -74,6 +72,12 @@ bool IsSafeSkinEntryName(const WCHAR (&name)[32]) {
 }
 
 bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
+    return ExtractSkinArchive(pattern, archivePath, nullptr);
+}
+
+bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
+                        std::vector<SkinArchiveEntryData>* contents) {
+    if (contents) contents->clear();
     if (!pattern || !archivePath) return false;
     // Read-only: a missing archive must not be left behind as an empty file, and a
     // write-protected one is still a good archive.
@@ -87,8 +91,7 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
     SkinArchiveHeader header{};
     if (!ReadExactly(file.get(), 0, &header, sizeof header)) return false;
     std::vector<SkinArchiveEntry> directory(kSkinArchiveSlots);
-    if (!ReadExactly(file.get(), sizeof header, directory.data(), kSkinArchiveDirectoryBytes))
-        return false;
+    if (!ReadExactly(file.get(), sizeof header, directory.data(), kSkinArchiveDirectoryBytes)) return false;
 
     if (header.entryCount > kSkinArchiveSlots) return false;  // the directory has 50 slots
     const int count = header.entryCount > 0 ? header.entryCount : 0;
@@ -98,8 +101,7 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
         const SkinArchiveEntry& e = directory[i];
         if (!IsSafeSkinEntryName(e.name)) return false;
         if (e.size < 0) return false;
-        if (static_cast<std::uint64_t>(e.offset) + static_cast<std::uint64_t>(e.size) > archiveSize)
-            return false;
+        if (static_cast<std::uint64_t>(e.offset) + static_cast<std::uint64_t>(e.size) > archiveSize) return false;
     }
 
     const std::u16string install(g_appGlobals.installPath);
@@ -108,6 +110,7 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
         std::vector<char> data(static_cast<std::size_t>(e.size));
         if (!ReadExactly(file.get(), e.offset, data.data(), data.size())) return false;
         if (!WriteWholeFile(FormatPath(pattern, install, std::u16string(e.name)), data)) return false;
+        if (contents) contents->push_back({std::u16string(e.name), std::move(data)});
     }
     return true;
 }

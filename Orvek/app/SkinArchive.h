@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -18,10 +19,10 @@ struct SkinArchiveHeader {
 };
 
 struct SkinArchiveEntry {
-    WCHAR name[32];           // UTF-16, zero-terminated, without extension ("01_main")
-    std::int32_t size;        // data size in bytes
-    BYTE reserved[16];        // not read by the program
-    std::uint32_t offset;     // from the start of the archive
+    WCHAR name[32];        // UTF-16, zero-terminated, without extension ("01_main")
+    std::int32_t size;     // data size in bytes
+    BYTE reserved[16];     // not read by the program
+    std::uint32_t offset;  // from the start of the archive
 };
 #pragma pack(pop)
 
@@ -48,10 +49,17 @@ enum SkinImage : int {
     SkinAmountDigitsMask = 11,
     SkinNumberBoard = 12,
     SkinPlus = 13,
-    SkinImageCount = 14,
+    // The home screen turned: its landscape background and the five pressed images.
+    SkinMainWide = 14,
+    SkinMenuUpdateWide = 15,
+    SkinMenuViewWide = 16,
+    SkinMenuStatisticsWide = 17,
+    SkinMenuCombinationWide = 18,
+    SkinMenuManagerWide = 19,
+    SkinImageCount = 20,
 };
 
-// Entry names of the fourteen images, in index order.
+// Entry names of the images, in index order.
 extern const char16_t* const kSkinImageNames[SkinImageCount];
 
 // Unpacks every entry of the archive to the path made from the pattern ("%sSkins\%s.img":
@@ -60,6 +68,14 @@ extern const char16_t* const kSkinImageNames[SkinImageCount];
 // or a negative size fail the load without writing a file. A missing archive fails
 // without being created.
 bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath);
+// The same, also handing back every entry's name and bytes in archive order, so that the
+// pictures can be decoded from memory instead of from the files just written.
+struct SkinArchiveEntryData {
+    std::u16string name;
+    std::vector<char> bytes;
+};
+bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
+                        std::vector<SkinArchiveEntryData>* contents);
 
 // Deletes every "*.img" in "<install>Skins". The result is only informative.
 BOOL DeleteExtractedSkinImages();

@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "combination/VerifySearch.h"
 #include "platform/Rand.h"
 #include "store/DrawFiles.h"
-
-std::atomic<std::uint32_t> g_verifyStopFlag{0};
-
-namespace {
-
-
-bool StopRequested() { return g_verifyStopFlag.load(std::memory_order_relaxed) != 0; }
-
-}  // namespace
 
 void ReadFilterSwitches(FilterSwitches* switches) {
     switches->fill(0);
@@ -36,16 +27,14 @@ void ReadFilterSwitches(FilterSwitches* switches) {
 bool VerifyTextMailbox::Put(std::u16string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
     text_.assign(text);
-    const bool wake = !changed_;
-    changed_ = true;
-    return wake;
+    return !changed_.exchange(true, std::memory_order_acq_rel);
 }
 
 bool VerifyTextMailbox::Take(std::u16string* out) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!changed_) return false;
     *out = text_;
-    changed_ = false;
+    changed_.store(false, std::memory_order_release);
     return true;
 }
 
@@ -73,11 +62,13 @@ bool VerifyJob::Start(VerifyNoticeSink* sink) {
     Wait();  // a previous run's thread has published its end but may still be returning
 
     results_.clear();
+    foundSets_.clear();
+    foundResults_.clear();
     candidates_ = 0;
     sink_ = sink;
     end_ = VerifyJobEnd::None;
     timedOut_ = false;
-    g_verifyStopFlag.store(0);
+    stop_.Clear();
     state_ = State::Running;
     try {
         worker_ = std::thread(&VerifyJob::Worker, this);
@@ -95,19 +86,13 @@ bool VerifyJob::Reserve() {
 
 void VerifyJob::Publish(VerifyJobEnd end) {
     switch (end) {
-    case VerifyJobEnd::Done:
-        ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 정상 종료되었습니다.\n");
-        break;
-    case VerifyJobEnd::Failed:
-        ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n");
-        break;
-    default:
-        ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호검증처리가 종료되었습니다.\n");
-        break;
+    case VerifyJobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 정상 종료되었습니다.\n"); break;
+    case VerifyJobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n"); break;
+    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호검증처리가 종료되었습니다.\n"); break;
     }
     end_ = end;
     // A worker still searching gives up after its current candidate.
-    g_verifyStopFlag.store(1);
+    stop_.Set();
     VerifyNoticeSink* sink = sink_;
     {
         std::lock_guard<std::mutex> lock(endMutex_);
@@ -150,14 +135,13 @@ void VerifyJob::Worker() {
     const std::uint32_t seed = seed_ ? *seed_ : platform::ClockSeed();
     VerifySearch search(history_, switches_, sink_);
     search.Seed(seed);
-    if (mode_ == kVerifyModeGenerate)
-        RunGenerate(search);
-    else
-        RunVerify(search);
+    search.SetExcluded(excluded_);
+    if (mode_ == kVerifyModeGenerate) RunGenerate(search);
+    else RunVerify(search);
 }
 
 void VerifyJob::RunVerify(VerifySearch& search) {
-    if (StopRequested()) {
+    if (stop_.IsSet()) {
         Finish(VerifyJobEnd::Stopped);
         return;
     }
@@ -175,8 +159,20 @@ void VerifyJob::RunVerify(VerifySearch& search) {
 
 void VerifyJob::RunGenerate(VerifySearch& search) {
     const NumberArray picks(*set_);
+    // Enough numbers left to draw from, or the draw would never end.
+    std::uint64_t usable = 0;
+    for (int v = 1; v <= 45; ++v) usable |= std::uint64_t(1) << v;
+    usable &= ~excluded_;
+    for (std::uint16_t p : picks)
+        if (p < 64) usable |= std::uint64_t(1) << p;
+    const int games = std::clamp(gameCount_, 1, kMaxGameCount);
+    if (__builtin_popcountll(usable) < 6) {
+        ORVEK_LOG(LOG_ERROR, u"번호검출처리가 비정상 종료되었습니다.\n");
+        Finish(VerifyJobEnd::Failed);
+        return;
+    }
     for (;;) {
-        if (StopRequested()) {
+        if (stop_.IsSet()) {
             Finish(VerifyJobEnd::Stopped);
             return;
         }
@@ -186,14 +182,26 @@ void VerifyJob::RunGenerate(VerifySearch& search) {
             ORVEK_LOG(LOG_ERROR, u"번호검출처리가 비정상 종료되었습니다.\n");
             Finish(VerifyJobEnd::Failed);
             return;
-        case VerifySearch::Outcome::Rejected:
-            break;
+        case VerifySearch::Outcome::Rejected: break;
         case VerifySearch::Outcome::Passed: {
+            if (games > 1) {
+                // Several sets: each one different, all within the one time limit.
+                const NumberArray& found = search.Candidate();
+                if (std::find(foundSets_.begin(), foundSets_.end(), found) != foundSets_.end()) break;
+                if (static_cast<int>(foundSets_.size()) + 1 < games) {
+                    foundSets_.push_back(found);
+                    foundResults_.push_back(results_);
+                    break;
+                }
+            }
             // Claim the end before touching the caller's set: a stop that came first
             // leaves the picks in place.
             if (!Reserve()) return;
             const NumberArray& c = search.Candidate();
-            *set_ = c;
+            foundSets_.push_back(c);
+            foundResults_.push_back(results_);
+            *set_ = foundSets_.front();
+            results_ = foundResults_.front();
             ORVEK_LOG(LOG_PROGRESS, u"검증된 6개의 번호를 검출했습니다.(%d, %d, %d, %d, %d, %d)\n", int(c[0]),
                       int(c[1]), int(c[2]), int(c[3]), int(c[4]), int(c[5]));
             Publish(VerifyJobEnd::Done);

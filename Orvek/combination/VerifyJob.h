@@ -37,9 +37,12 @@
 // - The worker sees the stop flag between candidates, so it ends within one candidate
 //   (microseconds, or a few log writes when progress logging is on) after a stop.
 //   The worker never waits for the UI thread, so Wait() may be called on the UI thread.
-// - The sink's OnStatusText / OnOptionText run on the worker thread, once per candidate
-//   and once per switched-on filter: keep them cheap and non-blocking. VerifyTextMailbox
-//   below turns them into at most one pending repaint message.
+// - The sink's OnStatusText / OnOptionText run on the worker thread: keep them cheap and
+//   non-blocking. A verify names every switched-on filter in order. The generation loop
+//   asks WantsTexts() once per candidate and sends the candidate's status line only when
+//   it answers true, and the option line only when its text changes. VerifyTextMailbox
+//   below turns them into at most one pending repaint message; a sink answering
+//   WantsTexts() with its status box's Taken() formats nothing the screen cannot show.
 // - Results(), the caller's set and TimedOut() may be read only after Wait(). The sink,
 //   the caller's set and the job itself must stay alive until Wait() has returned. The
 //   job's destructor stops and waits; but when the dialog itself is the sink, call
@@ -49,6 +52,7 @@
 // Text lines through the mailboxes, for example:
 //   OnStatusText(text):     if (statusBox.Put(text)) PostMessage(kMyRefreshMessage, 0, 0);
 //   OnOptionText(i, name):  if (optionBox.Put(name)) PostMessage(kMyRefreshMessage, 0, 0);
+//   WantsTexts():           return statusBox.Taken();
 //   kMyRefreshMessage:      if (statusBox.Take(&t)) set control 1035 to t;
 //                           if (optionBox.Take(&t)) set control 1036 to t;
 //
@@ -67,6 +71,7 @@
 #include <vector>
 
 #include "LottoTypes.h"
+#include "base/StopFlag.h"
 #include "platform/WinTypes.h"
 
 class VerifySearch;
@@ -84,9 +89,8 @@ constexpr std::chrono::milliseconds kVerifyTimeLimit{60000};
 constexpr DWORD kVerifyModeVerify = 0;
 constexpr DWORD kVerifyModeGenerate = 1;
 
-// Process-wide stop flag of verification jobs: cleared when a job starts, set when it ends
-// (or by whoever wants the running job to give up). The worker reads it between candidates.
-extern std::atomic<std::uint32_t> g_verifyStopFlag;
+// Sets one generate job finds at most.
+constexpr int kMaxGameCount = 5;
 
 enum class VerifyJobEnd {
     None,     // not started, or still running
@@ -97,8 +101,8 @@ enum class VerifyJobEnd {
 
 // The dialog message for an end (0 for None).
 constexpr UINT VerifyEndMessage(VerifyJobEnd end) {
-    return end == VerifyJobEnd::Done     ? WM_VERIFY_DONE
-           : end == VerifyJobEnd::Failed ? WM_VERIFY_FAILED
+    return end == VerifyJobEnd::Done      ? WM_VERIFY_DONE
+           : end == VerifyJobEnd::Failed  ? WM_VERIFY_FAILED
            : end == VerifyJobEnd::Stopped ? WM_VERIFY_STOP
                                           : 0;
 }
@@ -120,6 +124,9 @@ public:
     virtual void OnStatusText(std::u16string_view text) {}
     // The option line: the name of the filter being applied (kVerifyFilterNames[filter]).
     virtual void OnOptionText(int filter, std::u16string_view name) {}
+    // Asked by the generation loop before each candidate's texts: false skips them. The
+    // default takes every candidate's.
+    virtual bool WantsTexts() { return true; }
     // Exactly once per started job.
     virtual void OnJobEnd(VerifyJobEnd end) = 0;
 };
@@ -132,11 +139,14 @@ public:
     bool Put(std::u16string_view text);
     // False when nothing changed since the last Take.
     bool Take(std::u16string* out);
+    // True when the UI has taken the last text put (or none was put): a new one would be
+    // shown. Lock-free, for the worker to ask before it formats a text.
+    bool Taken() const { return !changed_.load(std::memory_order_acquire); }
 
 private:
     std::mutex mutex_;
     std::u16string text_;
-    bool changed_ = false;
+    std::atomic<bool> changed_{false};
 };
 
 class VerifyJob {
@@ -156,6 +166,12 @@ public:
     // Seed of the generator. Without one, the worker seeds with the time in whole seconds
     // when it starts.
     void SetSeed(std::optional<std::uint32_t> seed) { seed_ = seed; }
+    // Generate: numbers never drawn (bit v: number v; the picks stay picks) and how many
+    // different passing sets to find within the one time limit (1 to kMaxGameCount). The
+    // caller's set gets the first; FoundSets() holds them all. A job whose excluded
+    // numbers leave fewer than six to draw from ends Failed.
+    void SetExcluded(std::uint64_t excluded) { excluded_ = excluded; }
+    void SetGameCount(int count) { gameCount_ = count; }
 
     // Loads "Data\System\stcs.lif" into the job's own history. False (logged by the
     // loader) when it cannot be read; true with no records for an empty file.
@@ -174,12 +190,15 @@ public:
     // Ends a running job as stopped (the cancel button: timedOut false; the time limit:
     // true) and sets the stop flag. True when this call ended the job.
     bool RequestStop(bool timedOut);
+    // The job's stop flag: cleared by Start, set when the job ends; setting it makes the
+    // worker give up after its current candidate.
+    StopFlag& Stop() { return stop_; }
+    const StopFlag& Stop() const { return stop_; }
     // Blocks until the worker thread has ended. Returns at once when none runs.
     void Wait();
     // Start, wait for the end or the time limit, Wait. Returns the end (Failed without
     // starting when Start refuses).
-    VerifyJobEnd Run(VerifyNoticeSink* sink = nullptr,
-                     std::chrono::milliseconds limit = kVerifyTimeLimit);
+    VerifyJobEnd Run(VerifyNoticeSink* sink = nullptr, std::chrono::milliseconds limit = kVerifyTimeLimit);
 
     // ---- after Wait -------------------------------------------------------------------
     VerifyJobEnd End() const { return end_.load(); }
@@ -187,6 +206,9 @@ public:
     // Nine VerifyResult codes in filter order: of the set judged (verify), of the set
     // found (generate, Done), or of the last candidate tested (stopped).
     const NumberArray& Results() const { return results_; }
+    // Generate, Done: the sets found, ascending each, in the order found, and their results.
+    const std::vector<NumberArray>& FoundSets() const { return foundSets_; }
+    const std::vector<NumberArray>& FoundResults() const { return foundResults_; }
     // Candidates drawn by the last generate run.
     std::uint64_t CandidateCount() const { return candidates_; }
 
@@ -196,9 +218,9 @@ private:
     void Worker();
     void RunVerify(VerifySearch& search);
     void RunGenerate(VerifySearch& search);
-    bool Reserve();                      // Running -> Finishing; false when already ending
-    void Publish(VerifyJobEnd end);      // Finishing -> Ended: log, stop flag, notices
-    void Finish(VerifyJobEnd end);       // Reserve + Publish
+    bool Reserve();                  // Running -> Finishing; false when already ending
+    void Publish(VerifyJobEnd end);  // Finishing -> Ended: log, stop flag, notices
+    void Finish(VerifyJobEnd end);   // Reserve + Publish
 
     NumberArray* set_ = nullptr;
     DWORD mode_ = kVerifyModeVerify;
@@ -207,12 +229,17 @@ private:
     FilterSwitches switches_{};
     NumberArray results_;
     std::uint64_t candidates_ = 0;
+    std::uint64_t excluded_ = 0;
+    int gameCount_ = 1;
+    std::vector<NumberArray> foundSets_;
+    std::vector<NumberArray> foundResults_;
 
     VerifyNoticeSink* sink_ = nullptr;
     std::thread worker_;
     std::atomic<State> state_{State::Idle};
     std::atomic<VerifyJobEnd> end_{VerifyJobEnd::None};
     std::atomic<bool> timedOut_{false};
+    StopFlag stop_;
     std::mutex endMutex_;
     std::condition_variable endSignal_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/NumberText.h"
+
 std::vector<std::u16string> FormatVerifyReport(const NumberArray& set, const NumberArray& results) {
     std::vector<std::u16string> lines;
     std::u16string first;
@@ -13,7 +15,8 @@ std::vector<std::u16string> FormatVerifyReport(const NumberArray& set, const Num
     }
     lines.push_back(first);
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        const unsigned code = i < static_cast<int>(results.size()) ? results[i] : VerifyNotVerified;
+        const unsigned code =
+            i < static_cast<int>(results.size()) ? results[i] : static_cast<unsigned>(VerifyNotVerified);
         lines.push_back(std::u16string(kVerifyFilterNames[i]) + u'\t' + VerifyResultText(code));
     }
     return lines;
@@ -22,10 +25,8 @@ std::vector<std::u16string> FormatVerifyReport(const NumberArray& set, const Num
 bool ParseLottoNumbers(const std::vector<std::string>& texts, NumberArray* out, std::string* error) {
     out->clear();
     for (const std::string& text : texts) {
-        const bool digits = !text.empty() && text.size() <= 3 &&
-                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const int value = digits ? std::stoi(text) : 0;
-        if (value < 1 || value > 45) {
+        int value = 0;
+        if (!ParseDecimalInt(text, 1, 45, &value)) {
             *error = "'" + text + "' is not a number from 1 to 45";
             out->clear();
             return false;

@@ -214,3 +214,15 @@ void CKRC_ColorButton::changeEvent(QEvent* e) {
     }
     CKRC_ButtonEx::changeEvent(e);
 }
+
+CKRC_ColorButton* kit::BlueButton(CKRC_ColorButton* button) {
+    button->SetFaceColor(RGB(0, 105, 210));
+    button->SetTextColor(RGB(255, 255, 255));
+    button->SetActiveTextColor(RGB(181, 218, 255));
+    return button;
+}
+
+CKRC_ColorButton* kit::BlueButton(CKRC_ColorButton* button, const QFont& font) {
+    button->setFont(font);
+    return BlueButton(button);
+}

@@ -33,15 +33,33 @@ public:
     virtual void DrawBorder(QPainter& painter, const QRect& rect, bool pressed);
     virtual void DrawBackground(QPainter& painter, const QRect& rect);
 
-    void SetFaceColor(COLORREF color) { m_faceColor = color; update(); }
-    void SetTextColor(COLORREF color) { m_textColor = color; update(); }
-    void SetActiveTextColor(COLORREF color) { m_activeTextColor = color; update(); }
+    void SetFaceColor(COLORREF color) {
+        m_faceColor = color;
+        update();
+    }
+    void SetTextColor(COLORREF color) {
+        m_textColor = color;
+        update();
+    }
+    void SetActiveTextColor(COLORREF color) {
+        m_activeTextColor = color;
+        update();
+    }
     COLORREF GetFaceColor() const { return m_faceColor; }
     COLORREF GetTextColor() const { return m_textColor; }
     COLORREF GetActiveTextColor() const { return m_activeTextColor; }
-    void SetFlat(bool flat) { m_bFlat = flat; update(); }
-    void SetDrawBorder(bool draw) { m_bDrawBorder = draw; update(); }
-    void SetFlatFocus(bool focus) { m_bFlatFocus = focus; update(); }
+    void SetFlat(bool flat) {
+        m_bFlat = flat;
+        update();
+    }
+    void SetDrawBorder(bool draw) {
+        m_bDrawBorder = draw;
+        update();
+    }
+    void SetFlatFocus(bool focus) {
+        m_bFlatFocus = focus;
+        update();
+    }
 
     // Icons from the icon resources, each with the size used to place it; id 0 = none.
     // Replaces earlier icons and repaints.
@@ -87,3 +105,12 @@ private:
     Icon m_icons[3];  // active, normal, disabled
     int m_hoverTimer = 0;
 };
+
+namespace kit {
+
+// The program's blue button: white text on a blue face, light blue while pressed; the
+// second form also gives it a font (the dialog's own). Returns the button.
+CKRC_ColorButton* BlueButton(CKRC_ColorButton* button);
+CKRC_ColorButton* BlueButton(CKRC_ColorButton* button, const QFont& font);
+
+}  // namespace kit

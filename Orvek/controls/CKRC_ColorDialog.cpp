@@ -79,3 +79,16 @@ void CKRC_ColorDialog::OnPaint(QPainter& painter) {
 void CKRC_ColorDialog::OnCtlColor(QWidget* child, CtlKind kind) {
     kit::ApplyCtlColors(child, kind, m_settings.buttonColors, m_settings.editColors, m_settings.staticColors);
 }
+
+void CKRC_ColorDialog::SetProgressPopupLook(int duWidth, int duHeight) {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.fullScreen = 0;
+    s.decoration = kDecorationBorder;
+    s.borderColor = RGB(0, 105, 210);
+    s.borderWidth = 2 * platform::ui::Factor();
+    s.backColor = RGB(181, 218, 255);
+    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    SetColorSettings(s);
+    SetPopupSize(platform::ui::DialogUnitsToPixels(duWidth, duHeight));
+}

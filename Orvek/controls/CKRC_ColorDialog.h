@@ -31,7 +31,7 @@ struct ColorDialogSettings {
     std::int32_t titleMargin;  // left edge of the title text, pixels
     UINT titleFormat;          // DT_ flags
     WCHAR title[48];
-    BOOL gradient;             // 1 faded title band, 0 solid
+    BOOL gradient;  // 1 faded title band, 0 solid
 };
 
 // The defaults of a fresh dialog (f from the current screen).
@@ -54,5 +54,9 @@ public:
     void OnCtlColor(QWidget* child, platform::ui::CtlKind kind) override;
 
 protected:
+    // The progress pop-ups' look: not full screen, a blue border of 2 units on light blue,
+    // blue texts; the pop-up is duWidth x duHeight dialog units.
+    void SetProgressPopupLook(int duWidth, int duHeight);
+
     ColorDialogSettings m_settings;  // fullScreen and titleHeight live in CKRC_DialogEx
 };

@@ -1,5 +1,7 @@
 #include "controls/CKRC_ColorListCtrl.h"
 
+#include <QResizeEvent>
+
 #include <QPainter>
 
 #include "platform/ui/Ui.h"
@@ -45,7 +47,14 @@ void CKRC_ColorHeaderCtrl::paintEvent(QPaintEvent*) {
 }
 
 void CKRC_ListCtrlEx::SetColumnWidthRatio(int column, double ratio) {
+    m_widthRatios[column] = ratio;
     SetColumnWidth(column, static_cast<int>(ClientWidth() * ratio));
+}
+
+void CKRC_ListCtrlEx::resizeEvent(QResizeEvent* e) {
+    platform::ui::ListCtrl::resizeEvent(e);
+    if (e->size().width() == e->oldSize().width()) return;
+    for (const auto& [column, ratio] : m_widthRatios) SetColumnWidth(column, static_cast<int>(ClientWidth() * ratio));
 }
 
 CKRC_ColorListCtrl::CKRC_ColorListCtrl(QWidget* parent) : CKRC_ListCtrlEx(parent) {
@@ -79,4 +88,17 @@ void CKRC_ColorListCtrl::EraseBackground(QPainter& painter) {
         const QRect band(client.left(), a.top(), client.width(), b.top() - a.top());
         painter.fillRect(band, ToQColor((i % 2) ? m_colors.oddRowColor : m_colors.evenRowColor));
     }
+}
+
+void kit::SetUpBlueList(CKRC_ColorListCtrl* list, DWORD extendedStyle, std::initializer_list<ListColumn> columns) {
+    list->SetExtendedStyle(extendedStyle);
+    int column = 0;
+    for (const ListColumn& c : columns) list->InsertColumn(column++, c.title);
+    column = 0;
+    for (const ListColumn& c : columns) {
+        if (c.widthRatio >= 0) list->SetColumnWidthRatio(column, c.widthRatio);
+        ++column;
+    }
+    list->SetListColors(ListColors{RGB(0, 105, 210), RGB(210, 233, 255), RGB(179, 217, 255)});
+    list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
 }

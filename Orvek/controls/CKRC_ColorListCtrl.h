@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 // Report lists of the kit: fixed text colour, alternating row backgrounds (row 0 is an
 // even row) and a coloured header. Column widths are given as fractions of the list's
 // client width so one layout fits both screen widths.
@@ -9,6 +10,8 @@
 //     list->SetColumnWidthRatio(0, 0.6); list->SetColumnWidthRatio(1, 0.4);
 //     ListColors lc; list->GetListColors(lc); lc.textColor = RGB(0, 105, 210); ... list->SetListColors(lc);
 //     HeaderColors hc; list->GetColorHeaderCtrl().GetHeaderColors(hc); ... SetHeaderColors(hc);
+#include <initializer_list>
+
 #include "platform/ui/Controls.h"
 
 // Text colour, even-row background, odd-row background.
@@ -50,8 +53,16 @@ class CKRC_ListCtrlEx : public platform::ui::ListCtrl {
     Q_OBJECT
 public:
     explicit CKRC_ListCtrlEx(QWidget* parent = nullptr) : platform::ui::ListCtrl(parent) {}
-    // Column width = client width x ratio, truncated to whole pixels.
+    // Column width = client width x ratio, truncated to whole pixels. The ratio is kept:
+    // when the list gets another size (laid out after its columns were set up, or the
+    // screen turned) the column takes the same share of the new width.
     void SetColumnWidthRatio(int column, double ratio);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    std::map<int, double> m_widthRatios;
 };
 
 class CKRC_ColorListCtrl : public CKRC_ListCtrlEx {
@@ -71,3 +82,18 @@ private:
     ListColors m_colors;
     CKRC_ColorHeaderCtrl* m_header;  // owned by the list (Qt child)
 };
+
+namespace kit {
+
+// One column of a list: its title and its width as a fraction of the list (below 0: the
+// width is left as the list gives it).
+struct ListColumn {
+    std::u16string title;
+    double widthRatio = -1;
+};
+
+// The program's report lists: the extended style, the columns in order, blue text on rows
+// of two light blues and white titles on a blue header.
+void SetUpBlueList(CKRC_ColorListCtrl* list, DWORD extendedStyle, std::initializer_list<ListColumn> columns);
+
+}  // namespace kit

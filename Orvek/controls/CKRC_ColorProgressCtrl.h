@@ -26,8 +26,14 @@ public:
     // cannot be read. The control keeps its own copy.
     bool SetBitmap(UINT bitmapId, bool repaint = true);
     bool SetBitmap(const QImage& bitmap, bool repaint = true);
-    void SetBorderColor(COLORREF color) { m_borderColor = color; update(); }
-    void SetInset(int inset) { m_nInset = inset; update(); }
+    void SetBorderColor(COLORREF color) {
+        m_borderColor = color;
+        update();
+    }
+    void SetInset(int inset) {
+        m_nInset = inset;
+        update();
+    }
 
     int GetLower() const { return m_nLower; }
     int GetUpper() const { return m_nUpper; }

@@ -6,6 +6,11 @@
 // OnInitDialog of a screen calls CKRC_DialogEx's (through CKRC_ColorDialog) first, then
 // creates its controls and CreateMenuBar(menu id). OnLButtonDown overrides call the base
 // so the pop-up drag keeps working.
+//
+// Layout: a screen that lays its controls out from the client size does it in
+// OnSize(cx, cy) (platform Window) and calls that from OnInitDialog; when the screen is
+// turned (Ctrl+R, "Orvek --rotate") every open window is fitted to the new screen and gets
+// OnSize again. Pages of a sheet get it when the sheet lays its pages out anew.
 #include "platform/ui/Dialog.h"
 
 constexpr DWORD kPopupStyleBit = 0x10000;  // added to pop-ups at initialisation

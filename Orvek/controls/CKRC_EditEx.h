@@ -22,7 +22,10 @@ public:
     // Attaches to the dialog as control `id` (keeping the geometry set before) and stores
     // the two settings.
     BOOL Attach(UINT id, platform::ui::Window* parent, WORD charClasses, BOOL filter);
-    void SetCharClasses(WORD charClasses, BOOL filter) { m_wCharClasses = charClasses; m_bFilter = filter; }
+    void SetCharClasses(WORD charClasses, BOOL filter) {
+        m_wCharClasses = charClasses;
+        m_bFilter = filter;
+    }
     WORD GetCharClasses() const { return m_wCharClasses; }
     BOOL IsFilterOn() const { return m_bFilter; }
     // Whether a typed character passes (the filter rule above).

@@ -3,7 +3,8 @@
 // live in full-screen sheets); CKRC_ColorPropertyPage adds the page colours
 // (ColorPageSettings), set in the screen's constructor like a dialog's. A page draws its
 // title band first and the border over it; the band is always faded and its title always
-// single line, vertically centred.
+// single line, vertically centred. A page lays its controls out in OnSize (see
+// CKRC_DialogEx.h), which also follows a turned screen.
 #include "controls/KitColors.h"
 #include "platform/ui/PropertySheet.h"
 

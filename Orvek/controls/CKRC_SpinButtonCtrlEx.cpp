@@ -56,7 +56,8 @@ std::u16string CKRC_SpinButtonCtrlEx::FormatValue(double value) const {
     const std::string general = ToChars(value, std::chars_format::general, 6);
     if (m_nDecimals < 0) return platform::FromUtf8(general);
     const bool scientific = general.find('e') != std::string::npos;
-    std::string text = ToChars(value, scientific ? std::chars_format::scientific : std::chars_format::fixed, m_nDecimals);
+    std::string text =
+        ToChars(value, scientific ? std::chars_format::scientific : std::chars_format::fixed, m_nDecimals);
     if (m_chSeparator != u'.') {
         for (char& c : text)
             if (c == '.') c = static_cast<char>(m_chSeparator < 0x80 ? m_chSeparator : '.');

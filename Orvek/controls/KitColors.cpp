@@ -36,9 +36,7 @@ void ApplyCtlColors(QWidget* child, const CtlColorSet& colors) {
     pal.setColor(QPalette::Text, text);
     pal.setColor(QPalette::ButtonText, text);
     switch (platform::ui::ClassifyControl(child)) {
-    case platform::ui::CtlKind::Edit:
-        pal.setColor(QPalette::Base, brush);
-        break;
+    case platform::ui::CtlKind::Edit: pal.setColor(QPalette::Base, brush); break;
     case platform::ui::CtlKind::Static:
         // The brush paints the whole control; the text sits on it.
         pal.setColor(QPalette::Window, brush);
@@ -47,11 +45,8 @@ void ApplyCtlColors(QWidget* child, const CtlColorSet& colors) {
         // A group box only frames its area; filling it would hide the controls it holds.
         child->setAutoFillBackground(!qobject_cast<QGroupBox*>(child));
         break;
-    case platform::ui::CtlKind::Button:
-        pal.setColor(QPalette::Button, brush);
-        break;
-    case platform::ui::CtlKind::Other:
-        return;
+    case platform::ui::CtlKind::Button: pal.setColor(QPalette::Button, brush); break;
+    case platform::ui::CtlKind::Other: return;
     }
     child->setPalette(pal);
 }

@@ -14,9 +14,7 @@ bool CalendarDate::IsValid() const {
     return year >= 100 && year <= 9999 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-CalendarDate CalendarDate::FromSystemTime(const SYSTEMTIME& t) {
-    return CalendarDate{t.wYear, t.wMonth, t.wDay};
-}
+CalendarDate CalendarDate::FromSystemTime(const SYSTEMTIME& t) { return CalendarDate{t.wYear, t.wMonth, t.wDay}; }
 
 SYSTEMTIME CalendarDate::ToSystemTime() const {
     SYSTEMTIME t{};
@@ -24,8 +22,7 @@ SYSTEMTIME CalendarDate::ToSystemTime() const {
     t.wMonth = static_cast<WORD>(month);
     t.wDay = static_cast<WORD>(day);
     if (IsValid()) {
-        std::chrono::year_month_day ymd{std::chrono::year{year},
-                                        std::chrono::month{static_cast<unsigned>(month)},
+        std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                                         std::chrono::day{static_cast<unsigned>(day)}};
         t.wDayOfWeek = static_cast<WORD>(std::chrono::weekday{std::chrono::sys_days{ymd}}.c_encoding());
     }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -19,6 +19,13 @@ constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
 bool OpenLogged(CFixedRecordFile& file) {
     if (file.Open()) return true;
     ORVEK_LOG(LOG_ERROR, kOpenFailed, file.GetFilePath().c_str());
+    return false;
+}
+
+// Replaces an open user file's content; a failure is logged with the file's path.
+bool RewriteLogged(CFixedRecordFile& file, const std::vector<std::uint8_t>& bytes, bool durable = true) {
+    if (file.RewriteFile(bytes.data(), bytes.size(), durable)) return true;
+    ORVEK_LOG(LOG_ERROR, kWriteFailed, file.GetFilePath().c_str());
     return false;
 }
 
@@ -85,20 +92,25 @@ std::u16string DayFileStore::GetDayFilePath(const CalendarDate& date, bool month
 bool DayFileStore::LoadDay(const CalendarDate& date) {
     records_.clear();
     const std::u16string path = GetDayFilePath(date, false);
-    const LONG size = KB_GetFileSize(path.c_str());
-    if (size <= 0) return true;
-    CFixedRecordFile file(path, size);
-    if (!OpenLogged(file)) return false;
-    const LONG count = size / kRecordSize;
-    std::uint8_t bytes[kUserNumberRecordSize];
-    for (LONG i = 0; i < count; ++i) {
-        if (!file.ReadRecord(bytes, i, kRecordSize)) {
-            records_.clear();
-            ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
-            return false;
-        }
-        records_.push_back(ParseUserNumberRecord(bytes));
+    // One open and one read of everything: the search reads a year of days this way.
+    CFixedRecordFile file;
+    file.SetFilePath(path);
+    bool missing = false;
+    if (!file.OpenForReading(&missing)) {
+        if (missing) return true;
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        return false;
     }
+    std::vector<std::uint8_t> bytes;
+    if (!file.ReadToEnd(&bytes)) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        return false;
+    }
+    // Whole records only; a torn tail is not a set.
+    const std::size_t count = bytes.size() / kUserNumberRecordSize;
+    records_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        records_.push_back(ParseUserNumberRecord(bytes.data() + i * kUserNumberRecordSize));
     return true;
 }
 
@@ -116,11 +128,7 @@ bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
     const std::size_t at = static_cast<std::size_t>(index) * kUserNumberRecordSize;
     if (bytes.size() < at + kUserNumberRecordSize) bytes.resize(at + kUserNumberRecordSize, 0);
     SerializeUserNumberRecord(current_, bytes.data() + at);
-    if (!file.RewriteFile(bytes.data(), bytes.size())) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    return true;
+    return RewriteLogged(file, bytes);
 }
 
 bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
@@ -130,9 +138,8 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
     if (!OpenLogged(file)) return false;
     const int unusable = IsRegistrationUsable(date);
     static const NumberArray kNone;
-    if (!FillCurrentRecord(numberSource_ ? *numberSource_ : kNone,
-                           verifySource_ ? *verifySource_ : kNone, unusable, 0, 0, 0, 0, nullptr,
-                           date.year, date.month, date.day)) {
+    if (!FillCurrentRecord(numberSource_ ? *numberSource_ : kNone, verifySource_ ? *verifySource_ : kNone, unusable, 0,
+                           0, 0, 0, nullptr, date.year, date.month, date.day)) {
         ORVEK_LOG(LOG_ERROR, u"사용자정보 설정처리에 실패했습니다.\n");
         return false;
     }
@@ -147,10 +154,45 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
     const std::size_t at = bytes.size();
     bytes.resize(at + kUserNumberRecordSize);
     SerializeUserNumberRecord(current_, bytes.data() + at);
-    if (!file.RewriteFile(bytes.data(), bytes.size())) {
+    return RewriteLogged(file, bytes);
+}
+
+bool DayFileStore::AppendDayRecords(const CalendarDate& date, const std::vector<NumberArray>& sets,
+                                    const std::vector<NumberArray>& verifyResults) {
+    current_ = UserNumberRecord{};
+    const std::u16string path = GetDayFilePath(date, false);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!OpenLogged(file)) return false;
+    const int unusable = IsRegistrationUsable(date);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(file, &bytes)) {
         ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
         return false;
     }
+    bytes.resize(bytes.size() / kUserNumberRecordSize * kUserNumberRecordSize);
+    static const NumberArray kNone;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        if (!FillCurrentRecord(sets[i], i < verifyResults.size() ? verifyResults[i] : kNone, unusable, 0, 0, 0, 0,
+                               nullptr, date.year, date.month, date.day)) {
+            ORVEK_LOG(LOG_ERROR, u"사용자정보 설정처리에 실패했습니다.\n");
+            return false;
+        }
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kUserNumberRecordSize);
+        SerializeUserNumberRecord(current_, bytes.data() + at);
+    }
+    return RewriteLogged(file, bytes);
+}
+
+bool DayFileStore::WriteDay(const CalendarDate& date, const std::vector<UserNumberRecord>& records) {
+    const std::u16string path = GetDayFilePath(date, false);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!OpenLogged(file)) return false;
+    std::vector<std::uint8_t> bytes(records.size() * kUserNumberRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        SerializeUserNumberRecord(records[i], bytes.data() + i * kUserNumberRecordSize);
+    if (!RewriteLogged(file, bytes)) return false;
+    records_ = records;
     return true;
 }
 
@@ -167,6 +209,7 @@ bool DayFileStore::DeleteDayRecord(const CalendarDate& date, int index) {
 
 bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
     summary_ = MonthSummary{};
+    summaryHeld_ = false;
     const std::u16string path = GetDayFilePath(date, true);
     const LONG size = KB_GetFileSize(path.c_str());
     if (size <= 0) return true;
@@ -178,10 +221,12 @@ bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
         return false;
     }
     summary_ = ParseMonthSummary(bytes);
+    std::memcpy(summaryBytes_, bytes, kMonthSummarySize);
+    summaryHeld_ = true;
     return true;
 }
 
-bool DayFileStore::SaveMonthSummary(const CalendarDate& date) {
+bool DayFileStore::SaveMonthSummary(const CalendarDate& date, bool durable) {
     const std::u16string path = GetDayFilePath(date, true);
     CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
     if (!OpenLogged(file)) return false;
@@ -193,11 +238,7 @@ bool DayFileStore::SaveMonthSummary(const CalendarDate& date) {
     }
     if (bytes.size() < kMonthSummarySize) bytes.resize(kMonthSummarySize, 0);
     SerializeMonthSummary(summary_, bytes.data());
-    if (!file.RewriteFile(bytes.data(), bytes.size())) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    return true;
+    return RewriteLogged(file, bytes, durable);
 }
 
 bool DayFileStore::RecountDay(const CalendarDate& date) {
@@ -211,23 +252,35 @@ bool DayFileStore::RecountDay(const CalendarDate& date) {
         if (r.checked == 1 && r.rank != NoRank) ++counts.won;
         if (r.rank >= 1 && r.rank <= 5) ++counts.ranks[r.rank - 1];
     }
-    return SaveMonthSummary(date);
+    // The file already holds exactly these bytes (the update's winning check recounts
+    // every day of every week, mostly without a change): nothing to write.
+    if (summaryHeld_) {
+        std::uint8_t bytes[kMonthSummarySize];
+        SerializeMonthSummary(summary_, bytes);
+        if (std::memcmp(bytes, summaryBytes_, kMonthSummarySize) == 0) return true;
+        return SaveMonthSummary(date, true);
+    }
+    // A summary made where there was none, all zero (the winning check recounts every
+    // empty day of a month it reaches): a missing or empty file reads as all zero too, so
+    // it need not wait for the disk -- no loss of power can change what it reads as.
+    static const MonthSummary kEmpty{};
+    const bool allZero = std::memcmp(&summary_, &kEmpty, sizeof kEmpty) == 0;
+    return SaveMonthSummary(date, !allZero);
 }
 
-bool DayFileStore::FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults,
-                                     int unusable, int awaiting, int checked, int round, int rank,
-                                     const char16_t* amount, int year, int month, int day) {
+bool DayFileStore::FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults, int unusable,
+                                     int awaiting, int checked, int round, int rank, const char16_t* amount, int year,
+                                     int month, int day) {
     if (numbers.size() != 6) return false;
     std::uint16_t verify[kVerifySlots] = {};
     std::copy_n(verifyResults.begin(), std::min(verifyResults.size(), kVerifySlots), verify);
-    return FillCurrentRecord(numbers.data(), verify, unusable, awaiting, checked, round, rank,
-                             amount, year, month, day);
+    return FillCurrentRecord(numbers.data(), verify, unusable, awaiting, checked, round, rank, amount, year, month,
+                             day);
 }
 
-bool DayFileStore::FillCurrentRecord(const std::uint16_t* numbers,
-                                     const std::uint16_t* verifyResults, int unusable,
-                                     int awaiting, int checked, int round, int rank,
-                                     const char16_t* amount, int year, int month, int day) {
+bool DayFileStore::FillCurrentRecord(const std::uint16_t* numbers, const std::uint16_t* verifyResults, int unusable,
+                                     int awaiting, int checked, int round, int rank, const char16_t* amount, int year,
+                                     int month, int day) {
     UserNumberRecord r{};
     std::copy_n(numbers, 6, r.numbers);
     std::copy_n(verifyResults, kVerifySlots, r.verify);
@@ -255,30 +308,26 @@ std::u16string DayFileStore::GetAmountText(int index) const {
 }
 
 int IsRegistrationUsable(const CalendarDate& date) {
-    WCHAR buffer[513] = {};  // the getter fills up to 1024 bytes; zeroed so the text ends
-    if (!KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurLotteryDate", buffer)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
-                  u"CurLotteryDate");
+    std::u16string text;
+    if (!TryReadRegText(kRegLottoInfo, u"CurLotteryDate", &text)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurLotteryDate");
         return 1;
     }
-    buffer[15] = u'\0';  // the value's capacity is 16 characters
+    if (text.size() > 15) text.resize(15);  // the value's capacity is 16 characters
     CalendarDate drawDate;
-    if (!ParseLotteryDate(buffer, &drawDate)) return 1;
+    if (!ParseLotteryDate(text, &drawDate)) return 1;
     const bool regValid = date.IsValid();
     const bool drawValid = drawDate.IsValid();
-    ORVEK_LOG(LOG_PROGRESS,
-              u"번호등록 일자:%04d년%02d월%02d일 / 마지막 추첨일자:%04d년%02d월%02d일\n",
+    ORVEK_LOG(LOG_PROGRESS, u"번호등록 일자:%04d년%02d월%02d일 / 마지막 추첨일자:%04d년%02d월%02d일\n",
               regValid ? date.year : -1, regValid ? date.month : -1, regValid ? date.day : -1,
-              drawValid ? drawDate.year : -1, drawValid ? drawDate.month : -1,
-              drawValid ? drawDate.day : -1);
+              drawValid ? drawDate.year : -1, drawValid ? drawDate.month : -1, drawValid ? drawDate.day : -1);
     return regValid && drawValid && date > drawDate ? 0 : 1;
 }
 
 bool ParseLotteryDate(std::u16string_view text, CalendarDate* date) {
     std::u16string_view rest = Trim(text);
     CalendarDate d;
-    if (!TakePart(&rest, u'년', &d.year) || !TakePart(&rest, u'월', &d.month) ||
-        !TakePart(&rest, u'일', &d.day))
+    if (!TakePart(&rest, u'년', &d.year) || !TakePart(&rest, u'월', &d.month) || !TakePart(&rest, u'일', &d.day))
         return false;
     *date = d;
     return true;

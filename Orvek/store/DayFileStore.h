@@ -4,6 +4,7 @@
 //
 //   saving a set     AppendDayRecord, then RecountDay
 //   changing states  LoadDay, then per record FillCurrentRecord + WriteDayRecord, RecountDay
+//                    (or all records at once: WriteDay, then RecountDay)
 //   deleting         DeleteDayRecord, then RecountDay
 //   listing          LoadDay;  the calendar reads LoadMonthSummary
 //
@@ -29,6 +30,9 @@ public:
     const std::vector<UserNumberRecord>& Records() const { return records_; }
     int RecordCount() const { return static_cast<int>(records_.size()); }
     const MonthSummary& Summary() const { return summary_; }
+    // True when the last LoadMonthSummary found the summary file (else it was all zero
+    // because there was none, and a recount would create it).
+    bool SummaryOnFile() const { return summaryHeld_; }
 
     // "<install>Data\User\YYYY\MM\DD.udf"; the month summary is day 00.
     static std::u16string GetDayFilePath(const CalendarDate& date, bool monthSummary);
@@ -41,34 +45,45 @@ public:
     // Builds the current record from the sources (usable or not by "CurLotteryDate", not
     // awaiting, not checked, the date as registration date) and appends it.
     bool AppendDayRecord(const CalendarDate& date);
+    // Several sets (six numbers each) with their results appended in one write; the last
+    // becomes the current record. Nothing is written when one cannot be filled.
+    bool AppendDayRecords(const CalendarDate& date, const std::vector<NumberArray>& sets,
+                          const std::vector<NumberArray>& verifyResults);
     bool DeleteDayRecord(const CalendarDate& date, int index);
+    // Replaces the whole day file with `records` in one write (the file as it was, or the
+    // new one, never a mix); they become the loaded records.
+    bool WriteDay(const CalendarDate& date, const std::vector<UserNumberRecord>& records);
 
     // All zero, without creating a file, when the month has no summary.
     bool LoadMonthSummary(const CalendarDate& date);
-    bool SaveMonthSummary(const CalendarDate& date);
+    bool SaveMonthSummary(const CalendarDate& date) { return SaveMonthSummary(date, true); }
     // Counts the date's day file into its entry of the month summary and saves it.
     bool RecountDay(const CalendarDate& date);
 
     // Sets every field of the current record. Fails unless `numbers` holds exactly six;
     // at most 30 verify results are kept. A null amount stores an empty text.
-    bool FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults,
-                           int unusable, int awaiting, int checked, int round, int rank,
-                           const char16_t* amount, int year, int month, int day);
+    bool FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults, int unusable, int awaiting,
+                           int checked, int round, int rank, const char16_t* amount, int year, int month, int day);
     // The same from the raw fields of another record (six numbers, thirty verify values).
-    bool FillCurrentRecord(const std::uint16_t* numbers, const std::uint16_t* verifyResults,
-                           int unusable, int awaiting, int checked, int round, int rank,
-                           const char16_t* amount, int year, int month, int day);
+    bool FillCurrentRecord(const std::uint16_t* numbers, const std::uint16_t* verifyResults, int unusable, int awaiting,
+                           int checked, int round, int rank, const char16_t* amount, int year, int month, int day);
 
     // On a loaded record; false / empty for an index outside the records.
     bool MatchesStateFilter(int index, int filter) const;
     std::u16string GetAmountText(int index) const;
 
 private:
+    bool SaveMonthSummary(const CalendarDate& date, bool durable);
+
     const NumberArray* numberSource_ = nullptr;
     const NumberArray* verifySource_ = nullptr;
     UserNumberRecord current_{};
     std::vector<UserNumberRecord> records_;
     MonthSummary summary_{};
+    // The summary bytes as the last LoadMonthSummary read them from the file (held: the
+    // file had them), so that a recount that changes nothing leaves the file alone.
+    std::uint8_t summaryBytes_[kMonthSummarySize] = {};
+    bool summaryHeld_ = false;
 };
 
 // 0 when a set registered on `date` can take part in the coming draw (the date is later

@@ -1,10 +1,7 @@
 #include "store/DrawCsv.h"
 
-#include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include <cstdio>
+#include "base/NumberText.h"
+#include "store/CsvLines.h"
 
 namespace {
 
@@ -26,12 +23,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     }
 }
 
-bool ParseInt(std::string_view text, std::int64_t* value) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 bool IsRealDate(int y, int m, int d) {
@@ -45,8 +36,8 @@ bool ParseDate(std::string_view text, DrawFacts* f) {
     // YYYY-MM-DD exactly
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     std::int64_t y, m, d;
-    if (!ParseInt(text.substr(0, 4), &y) || !ParseInt(text.substr(5, 2), &m) ||
-        !ParseInt(text.substr(8, 2), &d))
+    if (!ParseCsvInt(text.substr(0, 4), &y) || !ParseCsvInt(text.substr(5, 2), &m) ||
+        !ParseCsvInt(text.substr(8, 2), &d))
         return false;
     if (!IsRealDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) return false;
     f->year = static_cast<int>(y);
@@ -59,35 +50,30 @@ bool ParseDate(std::string_view text, DrawFacts* f) {
 std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
     std::vector<std::string_view> fields = SplitFields(line);
     if (fields.size() != kFieldCount)
-        return "expected " + std::to_string(kFieldCount) + " fields, found " +
-               std::to_string(fields.size());
+        return "expected " + std::to_string(kFieldCount) + " fields, found " + std::to_string(fields.size());
     std::int64_t v = 0;
-    if (!ParseInt(fields[0], &v) || v < 1) return "bad round '" + std::string(fields[0]) + "'";
+    if (!ParseCsvInt(fields[0], &v) || v < 1) return "bad round '" + std::string(fields[0]) + "'";
     if (v != expectedRound)
         return "round " + std::to_string(v) + " where round " + std::to_string(expectedRound) +
                " was expected (rounds must be ascending without gaps)";
     f->round = static_cast<int>(v);
     if (!ParseDate(fields[1], f)) return "bad date '" + std::string(fields[1]) + "'";
     for (int i = 0; i < 6; ++i) {
-        if (!ParseInt(fields[2 + i], &v) || v < 1 || v > 45)
+        if (!ParseCsvInt(fields[2 + i], &v) || v < 1 || v > 45)
             return "bad number '" + std::string(fields[2 + i]) + "' (1 to 45)";
         f->numbers[i] = static_cast<std::uint16_t>(v);
-        if (i > 0 && f->numbers[i] <= f->numbers[i - 1])
-            return "the six numbers must be distinct and ascending";
+        if (i > 0 && f->numbers[i] <= f->numbers[i - 1]) return "the six numbers must be distinct and ascending";
     }
-    if (!ParseInt(fields[8], &v) || v < 1 || v > 45)
-        return "bad bonus '" + std::string(fields[8]) + "' (1 to 45)";
+    if (!ParseCsvInt(fields[8], &v) || v < 1 || v > 45) return "bad bonus '" + std::string(fields[8]) + "' (1 to 45)";
     f->bonus = static_cast<std::uint16_t>(v);
     for (std::uint16_t n : f->numbers)
         if (n == f->bonus) return "the bonus repeats a winning number";
     for (int t = 0; t < 5; ++t) {
-        if (!ParseInt(fields[9 + 2 * t], &v) || v < 0)
-            return "bad winners of tier " + std::to_string(t + 1) + " '" +
-                   std::string(fields[9 + 2 * t]) + "'";
+        if (!ParseCsvInt(fields[9 + 2 * t], &v) || v < 0)
+            return "bad winners of tier " + std::to_string(t + 1) + " '" + std::string(fields[9 + 2 * t]) + "'";
         f->winners[t] = v;
-        if (!ParseInt(fields[10 + 2 * t], &v) || v < 0)
-            return "bad prize of tier " + std::to_string(t + 1) + " '" +
-                   std::string(fields[10 + 2 * t]) + "'";
+        if (!ParseCsvInt(fields[10 + 2 * t], &v) || v < 0)
+            return "bad prize of tier " + std::to_string(t + 1) + " '" + std::string(fields[10 + 2 * t]) + "'";
         f->prize[t] = v;
     }
     std::optional<std::int64_t>* kinds[] = {&f->auto1, &f->semi1, &f->manual1};
@@ -97,8 +83,7 @@ std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
             kinds[k]->reset();
             continue;
         }
-        if (!ParseInt(text, &v) || v < 0)
-            return "bad first-prize count '" + std::string(text) + "'";
+        if (!ParseCsvInt(text, &v) || v < 0) return "bad first-prize count '" + std::string(text) + "'";
         *kinds[k] = v;
     }
     return {};
@@ -116,73 +101,30 @@ std::u16string GroupThousands(std::int64_t value) {
     return std::u16string(out.begin(), out.end());
 }
 
-std::u16string TwoDigits(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    std::string s(buf);
-    return std::u16string(s.begin(), s.end());
-}
-
-std::u16string Digits(int v) {
-    std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
-}
-
 }  // namespace
 
 bool ParseDrawCsv(std::string_view text, std::vector<DrawFacts>* out, std::string* error) {
     out->clear();
     std::vector<DrawFacts> facts;
-    std::size_t pos = 0;
-    int lineNo = 0;
-    bool headerSeen = false;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!headerSeen) {
-            if (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-            if (line != kHeader) {
-                *error = "line 1: the header must be '" + std::string(kHeader) + "'";
-                return false;
-            }
-            headerSeen = true;
-            continue;
-        }
-        if (line.empty()) continue;
-        DrawFacts f;
-        std::string fault = ParseLine(line, static_cast<int>(facts.size()) + 1, &f);
-        if (!fault.empty()) {
-            *error = "line " + std::to_string(lineNo) + ": " + fault;
-            return false;
-        }
-        facts.push_back(f);
-    }
-    if (!headerSeen) {
-        *error = "the file is empty";
-        return false;
-    }
+    const bool ok = ForEachCsvLine(
+        text, kHeader,
+        [&](std::string_view line) {
+            DrawFacts f;
+            std::string fault = ParseLine(line, static_cast<int>(facts.size()) + 1, &f);
+            if (fault.empty()) facts.push_back(f);
+            return fault;
+        },
+        error);
+    if (!ok) return false;
     *out = std::move(facts);
     return true;
 }
 
 bool ReadDrawCsv(const std::string& nativePath, std::vector<DrawFacts>* out, std::string* error) {
     out->clear();
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) {
-        *error = "cannot open " + nativePath;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        *error = "cannot read " + nativePath;
-        return false;
-    }
-    if (!ParseDrawCsv(text.str(), out, error)) {
+    std::string text;
+    if (!ReadCsvFileText(nativePath, &text, error)) return false;
+    if (!ParseDrawCsv(text, out, error)) {
         *error = nativePath + ": " + *error;
         return false;
     }
@@ -194,10 +136,10 @@ std::u16string FormatWinners(std::int64_t count) { return GroupThousands(count);
 std::u16string FormatAmount(std::int64_t won) { return GroupThousands(won) + u"원"; }
 
 std::u16string FormatDrawDate(int year, int month, int day) {
-    return Digits(year) + u"년 " + TwoDigits(month) + u"월 " + TwoDigits(day) + u"일";
+    return DecimalText(year) + u"년 " + TwoDigitText(month) + u"월 " + TwoDigitText(day) + u"일";
 }
 
-std::u16string RankLabel(int rank) { return Digits(rank) + u"등"; }
+std::u16string RankLabel(int rank) { return DecimalText(rank) + u"등"; }
 
 StatisticsInfo BuildStatisticsInfo(const DrawFacts& facts) {
     StatisticsInfo info{};

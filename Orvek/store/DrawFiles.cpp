@@ -1,9 +1,11 @@
 #include "store/DrawFiles.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
+#include <vector>
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -11,9 +13,7 @@ namespace {
 constexpr const char16_t* kOpenFailed = u"Orvek정보파일 열기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kReadFailed = u"Orvek정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
 
-std::u16string InstallPath() {
-    return FixedText(g_appGlobals.installPath);
-}
+std::u16string InstallPath() { return FixedText(g_appGlobals.installPath); }
 
 // Reads one record of a history file into bytes, with the open and read log lines.
 bool ReadHistoryRecord(DataPathKind kind, LONG index, LONG recordSize, std::uint8_t* out) {
@@ -61,8 +61,47 @@ bool GetTempFilePath(TempPathKind kind, std::u16string* path) {
 bool ReadDrawRecord(int round, DrawRecord* record) {
     *record = DrawRecord{};
     std::uint8_t bytes[kDrawRecordSize];
-    if (!ReadHistoryRecord(DataPathInfo, round - 1, kDrawRecordSize, bytes)) return false;
+    // Rounds start at 1; anything below reads as the record before the first (which fails
+    // like any missing record) without computing round - 1 for the lowest int.
+    const LONG index = round < 1 ? -1 : round - 1;
+    if (!ReadHistoryRecord(DataPathInfo, index, kDrawRecordSize, bytes)) return false;
     *record = ParseDrawRecord(bytes);
+    return true;
+}
+
+bool ReadDrawRecords(int first, int last, const std::function<void(const DrawRecord&)>& row, int* failedRound) {
+    *failedRound = 0;
+    std::u16string path;
+    GetDataFilePath(DataPathInfo, &path);
+    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
+    if (!file.Open()) {
+        ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
+        *failedRound = first;
+        return false;
+    }
+    // Rounds below 1 are never held (as in ReadDrawRecord).
+    const std::int64_t held = file.GetFileSize() / static_cast<LONG>(kDrawRecordSize);
+    const std::int64_t lastHeld = std::min<std::int64_t>(last, held);
+    constexpr int kChunk = 64;  // records per read
+    std::vector<std::uint8_t> bytes(kChunk * kDrawRecordSize);
+    bool ok = first >= 1;
+    std::int64_t round = first;
+    while (ok && round <= lastHeld) {
+        const int n = static_cast<int>(std::min<std::int64_t>(kChunk, lastHeld - round + 1));
+        if (!file.ReadAt(bytes.data(), static_cast<LONG>((round - 1) * kDrawRecordSize),
+                         static_cast<LONG>(n * kDrawRecordSize))) {
+            ok = false;
+            break;
+        }
+        for (int i = 0; i < n; ++i) row(ParseDrawRecord(bytes.data() + i * kDrawRecordSize));
+        round += n;
+    }
+    file.Close();
+    if (!ok || round <= last) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, path.c_str());
+        *failedRound = static_cast<int>(round);
+        return false;
+    }
     return true;
 }
 
@@ -70,9 +109,7 @@ bool ReadDrawDetailRecord(int round, DrawDetailRecord* record) {
     *record = DrawDetailRecord{};
     if (round < FirstDetailRound) return true;
     std::vector<std::uint8_t> bytes(kDrawDetailRecordSize);
-    if (!ReadHistoryRecord(DataPathDetail, round - FirstDetailRound, kDrawDetailRecordSize,
-                           bytes.data()))
-        return false;
+    if (!ReadHistoryRecord(DataPathDetail, round - FirstDetailRound, kDrawDetailRecordSize, bytes.data())) return false;
     *record = ParseDrawDetailRecord(bytes.data());
     return true;
 }
@@ -86,8 +123,7 @@ bool LoadStatisticsInfo(std::vector<StatisticsInfo>* infos) {
         ORVEK_LOG(LOG_ERROR, kOpenFailed, path.c_str());
         return false;
     }
-    const std::uint32_t count =
-        static_cast<std::uint32_t>(file.GetFileSize()) / kStatisticsInfoSize;
+    const std::uint32_t count = static_cast<std::uint32_t>(file.GetFileSize()) / kStatisticsInfoSize;
     const LONG bytesWanted = static_cast<LONG>(count * kStatisticsInfoSize);
     std::vector<std::uint8_t> bytes;
     try {

@@ -14,6 +14,8 @@ void SetFixedText(char16_t* field, std::size_t capacity, std::u16string_view tex
     // A text may itself hold a terminator; nothing after it is kept.
     std::size_t nul = text.find(u'\0');
     if (nul != std::u16string_view::npos) n = std::min(n, nul);
+    // A cut never splits a surrogate pair: half a character would show as garbage.
+    if (n < text.size() && n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
     std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), field);
 }
 
@@ -99,6 +101,4 @@ DrawDetailRecord ParseDrawDetailRecord(const std::uint8_t* in) {
     return record;
 }
 
-bool IsStoreEntryInUse(const StoreEntry& entry) {
-    return entry.name[0] != u'\0' || entry.address[0] != u'\0';
-}
+bool IsStoreEntryInUse(const StoreEntry& entry) { return entry.name[0] != u'\0' || entry.address[0] != u'\0'; }

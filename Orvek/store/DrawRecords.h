@@ -75,7 +75,8 @@ static_assert(sizeof(DrawDetailRecord) == kDrawDetailRecordSize);
 
 // ---- fixed-capacity texts ----------------------------------------------------------------
 
-// Stores text in a field of `capacity` characters: cut to capacity - 1, zero-terminated,
+// Stores text in a field of `capacity` characters: cut to capacity - 1 (never inside a
+// surrogate pair), zero-terminated,
 // the rest zero.
 void SetFixedText(char16_t* field, std::size_t capacity, std::u16string_view text);
 template <std::size_t N>

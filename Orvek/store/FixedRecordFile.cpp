@@ -1,6 +1,7 @@
 #include "store/FixedRecordFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,7 @@
 #include "KRCBL.h"
 #include "platform/FileSystem.h"
 
-CFixedRecordFile::CFixedRecordFile(const std::u16string& path, LONG knownSize)
-    : path_(path), size_(knownSize) {
+CFixedRecordFile::CFixedRecordFile(const std::u16string& path, LONG knownSize) : path_(path), size_(knownSize) {
     Open();
 }
 
@@ -21,14 +21,57 @@ bool CFixedRecordFile::OpenWithMode(const char* mode) {
     if (stream_) return true;
     if (path_.empty()) return false;
     if (!KB_IsFileExist(path_.c_str())) {
-        HANDLE h = KB_CreateFile(path_.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL);
+        HANDLE h = KB_CreateFile(path_.c_str(), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
         if (h == INVALID_HANDLE_VALUE) return false;
         KB_CloseFile(h);
         size_ = 0;
     }
     stream_ = std::fopen(platform::ToNativePath(path_).c_str(), mode);
     return stream_ != nullptr;
+}
+
+bool CFixedRecordFile::OpenForReading(bool* missing) {
+    *missing = false;
+    if (stream_) return true;
+    if (path_.empty()) return false;
+    stream_ = std::fopen(platform::ToNativePath(path_).c_str(), "rb");
+    if (!stream_) {
+        *missing = errno == ENOENT || errno == ENOTDIR;
+        return false;
+    }
+    // Whole-file reads go straight into the caller's buffer.
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
+    return true;
+}
+
+bool CFixedRecordFile::ReadToEnd(std::vector<std::uint8_t>* bytes) {
+    bytes->clear();
+    if (!stream_) return false;
+    // The size is only a hint for the buffer (the file may change meanwhile); the read goes
+    // on to the end whatever it says.
+    struct stat st {};
+    std::size_t want = 4096;
+    if (::fstat(::fileno(stream_), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        want = static_cast<std::size_t>(st.st_size) + 1;
+    std::size_t used = 0;
+    for (;;) {
+        if (used > static_cast<std::size_t>(INT32_MAX)) {
+            bytes->clear();
+            return false;
+        }
+        bytes->resize(used + want);
+        const std::size_t got = std::fread(bytes->data() + used, 1, want, stream_);
+        used += got;
+        if (got < want) break;
+        want = used;  // grown since the size was taken: double
+    }
+    bytes->resize(used);
+    if (std::ferror(stream_)) {
+        bytes->clear();
+        return false;
+    }
+    size_ = static_cast<LONG>(used);
+    return true;
 }
 
 bool CFixedRecordFile::Seek(std::int64_t position) {
@@ -95,24 +138,22 @@ bool CFixedRecordFile::DeleteRecord(LONG index, LONG recordSize) {
     return RewriteFile(next.data(), next.size());
 }
 
-bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length) {
+bool CFixedRecordFile::RewriteFile(const void* data, std::size_t length, bool durable) {
     if (path_.empty() || length > static_cast<std::size_t>(INT32_MAX)) return false;
     const std::string target = platform::ToNativePath(path_);
-    const std::string sibling = target + ".new";
-    if (!platform::WriteNewFileDurably(sibling, {{data, length}})) return false;
     // The stream on the new content is opened before the rename, so that once the new
     // content is in place nothing can fail any more (a reported failure means "unchanged").
-    std::FILE* fresh = std::fopen(sibling.c_str(), "r+b");
-    if (!fresh) {
-        ::unlink(sibling.c_str());
+    std::FILE* fresh = nullptr;
+    platform::ReplaceOptions options;
+    options.durable = durable;
+    options.beforeRename = [&fresh](const std::string& newPath) {
+        fresh = std::fopen(newPath.c_str(), "r+b");
+        return fresh != nullptr;
+    };
+    if (!platform::ReplaceFileDurably(target, {{data, length}}, options)) {
+        if (fresh) std::fclose(fresh);
         return false;
     }
-    if (std::rename(sibling.c_str(), target.c_str()) != 0) {
-        std::fclose(fresh);
-        ::unlink(sibling.c_str());
-        return false;
-    }
-    platform::SyncFolderOf(target);
     // The old stream still points at the replaced file; go on with the new one.
     Close();
     size_ = static_cast<LONG>(length);

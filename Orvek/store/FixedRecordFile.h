@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -34,6 +35,12 @@ public:
     bool Open() { return OpenWithMode("r+b"); }
     // As Open, with a stdio mode ("wb" truncates).
     bool OpenWithMode(const char* mode);
+    // Opens an existing file for reading only; a missing file is not created: *missing is
+    // set and the result is false. Read it with ReadToEnd.
+    bool OpenForReading(bool* missing);
+    // Reads from the current position to the end (the whole file after OpenForReading) and
+    // sets the size to what was read; false on a read error or beyond 2 GB.
+    bool ReadToEnd(std::vector<std::uint8_t>* bytes);
 
     // Reads record `index` of `recordSize` bytes. A read past the end fails.
     bool ReadRecord(void* buffer, LONG index, LONG recordSize);
@@ -50,7 +57,7 @@ public:
     bool DeleteRecord(LONG index, LONG recordSize);
     // Replaces the whole content the same safe way (new sibling file, flushed to disk,
     // renamed over the old one). The stream is open on the new file afterwards.
-    bool RewriteFile(const void* data, std::size_t length);
+    bool RewriteFile(const void* data, std::size_t length, bool durable = true);
 
     void Close();
 

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileSystem.h"
+
 namespace fs = std::filesystem;
 
-bool BuildHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to,
-                       HistoryFileBytes* out, std::string* error) {
+bool BuildHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to, HistoryFileBytes* out, std::string* error,
+                       const StoreFactsByRound* stores) {
     *out = HistoryFileBytes{};
     const int newest = static_cast<int>(facts.size());
     if (from < 1 || to < from || to > newest) {
@@ -32,25 +34,19 @@ bool BuildHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to,
     const int firstDetail = std::max(from, FirstDetailRound);
     if (to >= firstDetail)
         out->detail.assign(static_cast<std::size_t>(to - firstDetail + 1) * kDrawDetailRecordSize, 0);
+    if (stores) {
+        for (auto it = stores->lower_bound(firstDetail); it != stores->end() && it->first <= to; ++it)
+            SerializeDrawDetailRecord(
+                BuildDrawDetailRecord(it->second),
+                &out->detail[static_cast<std::size_t>(it->first - firstDetail) * kDrawDetailRecordSize]);
+    }
     return true;
 }
 
 namespace {
 
 bool WriteWhole(const fs::path& target, const std::vector<std::uint8_t>& bytes, std::string* error) {
-    const fs::path sibling = target.string() + ".new";
-    std::FILE* f = std::fopen(sibling.c_str(), "wb");
-    if (!f) {
-        *error = "cannot create " + sibling.string();
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(sibling, target, ec);
-    if (!ok || ec) {
-        fs::remove(sibling, ec);
+    if (!platform::ReplaceFileDurably(target.string(), {{bytes.data(), bytes.size()}})) {
         *error = "cannot write " + target.string();
         return false;
     }
@@ -59,10 +55,10 @@ bool WriteWhole(const fs::path& target, const std::vector<std::uint8_t>& bytes, 
 
 }  // namespace
 
-bool WriteHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to,
-                       const std::string& outFolder, std::string* error) {
+bool WriteHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to, const std::string& outFolder,
+                       std::string* error, const StoreFactsByRound* stores) {
     HistoryFileBytes bytes;
-    if (!BuildHistoryFiles(facts, from, to, &bytes, error)) return false;
+    if (!BuildHistoryFiles(facts, from, to, &bytes, error, stores)) return false;
     std::error_code ec;
     fs::create_directories(outFolder, ec);
     if (ec) {
@@ -71,6 +67,5 @@ bool WriteHistoryFiles(const std::vector<DrawFacts>& facts, int from, int to,
     }
     const fs::path folder(outFolder);
     return WriteWhole(folder / "stcs.lif", bytes.statistics, error) &&
-           WriteWhole(folder / "info.lif", bytes.info, error) &&
-           WriteWhole(folder / "infod.lif", bytes.detail, error);
+           WriteWhole(folder / "info.lif", bytes.info, error) && WriteWhole(folder / "infod.lif", bytes.detail, error);
 }

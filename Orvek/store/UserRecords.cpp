@@ -77,11 +77,11 @@ DrawState GetDrawState(const UserNumberRecord& r) {
 
 std::u16string DrawStateText(const UserNumberRecord& r) {
     switch (GetDrawState(r)) {
-        case DrawStateNotEntered: return u"미사용";
-        case DrawStateAwaiting: return u"추첨대기";
-        case DrawStateUnusable: return u"사용불가";
-        case DrawStateNotWon: return u"미당첨";
-        case DrawStateWon: break;
+    case DrawStateNotEntered: return u"미사용";
+    case DrawStateAwaiting: return u"추첨대기";
+    case DrawStateUnusable: return u"사용불가";
+    case DrawStateNotWon: return u"미당첨";
+    case DrawStateWon: break;
     }
     std::string n = std::to_string(r.rank);
     return std::u16string(n.begin(), n.end()) + u"등 당첨";
@@ -89,12 +89,12 @@ std::u16string DrawStateText(const UserNumberRecord& r) {
 
 bool RecordMatchesStateFilter(const UserNumberRecord& r, int filter) {
     switch (filter) {
-        case StateFilterAll: return true;
-        case StateFilterNotEntered: return r.awaiting == 0 && r.unusable == 0;
-        case StateFilterAwaiting: return r.awaiting == 1 && r.unusable == 0 && r.checked == 0;
-        case StateFilterWon: return r.awaiting == 1 && r.checked == 1 && r.rank != NoRank;
-        case StateFilterNotWon: return r.awaiting == 1 && r.checked == 1 && r.rank == NoRank;
-        case StateFilterUnusable: return r.unusable == 1;
-        default: return false;
+    case StateFilterAll: return true;
+    case StateFilterNotEntered: return r.awaiting == 0 && r.unusable == 0;
+    case StateFilterAwaiting: return r.awaiting == 1 && r.unusable == 0 && r.checked == 0;
+    case StateFilterWon: return r.awaiting == 1 && r.checked == 1 && r.rank != NoRank;
+    case StateFilterNotWon: return r.awaiting == 1 && r.checked == 1 && r.rank == NoRank;
+    case StateFilterUnusable: return r.unusable == 1;
+    default: return false;
     }
 }

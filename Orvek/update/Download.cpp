@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Globals.h"
+#include "base/Globals.h"
+#include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
@@ -59,9 +60,17 @@ bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
     return true;
 }
 
-DownloadResult DownloadPage(int round, int source, bool storePage) {
+DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection) {
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드를 시작합니다.[%d회차][제%d서버]\n", round, source + 1);
     const std::u16string url = storePage ? BuildStorePageUrl(round, source) : BuildResultPageUrl(round, source);
+
+    // The page file starts empty: a page left behind by a process killed during an earlier
+    // download must never be read as (or in front of) this one.
+    const std::u16string path = PageFilePath(storePage, connection);
+    if (KB_IsFileExist(path.c_str()) && !KB_DeleteFile(path.c_str(), 1)) {
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+        return DownloadNoMemory;
+    }
 
     OpenedUrl http;
     if (!OpenUrl(url, &http)) {
@@ -88,32 +97,51 @@ DownloadResult DownloadPage(int round, int source, bool storePage) {
     }
     http.Close();
     if (got < announced) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드에 실패했습니다.[%d/%dByte]\n", ClampToInt(got), ClampToInt(announced));
+        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드에 실패했습니다.[%d/%dByte]\n", ClampToInt(got),
+                  ClampToInt(announced));
         return DownloadShortBody;
     }
 
-    std::u16string path;
-    GetTempFilePath(storePage ? TempPathStorePage : TempPathResultPage, &path);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
+    // The file was deleted above: it is created and written in one go (the folder made
+    // when missing), without the record file's open, size and seek steps.
+    HANDLE file = KB_CreateFile(path.c_str(), GENERIC_WRITE, CREATE_ALWAYS, 0);
+    if (file == INVALID_HANDLE_VALUE) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return DownloadNoMemory;
     }
-    if (got > 0 && !file.AppendData(body.get(), static_cast<LONG>(got))) {
-        file.Close();
+    DWORD written = 0;
+    const bool wrote = got == 0 || (platform::WriteFile(file, body.get(), static_cast<DWORD>(got), &written) &&
+                                    written == static_cast<DWORD>(got));
+    if (!platform::CloseHandle(file) || !wrote) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return DownloadNoMemory;
     }
-    file.Close();
+    if (bodyOut) bodyOut->assign(body.get(), static_cast<std::size_t>(got));
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드가 정상적으로 종료되었습니다.\n");
     return DownloadOk;
 }
 
 }  // namespace
 
-DownloadResult DownloadResultPage(int round, int source) { return DownloadPage(round, source, false); }
+std::u16string PageFilePath(bool storePage, int connection) {
+    std::u16string path;
+    GetTempFilePath(storePage ? TempPathStorePage : TempPathResultPage, &path);
+    if (connection > 0) {
+        // "...tmp.ltf" -> "...tmp3.ltf"
+        const std::size_t dot = path.rfind(u'.');
+        const std::string n = std::to_string(connection);
+        path.insert(dot == std::u16string::npos ? path.size() : dot, std::u16string(n.begin(), n.end()));
+    }
+    return path;
+}
 
-DownloadResult DownloadStorePage(int round, int source) { return DownloadPage(round, source, true); }
+DownloadResult DownloadResultPage(int round, int source, std::string* body, int connection) {
+    return DownloadPage(round, source, false, body, connection);
+}
+
+DownloadResult DownloadStorePage(int round, int source, std::string* body, int connection) {
+    return DownloadPage(round, source, true, body, connection);
+}
 
 bool SendUsageNotice() {
     WCHAR oem[256] = {};

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/FileSystem.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
+#include "update/RoundSettings.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool Reached(HistoryCommitPoint point) {
 struct Journal {
     std::uint32_t replaced = 0;  // bit i: history file i has a new version
     std::uint64_t sizes[kFileCount] = {};
-    std::int32_t round = 0;      // 0: no round records (settings stay)
+    std::int32_t round = 0;  // 0: no round records (settings stay)
     std::uint8_t record[kDrawRecordSize] = {};
 };
 
@@ -56,7 +57,8 @@ std::uint32_t Fnv1a(const std::uint8_t* p, std::size_t n) {
 
 template <typename T>
 void PutLE(std::uint8_t*& p, T v) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) *p++ = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        *p++ = static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i));
 }
 template <typename T>
 T GetLE(const std::uint8_t*& p) {
@@ -132,17 +134,9 @@ void SyncFolder() { platform::SyncFolderOf(Native(DataPath(DataPathFolder)) + "/
 
 void RemoveIfPresent(const std::string& native) { ::unlink(native.c_str()); }
 
-bool WriteRoundSettings(const Journal& j) {
+bool WriteJournalRoundSettings(const Journal& j) {
     if (j.round <= 0) return true;
-    const DrawRecord record = ParseDrawRecord(j.record);
-    if (!WriteRegDword(kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round))) return false;
-    char numbers[64];
-    const auto& n = record.numbers;
-    std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1],
-                  n.numbers[2], n.numbers[3], n.numbers[4], n.numbers[5], n.bonus);
-    std::u16string numberText(numbers, numbers + std::strlen(numbers));
-    return WriteRegText(kRegLottoInfo, u"CurLottoNumber", numberText) &&
-           WriteRegText(kRegLottoInfo, u"CurLotteryDate", FixedText(record.date));
+    return WriteRoundSettings(ParseDrawRecord(j.record));
 }
 
 void DeleteTempInfoFilesQuietly() {
@@ -161,7 +155,8 @@ bool RollForward(const Journal& j, bool useHook) {
         std::uint64_t size = 0;
         if (Exists(staged, &size)) {
             if (size != j.sizes[i] || ::rename(staged.c_str(), target.c_str()) != 0) {
-                ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", DataPath(kDataKinds[i]).c_str());
+                ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n",
+                          DataPath(kDataKinds[i]).c_str());
                 return false;
             }
         } else if (!Exists(target, &size) || size != j.sizes[i]) {
@@ -172,7 +167,7 @@ bool RollForward(const Journal& j, bool useHook) {
         if (useHook && !Reached(kRenamed[i])) return false;
     }
     SyncFolder();
-    if (!WriteRoundSettings(j)) return false;
+    if (!WriteJournalRoundSettings(j)) return false;
     if (useHook && !Reached(HistoryCommitPoint::SettingsWritten)) return false;
     // The journal goes before the temporary info files: once the settings are written the
     // update is complete, and leftover temporary files are deleted by every later update.
@@ -268,7 +263,10 @@ bool CommitHistoryUpdate() {
             DiscardStaged();
             return false;
         }
-        if (!platform::WriteNewFileDurably(Native(StagedPath(i)), {{old.data(), old.size()}, {added.data(), added.size()}})) {
+        platform::ReplaceOptions stage;  // renamed into place by RollForward, under the journal
+        stage.stageOnly = true;
+        if (!platform::ReplaceFileDurably(Native(dataPath), {{old.data(), old.size()}, {added.data(), added.size()}},
+                                          stage)) {
             ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", dataPath.c_str());
             DiscardStaged();
             return false;
@@ -291,9 +289,9 @@ bool CommitHistoryUpdate() {
     }
 
     const std::vector<std::uint8_t> journal = EncodeJournal(j);
-    const std::string journalTemp = Native(JournalTempPath());
-    if (!platform::WriteNewFileDurably(journalTemp, {{journal.data(), journal.size()}}) ||
-        ::rename(journalTemp.c_str(), Native(JournalPath()).c_str()) != 0) {
+    platform::ReplaceOptions journalTemp;
+    journalTemp.newSuffix = ".tmp";  // JournalTempPath()
+    if (!platform::ReplaceFileDurably(Native(JournalPath()), {{journal.data(), journal.size()}}, journalTemp)) {
         ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", JournalPath().c_str());
         DiscardStaged();
         return false;

@@ -1,21 +1,25 @@
 #include "update/LottoDataUpdater.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
-#include "app/Globals.h"
-#include "app/Settings.h"
-#include "app/MainScreen.h"
+#include "base/CurrentRound.h"
+#include "base/Globals.h"
+#include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "store/FixedRecordFile.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
-
-std::atomic<std::int32_t> g_updateStopFlag{0};
+#include "update/RoundSettings.h"
 
 namespace {
-
 
 std::u16string Path(DataPathKind kind) {
     std::u16string p;
@@ -28,9 +32,6 @@ std::u16string Format(const char* format, int a, int b = 0) {
     std::snprintf(buf, sizeof buf, format, a, b);
     return platform::FromUtf8(buf);
 }
-
-bool SetSetting(const char16_t* name, DWORD value) { return WriteRegDword(kRegLottoInfo, name, value); }
-bool SetSetting(const char16_t* name, const std::u16string& text) { return WriteRegText(kRegLottoInfo, name, text); }
 
 bool FolderHasFiles(const std::u16string& folder) {
     platform::FindData data;
@@ -56,11 +57,9 @@ CLottoDataUpdater::CLottoDataUpdater() {
         options_.serverIndex = value;
         if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", &value)) {
             options_.method = value;
-            WCHAR text[513] = {};  // 1024 bytes of value and a terminator the read never overwrites
-            if (KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate", text))
-                SetFixedText(options_.nextUpdateDate, text);
-            else
-                failed = u"NextUpdateDate";
+            std::u16string text;
+            if (TryReadRegText(kRegUpdate, u"NextUpdateDate", &text)) SetFixedText(options_.nextUpdateDate, text);
+            else failed = u"NextUpdateDate";
         } else {
             failed = u"UpdateMethod";
         }
@@ -98,6 +97,7 @@ bool CLottoDataUpdater::EnsureDataFolder() {
 }
 
 bool CLottoDataUpdater::DeleteTempInfoFiles() {
+    CloseTempInfoFiles();
     for (DataPathKind kind : {DataPathStatisticsTemp, DataPathInfoTemp, DataPathDetailTemp}) {
         const std::u16string path = Path(kind);
         if (!KB_IsFileExist(path.c_str())) continue;
@@ -109,37 +109,56 @@ bool CLottoDataUpdater::DeleteTempInfoFiles() {
     return true;
 }
 
+void CLottoDataUpdater::CloseTempInfoFiles() {
+    for (auto& file : tempFiles_)
+        if (file) {
+            file->Close();
+            file.reset();
+        }
+}
+
 bool CLottoDataUpdater::AppendToTempFile(DataPathKind kind, const void* data, LONG length) {
-    const std::u16string path = Path(kind);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!file.Open()) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
-        return false;
+    const int slot = kind == DataPathStatisticsTemp ? 0 : kind == DataPathInfoTemp ? 1 : 2;
+    std::unique_ptr<CFixedRecordFile>& file = tempFiles_[slot];
+    if (!file) {
+        const std::u16string path = Path(kind);
+        auto opened = std::make_unique<CFixedRecordFile>(path, KB_GetFileSize(path.c_str()));
+        if (!opened->Open()) {
+            ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+            return false;
+        }
+        file = std::move(opened);
     }
-    if (!file.AppendData(data, length)) {
-        file.Close();
+    if (!file->AppendData(data, length)) {
+        const std::u16string path = file->GetFilePath();
+        // Opened afresh next time, as before.
+        file->Close();
+        file.reset();
         ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return false;
     }
-    file.Close();
     return true;
 }
 
-DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record) {
+DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
-    const DownloadResult r = DownloadResultPage(round, static_cast<int>(options_.serverIndex));
+    // The page goes to its file as before; the text is made from the same bytes in memory.
+    std::string body;
+    const DownloadResult r = DownloadResultPage(round, static_cast<int>(options_.serverIndex), &body, connection);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
     }
-    std::u16string path, text;
-    GetTempFilePath(TempPathResultPage, &path);
-    if (!ConvertPageFile(path, &text)) {
+    std::u16string text;
+    if (!ConvertPageBytes(body, &text)) {
+        const std::u16string path = PageFilePath(false, connection);
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 변환처리에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return DownloadConvertFailed;
     }
-    if (!ParseResultPage(text, record)) {
+    // A page of another round than the one asked for (a stale or wrong page) is no result
+    // of this round; the newest-result page (round 0) names its own round.
+    if (!ParseResultPage(text, record) || (round != 0 && record->round != round)) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
         return DownloadParseFailed;
     }
@@ -147,17 +166,19 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record) {
     return DownloadOk;
 }
 
-DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDetailRecord* record) {
+DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDetailRecord* record,
+                                             int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리를 시작합니다.\n");
-    const DownloadResult r = DownloadStorePage(round, static_cast<int>(options_.serverIndex));
+    std::string body;
+    const DownloadResult r = DownloadStorePage(round, static_cast<int>(options_.serverIndex), &body, connection);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
     }
-    std::u16string path, text;
-    GetTempFilePath(TempPathStorePage, &path);
-    if (!ConvertPageFile(path, &text)) {
+    std::u16string text;
+    if (!ConvertPageBytes(body, &text)) {
+        const std::u16string path = PageFilePath(true, connection);
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 변환처리에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return DownloadConvertFailed;
     }
@@ -250,6 +271,7 @@ bool CLottoDataUpdater::UpdateRound(int round) {
 }
 
 bool CLottoDataUpdater::FileUpdate() {
+    CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
     if (!CommitHistoryUpdate()) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
@@ -259,27 +281,166 @@ bool CLottoDataUpdater::FileUpdate() {
 bool CLottoDataUpdater::SettingsUpdate(int round) {
     ORVEK_LOG(LOG_PROGRESS, u"레지스트리업데이트 처리를 시작합니다.\n");
     DrawRecord record;
-    if (!ReadDrawRecord(round, &record)) return false;
-    char numbers[64];
-    const auto& n = record.numbers;
-    std::snprintf(numbers, sizeof numbers, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1],
-                  n.numbers[2], n.numbers[3], n.numbers[4], n.numbers[5], n.bonus);
-    if (!SetSetting(u"CurRound", static_cast<DWORD>(record.round)) ||
-        !SetSetting(u"CurLottoNumber", platform::FromUtf8(numbers)) ||
-        !SetSetting(u"CurLotteryDate", FixedText(record.date)))
-        return false;
+    if (!ReadDrawRecord(round, &record) || !WriteRoundSettings(record)) return false;
     ORVEK_LOG(LOG_PROGRESS, u"레지스트리업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
 
-void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink) {
-    CLottoDataUpdater updater;
-    if (!updater.EnsureDataFolder() || !updater.DeleteTempInfoFiles()) {
-        sink->PostNotice(UpdateNoticeFailure, std::u16string());
-        return;
+namespace {
+
+// A connection's page files go once the round has used them; the folder itself is
+// emptied when the whole fetch ends, because other connections are still using it.
+void DeletePageFiles(int connection) {
+    ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리를 시작합니다.\n");
+    for (bool store : {false, true}) {
+        const std::u16string path = PageFilePath(store, connection);
+        if (KB_IsFileExist(path.c_str()) && !KB_DeleteFile(path.c_str(), 1)) {
+            ORVEK_LOG(LOG_ERROR, u"임시폴더삭제에 실패했습니다.[폴더경로:%s]\n", path.c_str());
+            return;
+        }
     }
+    ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리가 정상적으로 종료되었습니다.\n");
+}
+
+}  // namespace
+
+bool CLottoDataUpdater::FetchRound(int round, int connection, FetchedRound* out) const {
+    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
+    out->hasDetail = false;
+    if (ResultSetup(round, &out->record, connection) != DownloadOk) {
+        DeletePageFiles(connection);
+        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+        return false;
+    }
+    if (round >= FirstDetailRound) {
+        const int storeCount = PageTextToInt(FixedText(out->record.tiers[0].winners));
+        if (StoreSetup(round, storeCount, &out->detail, connection) != DownloadOk) {
+            DeletePageFiles(connection);
+            ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+            return false;
+        }
+        out->hasDetail = true;
+    }
+    DeletePageFiles(connection);
+    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
+    return true;
+}
+
+bool CLottoDataUpdater::AppendRound(const FetchedRound& fetched) {
+    std::uint8_t bytes[kDrawDetailRecordSize];
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
+    SerializeStatisticsInfo(fetched.record.numbers, bytes);
+    bool ok = AppendToTempFile(DataPathStatisticsTemp, bytes, kStatisticsInfoSize);
+    if (ok) {
+        SerializeDrawRecord(fetched.record, bytes);
+        ok = AppendToTempFile(DataPathInfoTemp, bytes, kDrawRecordSize);
+    }
+    if (ok && fetched.hasDetail) {
+        SerializeDrawDetailRecord(fetched.detail, bytes);
+        ok = AppendToTempFile(DataPathDetailTemp, bytes, kDrawDetailRecordSize);
+    }
+    if (!ok) {
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
+        return false;
+    }
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
+    return true;
+}
+
+int UpdateConnectionCount() {
+    if (const char* v = std::getenv("ORVEK_UPDATE_CONNECTIONS"); v && *v) {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == '\0' && n >= 1 && n <= 8) return static_cast<int>(n);
+    }
+    return 6;
+}
+
+namespace {
+
+// The connections of a fetch: each takes the next round nobody has taken yet, as long as
+// it is at most `window` rounds ahead of the one the worker is at, and keeps one HTTP
+// connection (the transfer layer keeps one per thread) and its own page files.
+class RoundFetcher {
+public:
+    RoundFetcher(const CLottoDataUpdater& updater, int first, int last, int connections, const StopFlag& stop)
+        : updater_(updater), next_(first), last_(last), window_(connections), stop_(stop), current_(first) {
+        for (int k = 0; k < connections; ++k) threads_.emplace_back([this, k] { Connection(k); });
+    }
+    ~RoundFetcher() { Shutdown(); }
+
+    // Waits for `round` (the worker's current one); false when fetching it failed.
+    bool Take(int round, CLottoDataUpdater::FetchedRound* out) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        current_ = round;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return done_.count(round) != 0; });
+        Slot slot = std::move(done_[round]);
+        done_.erase(round);
+        if (slot.ok) *out = slot.fetched;
+        return slot.ok;
+    }
+
+    // The connections finish the page under way and end.
+    void Shutdown() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+    }
+
+private:
+    struct Slot {
+        bool ok = false;
+        CLottoDataUpdater::FetchedRound fetched;
+    };
+
+    void Connection(int k) {
+        for (;;) {
+            int round = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                // Nothing past a failed round is of use, nor past the round under way once
+                // a stop is asked for (that one is still needed).
+                changed_.wait(lock, [&] {
+                    return quit_ || next_ > last_ || next_ > failedAt_ ||
+                           (next_ < current_ + window_ && (!stop_.IsSet() || next_ <= current_));
+                });
+                if (quit_ || next_ > last_ || next_ > failedAt_) return;
+                round = next_++;
+            }
+            Slot slot;
+            slot.ok = updater_.FetchRound(round, k, &slot.fetched);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!slot.ok && round < failedAt_) failedAt_ = round;
+                done_[round] = std::move(slot);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const CLottoDataUpdater& updater_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int next_;
+    const int last_;
+    const int window_;
+    const StopFlag& stop_;
+    int current_;
+    int failedAt_ = 1 << 30;
+    bool quit_ = false;
+    std::map<int, Slot> done_;
+    std::vector<std::thread> threads_;
+};
+
+void RunSequentialWorker(CLottoDataUpdater& updater, int first, int last, IUpdateNoticeSink* sink,
+                         const StopFlag& stop) {
     for (int round = first + 1; round <= last; ++round) {
-        if (g_updateStopFlag.load() != 0) {
+        if (stop.IsSet()) {
             sink->PostNotice(UpdateNoticeStop, std::u16string());
             return;
         }
@@ -295,9 +456,51 @@ void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink) {
     sink->PostNotice(UpdateNoticeDone, std::u16string());
 }
 
-void UpdateWorkerThread::Start(int first, int last, IUpdateNoticeSink* sink) {
+}  // namespace
+
+void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop, int connections) {
+    CLottoDataUpdater updater;
+    if (!updater.EnsureDataFolder() || !updater.DeleteTempInfoFiles()) {
+        sink->PostNotice(UpdateNoticeFailure, std::u16string());
+        return;
+    }
+    connections = std::max(1, std::min(connections, std::min(8, last - first)));
+    if (connections == 1) {
+        RunSequentialWorker(updater, first, last, sink, stop);
+        return;
+    }
+    // Pages left by a process killed earlier must not be read as this fetch's.
+    updater.EmptyTempFolder();
+    UpdateNotice end = UpdateNoticeDone;
+    {
+        RoundFetcher fetcher(updater, first + 1, last, connections, stop);
+        for (int round = first + 1; round <= last; ++round) {
+            if (stop.IsSet()) {
+                end = UpdateNoticeStop;
+                break;
+            }
+            sink->PostNotice(UpdateNoticeStep, std::u16string());
+            sink->PostNotice(UpdateNoticeText, Format("제 %03d 회차의 정보를 업데이트 중...", round));
+            sink->PostNotice(UpdateNoticeStep, std::u16string());
+            CLottoDataUpdater::FetchedRound fetched;
+            if (!fetcher.Take(round, &fetched) || !updater.AppendRound(fetched)) {
+                end = UpdateNoticeFailure;
+                break;
+            }
+            sink->PostNotice(UpdateNoticeStep, std::u16string());
+        }
+        fetcher.Shutdown();
+    }
+    // Every connection has ended: nothing is left in the folder afterwards.
+    updater.EmptyTempFolder();
+    sink->PostNotice(end, std::u16string());
+}
+
+void UpdateWorkerThread::Start(int first, int last, IUpdateNoticeSink* sink, int connections) {
     Join();
-    thread_ = std::thread([=] { RunUpdateWorker(first, last, sink); });
+    stop_.Clear();
+    thread_ =
+        std::thread([this, first, last, sink, connections] { RunUpdateWorker(first, last, sink, stop_, connections); });
 }
 
 void UpdateWorkerThread::Join() {
@@ -306,14 +509,12 @@ void UpdateWorkerThread::Join() {
 
 std::u16string CheckResultText(CheckResult result, int newest, int device, const std::u16string& lotteryDate) {
     switch (result) {
-        case CheckNewRounds:
-            if (newest - device > 1) return Format("%d ~ %d회차의 정보를 업데이트 할 수 있습니다.", device + 1, newest);
-            return Format("%d회차의 정보를 업데이트 할 수 있습니다.", newest);
-        case CheckUpToDate:
-            return u"이미 최신정보로 업데이트되어 있습니다.\r\n" + lotteryDate + u" " + Format("%d회차", newest);
-        case CheckNoConnection:
-            return u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.";
-        default:
-            return u"업데이트정보를 확인할 수 없습니다.";
+    case CheckNewRounds:
+        if (newest - device > 1) return Format("%d ~ %d회차의 정보를 업데이트 할 수 있습니다.", device + 1, newest);
+        return Format("%d회차의 정보를 업데이트 할 수 있습니다.", newest);
+    case CheckUpToDate:
+        return u"이미 최신정보로 업데이트되어 있습니다.\r\n" + lotteryDate + u" " + Format("%d회차", newest);
+    case CheckNoConnection: return u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.";
+    default: return u"업데이트정보를 확인할 수 없습니다.";
     }
 }

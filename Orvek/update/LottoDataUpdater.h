@@ -3,37 +3,31 @@
 // temporary files on a worker thread, then append them to the history and record the new
 // newest round.
 //
-// How a front end drives it (the update screen, orvek-cli and the tests do the same):
-//   CLottoDataUpdater updater;                    // reads the update options
-//   int newest, device;
-//   if (updater.CheckUpdate(&newest, &device) == CheckNewRounds) {
-//       g_updateStopFlag = 0;
-//       UpdateWorkerThread worker;                // or RunUpdateWorker on a thread of one's own
-//       worker.Start(device, newest, &sink);      // sink turns notices into messages
-//       ... wait for the done / failure / stop notice, then worker.Join() ...
-//       on done:     updater.FileUpdate() && updater.SettingsUpdate(newest);
-//       otherwise:   updater.DeleteTempInfoFiles();
-//   }
-// Setting g_updateStopFlag to non-zero makes the worker end before its next round with the
-// stop notice; the round under way is finished first.
+// The whole update after a successful fetch (files, settings, usage notice, winning check,
+// lucky number, "LstRndLN") is one procedure in update/UpdateSequence.h; every front end
+// calls it. The worker below does the fetching, with its own stop flag: set, the worker
+// ends before its next round with the stop notice (the round under way is finished first).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "base/StopFlag.h"
 #include "platform/WinTypes.h"
 #include "store/DrawFiles.h"
 #include "store/DrawRecords.h"
+#include "store/FixedRecordFile.h"
 #include "update/Download.h"
 
 struct UpdateOptions {
-    DWORD serverIndex;          // "UpdateServer": 0 results site, 1 update server
-    DWORD method;               // "UpdateMethod": 0 automatic, 1 manual
+    DWORD serverIndex;            // "UpdateServer": 0 results site, 1 update server
+    DWORD method;                 // "UpdateMethod": 0 automatic, 1 manual
     char16_t nextUpdateDate[16];  // "NextUpdateDate"
 };
 
 enum CheckResult : int {
-    CheckNewRounds = 1,    // the source offers newer rounds than the device holds
+    CheckNewRounds = 1,  // the source offers newer rounds than the device holds
     CheckUpToDate = 2,
     CheckNoConnection = 3,
     CheckFailed = 4,
@@ -55,9 +49,6 @@ public:
     virtual void PostNotice(UpdateNotice notice, const std::u16string& text) = 0;
 };
 
-// Set by the progress dialog (stop button, closing); read by the worker before each round.
-extern std::atomic<std::int32_t> g_updateStopFlag;
-
 class CLottoDataUpdater {
 public:
     CLottoDataUpdater();  // reads the options from "\SOFTWARE\Kestrun\Orvek\Update"
@@ -68,14 +59,27 @@ public:
     bool EnsureDataFolder();
     bool DeleteTempInfoFiles();
 
-    // Round 0 = the newest-result page.
-    DownloadResult ResultSetup(int round, DrawRecord* record);
-    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record);
+    // Round 0 = the newest-result page. `connection` picks the page files (see
+    // PageFilePath); these only read the options, so connections may call them at once.
+    DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0) const;
+    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0) const;
     DownloadResult GetNewestRound(int* newest);
     CheckResult CheckUpdate(int* newest, int* device);
 
     // Fetches one round (and from round 262 on its stores) into the temporary info files.
     bool UpdateRound(int round);
+
+    // The same in two halves, for rounds fetched over several connections at once:
+    // FetchRound downloads and parses the pages through the connection's own page files
+    // (deleted again on every exit) and may run on any thread; AppendRound appends the
+    // records to the temporary info files, in round order, on the worker.
+    struct FetchedRound {
+        DrawRecord record{};
+        bool hasDetail = false;
+        DrawDetailRecord detail{};
+    };
+    bool FetchRound(int round, int connection, FetchedRound* out) const;
+    bool AppendRound(const FetchedRound& fetched);
 
     // Appends the temporary info files to the history, all or nothing, and records the
     // newest round (see update/HistoryCommit.h).
@@ -85,23 +89,43 @@ public:
 
 private:
     bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
+    // The temporary info files stay open from their first append until they are deleted
+    // or committed, or the updater ends: one open per update instead of one per record.
+    // Every append is flushed, so the files hold what they always held at every moment.
+    void CloseTempInfoFiles();
 
     UpdateOptions options_{};
+    std::unique_ptr<CFixedRecordFile> tempFiles_[3];  // stcs.tmp, info.tmp, infod.tmp
 };
 
-// The worker: fetches rounds first + 1 to last, posting its notices to the sink. Runs on
-// whatever thread calls it.
-void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink);
+// Connections an update fetches over: "ORVEK_UPDATE_CONNECTIONS" (1 to 8) when set, else 6.
+int UpdateConnectionCount();
 
-// RunUpdateWorker on a thread of normal priority. Join before the sink goes away.
+// The worker: fetches rounds first + 1 to last, posting its notices to the sink; `stop` is
+// read before each round. Runs on whatever thread calls it. With more than one connection
+// the next rounds are fetched at the same time (at most `connections` rounds ahead of the
+// one under way), while the notices, the bar and the temporary info files still follow the
+// rounds one by one, in order; a stop or failure ends after the round under way, and the
+// rounds fetched ahead are dropped.
+void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop,
+                     int connections = UpdateConnectionCount());
+
+// RunUpdateWorker on a thread of normal priority, with the job's own stop flag (cleared by
+// Start). Join before the sink goes away.
 class UpdateWorkerThread {
 public:
-    ~UpdateWorkerThread() { Join(); }
-    void Start(int first, int last, IUpdateNoticeSink* sink);
+    ~UpdateWorkerThread() {
+        RequestStop();
+        Join();
+    }
+    void Start(int first, int last, IUpdateNoticeSink* sink, int connections = UpdateConnectionCount());
+    // Any thread (also a signal handler): the worker ends before its next round.
+    void RequestStop() { stop_.Set(); }
     void Join();
     bool Running() const { return thread_.joinable(); }
 
 private:
+    StopFlag stop_;
     std::thread thread_;
 };
 

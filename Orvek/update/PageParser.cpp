@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ constexpr std::u16string_view kStoreKind = u"<td class=\"tel\">";
 constexpr std::u16string_view kStoreAddress = u"<td class=\"adr\">";
 constexpr std::u16string_view kCellEnd = u"</td>";
 
-static_assert(kRoundStart.size() == 31 && kRoundEnd.size() == 20 && kDateStart.size() == 18 &&
-              kDateEnd.size() == 9 && kBall.size() == 16 && kTierStart.size() == 12 &&
-              kRightCell.size() == 19 && kStoreName.size() == 16 && kCellEnd.size() == 5);
+static_assert(kRoundStart.size() == 31 && kRoundEnd.size() == 20 && kDateStart.size() == 18 && kDateEnd.size() == 9 &&
+              kBall.size() == 16 && kTierStart.size() == 12 && kRightCell.size() == 19 && kStoreName.size() == 16 &&
+              kCellEnd.size() == 5);
 
 // The parser's current text: markers are searched from its start, and advancing makes the
 // text after a marker's first occurrence the new current text.
@@ -118,6 +118,32 @@ bool ConvertPageFile(const std::u16string& path, std::u16string* text) {
     return true;
 }
 
+bool ConvertPageBytes(std::string_view bytes, std::u16string* text) {
+    text->clear();
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리를 시작합니다.\n");
+    const std::size_t size = bytes.size();
+    const int bufferSize = size >= static_cast<std::size_t>(INT_MAX) ? -1 : static_cast<int>(size) + 1;
+    char* buffer = bufferSize > 0 ? KB_GetMemoryC(bufferSize) : nullptr;
+    if (!buffer) {
+        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize);
+        return false;
+    }
+    // As read from the file: the text ends at the first zero byte.
+    if (size > 0) std::memcpy(buffer, bytes.data(), size);
+    buffer[size] = 0;
+    WCHAR* wide = KB_ConvAnsiToUnicode(buffer);
+    if (!wide) {
+        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize * 2);
+        KB_FreeMemoryC(buffer);
+        return false;
+    }
+    text->assign(wide);
+    KB_FreeMemoryC(wide);
+    KB_FreeMemoryC(buffer);
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리가 정상적으로 종료되었습니다.\n");
+    return true;
+}
+
 bool ParseResultPage(std::u16string_view page, DrawRecord* record) {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 분석처리를 시작합니다.\n");
@@ -166,10 +192,17 @@ bool ParseStorePage(std::u16string_view page, int storeCount, DrawDetailRecord* 
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 분석처리를 시작합니다.\n");
     Cursor cur(page);
     std::u16string_view value;
-    const int count = storeCount < 0 ? 0 : storeCount > static_cast<int>(kStoreEntryCount) ? static_cast<int>(kStoreEntryCount) : storeCount;
+    const int count = storeCount < 0                                    ? 0
+                      : storeCount > static_cast<int>(kStoreEntryCount) ? static_cast<int>(kStoreEntryCount)
+                                                                        : storeCount;
+    // An empty page is no store page at all (a failed or cut-off download).
+    if (page.empty()) return false;
     for (int i = 0; i < count; ++i) {
         StoreEntry& e = record->entries[i];
-        if (!cur.Advance(kStoreName) || !cur.Before(kCellEnd, &value)) return false;
+        // The published lists are sometimes shorter than the winner count: the stores found
+        // are kept, or the update would fail at that round for ever.
+        if (!cur.Advance(kStoreName)) break;
+        if (!cur.Before(kCellEnd, &value)) return false;
         SetFixedText(e.name, value);
         if (!cur.Advance(kStoreKind) || !cur.Before(kCellEnd, &value)) return false;
         SetFixedText(e.kind, value);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "BuildSettings.h"
+#include "base/NumberText.h"
 #include "platform/BuildConfig.h"
 #include "platform/CodePage.h"
 
@@ -20,12 +21,6 @@ std::u16string Base(int source) {
     return platform::FromUtf8(base);
 }
 
-std::u16string Number(int n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", n);
-    return platform::FromUtf8(buf);
-}
-
 }  // namespace
 
 std::u16string GetSourceBaseAddress(int source) {
@@ -38,17 +33,17 @@ std::u16string BuildResultPageUrl(int round, int source) {
     const std::u16string base = GetSourceBaseAddress(source);
     if (source == UpdateSourceUpdateServer) {
         if (round == 0) return base + u"/Orvek/Update/last.htm";
-        return base + u"/Orvek/Update/" + Number(round) + u"/" + Number(round) + u".htm";
+        return base + u"/Orvek/Update/" + DecimalText(round) + u"/" + DecimalText(round) + u".htm";
     }
     if (round == 0) return base + u"/Confirm/number.asp";
-    return base + u"/Confirm/number.asp?sltSeq=" + Number(round);
+    return base + u"/Confirm/number.asp?sltSeq=" + DecimalText(round);
 }
 
 std::u16string BuildStorePageUrl(int round, int source) {
     const std::u16string base = GetSourceBaseAddress(source);
     if (source == UpdateSourceUpdateServer)
-        return base + u"/Orvek/Update/" + Number(round) + u"/" + Number(round) + u"s.htm";
-    return base + u"/Confirm/guide_top_store.asp?POS=0&sltDRWNO=" + Number(round);
+        return base + u"/Orvek/Update/" + DecimalText(round) + u"/" + DecimalText(round) + u"s.htm";
+    return base + u"/Confirm/guide_top_store.asp?POS=0&sltDRWNO=" + DecimalText(round);
 }
 
 std::u16string EncodeQueryValue(const std::u16string& value) {
@@ -56,10 +51,9 @@ std::u16string EncodeQueryValue(const std::u16string& value) {
     const std::string bytes = platform::ToUtf8(value);
     std::u16string out;
     for (unsigned char c : bytes) {
-        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '~' || c == '!' || c == '$' ||
-                          c == '\'' || c == '(' || c == ')' || c == '*' || c == ',' || c == '/' ||
-                          c == ':' || c == '?' || c == '@';
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.' || c == '~' || c == '!' || c == '$' || c == '\'' || c == '(' ||
+                          c == ')' || c == '*' || c == ',' || c == '/' || c == ':' || c == '?' || c == '@';
         if (keep) {
             out.push_back(static_cast<char16_t>(c));
         } else {

@@ -4,8 +4,8 @@
 #include <string>
 
 enum UpdateSource : int {
-    UpdateSourceResultsSite = 0,  // "제1서버(권장)"
-    UpdateSourceUpdateServer = 1, // "제2서버"
+    UpdateSourceResultsSite = 0,   // "제1서버(권장)"
+    UpdateSourceUpdateServer = 1,  // "제2서버"
 };
 
 // Base address of a source (scheme, host, port, no trailing slash). Built in, with an

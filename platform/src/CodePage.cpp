@@ -39,6 +39,110 @@ Converter& FromCp949() {
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// True when the converter, run again over [begin, end) alone, consumes all of it and still
+// reports an invalid sequence: it had swallowed the bad bytes instead of stopping at them
+// (glibc's CP949 does this for A2 E8, for example).
+bool SwallowedBadSequence(Converter& conv, const char* begin, const char* end) {
+    conv.reset();
+    std::vector<char> span(begin, end);
+    char* in = span.data();
+    size_t inLeft = span.size();
+    char scratch[512];
+    for (;;) {
+        char* o = scratch;
+        size_t oLeft = sizeof scratch;
+        const size_t r = iconv(conv.get(), &in, &inLeft, &o, &oLeft);
+        if (r != static_cast<size_t>(-1)) return false;
+        if (errno == E2BIG && o != scratch) continue;
+        const bool swallowed = errno == EILSEQ && inLeft == 0;
+        conv.reset();
+        return swallowed;
+    }
+}
+
+// Runs the whole input through the converter, handing every converted piece to `emit` and
+// every offending sequence to `bad` (one call each). Each iconv return is handled without
+// ever stepping past the input:
+// - E2BIG: the output buffer is full; flush and go on.
+// - EINVAL (a sequence cut off at the end) and EILSEQ with the input left where the bad
+//   sequence starts: skip `skip(in, left)` bytes of it, never more than are left.
+// - EILSEQ after the converter has already consumed the bad sequence: nothing is skipped.
+template <typename Emit, typename Bad, typename Skip>
+void RunConverter(Converter& conv, char* in, size_t inLeft, Emit emit, Bad bad, Skip skip) {
+    char buf[512];
+    while (inLeft > 0) {
+        char* const start = in;
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        const size_t r = iconv(conv.get(), &in, &inLeft, &o, &oLeft);
+        const int err = r == static_cast<size_t>(-1) ? errno : 0;
+        emit(buf, o);
+        if (!err) continue;
+        if (err == E2BIG && o != buf) continue;
+        if (err == EILSEQ || err == EINVAL) {
+            bad();
+            if (!(err == EILSEQ && in != start && SwallowedBadSequence(conv, start, in))) {
+                size_t n = inLeft == 0 ? 0 : skip(in, inLeft);
+                if (n == 0 && inLeft > 0) n = 1;
+                if (n > inLeft) n = inLeft;
+                in += n;
+                inLeft -= n;
+            }
+            conv.reset();
+            continue;
+        }
+        // Anything else (the converter itself failed): the rest cannot be converted.
+        bad();
+        break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Code page 949 holds ASCII unchanged, and an ASCII unit is always a character of its own
+// in UTF-16, so ASCII goes straight across and only the runs between go through the
+// converter (pages and records are mostly ASCII).
+void WideRunToAnsi(Converter& conv, std::u16string_view text, std::string& out) {
+    conv.reset();
+    std::vector<char> le;
+    le.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        le.push_back(static_cast<char>(c & 0xFF));
+        le.push_back(static_cast<char>(c >> 8));
+    }
+    // Unconvertible or broken unit(s): one '?' per character, skipping a whole surrogate
+    // pair when there is one.
+    auto skip = [](const char* in, size_t left) -> size_t {
+        if (left >= 4) {
+            const char16_t first =
+                static_cast<char16_t>(static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8));
+            const char16_t second =
+                static_cast<char16_t>(static_cast<unsigned char>(in[2]) | (static_cast<unsigned char>(in[3]) << 8));
+            if (IsHighSurrogate(first) && IsLowSurrogate(second)) return 4;
+        }
+        return 2;
+    };
+    RunConverter(
+        conv, le.data(), le.size(), [&](const char* b, const char* e) { out.append(b, static_cast<size_t>(e - b)); },
+        [&] { out.push_back('?'); }, skip);
+}
+
+void AnsiRunToWide(Converter& conv, std::string_view bytes, std::u16string& out) {
+    conv.reset();
+    std::string copy(bytes);
+    // An invalid or truncated byte sequence: one '?' per offending byte.
+    RunConverter(
+        conv, copy.data(), copy.size(),
+        [&](const char* b, const char* e) {
+            for (const char* p = b; p + 1 < e; p += 2)
+                out.push_back(
+                    static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8)));
+        },
+        [&] { out.push_back(u'?'); }, [](const char*, size_t) -> size_t { return 1; });
+}
+
 }  // namespace
 
 std::string WideToAnsi(std::u16string_view text) {
@@ -49,39 +153,17 @@ std::string WideToAnsi(std::u16string_view text) {
         for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
         return out;
     }
-    conv.reset();
-    std::vector<char> le;
-    le.reserve(text.size() * 2);
-    for (char16_t c : text) {
-        le.push_back(static_cast<char>(c & 0xFF));
-        le.push_back(static_cast<char>(c >> 8));
-    }
-    char* in = le.data();
-    size_t inLeft = le.size();
-    char buf[256];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        size_t r = iconv(conv.get(), &in, &inLeft, &o, &oLeft);
-        out.append(buf, static_cast<size_t>(o - buf));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // Unconvertible or broken unit(s): one '?' per character, skipping a whole
-            // surrogate pair when there is one.
-            out.push_back('?');
-            size_t skip = 2;
-            if (inLeft >= 4) {
-                char16_t first = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
-                                                       (static_cast<unsigned char>(in[1]) << 8));
-                char16_t second = static_cast<char16_t>(static_cast<unsigned char>(in[2]) |
-                                                        (static_cast<unsigned char>(in[3]) << 8));
-                if (IsHighSurrogate(first) && IsLowSurrogate(second)) skip = 4;
-            }
-            if (skip > inLeft) skip = inLeft;
-            in += skip;
-            inLeft -= skip;
-            conv.reset();
-        }
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] < 0x80) ++j;
+        for (std::size_t k = i; k < j; ++k) out.push_back(static_cast<char>(text[k]));
+        if (j == text.size()) break;
+        std::size_t k = j;
+        while (k < text.size() && text[k] >= 0x80) ++k;
+        WideRunToAnsi(conv, text.substr(j, k - j), out);
+        i = k;
     }
     return out;
 }
@@ -93,29 +175,22 @@ std::u16string AnsiToWide(std::string_view bytes) {
         for (char c : bytes) out.push_back(static_cast<unsigned char>(c) < 0x80 ? char16_t(c) : u'?');
         return out;
     }
-    conv.reset();
-    std::string copy(bytes);
-    char* in = copy.data();
-    size_t inLeft = copy.size();
-    char buf[512];
-    auto flush = [&](const char* end) {
-        for (const char* p = buf; p + 1 < end; p += 2)
-            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                                (static_cast<unsigned char>(p[1]) << 8)));
-    };
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        size_t r = iconv(conv.get(), &in, &inLeft, &o, &oLeft);
-        flush(o);
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // An invalid or truncated byte sequence: one '?' per offending byte.
-            out.push_back(u'?');
-            ++in;
-            --inLeft;
-            conv.reset();
-        }
+    out.reserve(bytes.size());
+    auto ascii = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]) < 0x80; };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // ASCII at a character boundary is a character of its own.
+        std::size_t j = i;
+        while (j < bytes.size() && ascii(j)) ++j;
+        for (std::size_t k = i; k < j; ++k) out.push_back(static_cast<char16_t>(bytes[k]));
+        if (j == bytes.size()) break;
+        // A trail byte may be ASCII (B0 41 is one character), so the converter's run ends
+        // only before the second of two ASCII bytes in a row: the first one ends a
+        // character either way, and an ASCII byte never starts a pair.
+        std::size_t k = j + 1;
+        while (k < bytes.size() && !(ascii(k) && ascii(k - 1))) ++k;
+        AnsiRunToWide(conv, bytes.substr(j, k - j), out);
+        i = k;
     }
     return out;
 }
@@ -125,6 +200,10 @@ std::string ToUtf8(std::u16string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
+        if (cp < 0x80) {  // the common case, without the checks below
+            out.push_back(static_cast<char>(cp));
+            continue;
+        }
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             cp = 0x10000 + ((char32_t(text[i]) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
             ++i;

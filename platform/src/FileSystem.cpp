@@ -28,19 +28,19 @@ void SetError(DWORD e) { t_lastError = e; }
 
 DWORD ErrorFromErrno(int e) {
     switch (e) {
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-        case EEXIST: return ERROR_ALREADY_EXISTS;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return ERROR_ACCESS_DENIED;
-        case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
-        case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-        case EBADF: return ERROR_INVALID_HANDLE;
-        default: return ERROR_ACCESS_DENIED;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    default: return ERROR_ACCESS_DENIED;
     }
 }
 
@@ -76,7 +76,7 @@ bool StatDevicePath(const char16_t* path, std::string* native, struct stat* st) 
 }
 
 bool IsReadOnlyFile(const std::string& native) {
-    struct stat st{};
+    struct stat st {};
     return StatPath(native, &st) && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode);
 }
 
@@ -190,14 +190,14 @@ DWORD GetLastError() { return t_lastError; }
 
 DWORD GetFileAttributes(const char16_t* path) {
     std::string native;
-    struct stat st{};
+    struct stat st {};
     if (!StatDevicePath(path, &native, &st)) return INVALID_FILE_ATTRIBUTES;
     return AttributesFromStat(st);
 }
 
 BOOL SetFileAttributes(const char16_t* path, DWORD attributes) {
     std::string native;
-    struct stat st{};
+    struct stat st {};
     if (!StatDevicePath(path, &native, &st)) return FALSE;
     mode_t mode = st.st_mode & 07777;
     if (attributes & FILE_ATTRIBUTE_READONLY) {
@@ -221,17 +221,23 @@ HANDLE CreateFile(const char16_t* path, DWORD access, DWORD disposition, DWORD f
     int oflags = O_CLOEXEC;
     bool wantWrite = (access & GENERIC_WRITE) != 0;
     switch (disposition) {
-        case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; wantWrite = true; break;
-        case OPEN_EXISTING: break;
-        case OPEN_ALWAYS: oflags |= O_CREAT; break;
-        case TRUNCATE_EXISTING: oflags |= O_TRUNC; wantWrite = true; break;
-        default: SetError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    case CREATE_NEW: oflags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS:
+        oflags |= O_CREAT | O_TRUNC;
+        wantWrite = true;
+        break;
+    case OPEN_EXISTING: break;
+    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+        oflags |= O_TRUNC;
+        wantWrite = true;
+        break;
+    default: SetError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
     bool wantRead = (access & GENERIC_READ) != 0 || !wantWrite;
     oflags |= wantWrite ? (wantRead ? O_RDWR : O_WRONLY) : O_RDONLY;
 
-    struct stat st{};
+    struct stat st {};
     bool exists = StatPath(native, &st);
     if (exists && S_ISDIR(st.st_mode)) {
         SetError(ERROR_ACCESS_DENIED);
@@ -251,7 +257,7 @@ HANDLE CreateFile(const char16_t* path, DWORD access, DWORD disposition, DWORD f
         if (errno == ENOENT) {
             // A missing folder on the way is a path error, a missing file a file error.
             std::string parent = native.substr(0, native.find_last_of('/'));
-            struct stat pst{};
+            struct stat pst {};
             SetError(parent.empty() || StatPath(parent, &pst) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         } else {
             SetErrorFromErrno();
@@ -357,7 +363,7 @@ BOOL RemoveDirectory(const char16_t* path) {
 
 BOOL DeleteFile(const char16_t* path) {
     std::string native;
-    struct stat st{};
+    struct stat st {};
     if (!StatDevicePath(path, &native, &st)) return FALSE;
     if (S_ISDIR(st.st_mode) || IsReadOnlyMode(st.st_mode)) {
         SetError(ERROR_ACCESS_DENIED);
@@ -377,7 +383,7 @@ BOOL CopyFile(const char16_t* from, const char16_t* to, BOOL failIfExists) {
     }
     std::string src = ToNativePath(from);
     std::string dst = ToNativePath(to);
-    struct stat sst{};
+    struct stat sst {};
     if (!StatPath(src, &sst)) {
         SetErrorFromErrno();
         return FALSE;
@@ -386,7 +392,7 @@ BOOL CopyFile(const char16_t* from, const char16_t* to, BOOL failIfExists) {
         SetError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    struct stat dst_st{};
+    struct stat dst_st {};
     if (StatPath(dst, &dst_st)) {
         if (failIfExists) {
             SetError(ERROR_FILE_EXISTS);
@@ -472,9 +478,10 @@ HANDLE FindFirstFile(const char16_t* pattern, FindData* out) {
     }
     std::u16string_view full(pattern);
     size_t slash = full.find_last_of(u'\\');
-    std::u16string folder = slash == std::u16string_view::npos ? std::u16string() : std::u16string(full.substr(0, slash));
+    std::u16string folder =
+        slash == std::u16string_view::npos ? std::u16string() : std::u16string(full.substr(0, slash));
     std::u16string mask(slash == std::u16string_view::npos ? full : full.substr(slash + 1));
-    if (mask == u"*.*") mask = u"*";  // the platform's "everything", also names without a dot
+    if (mask == u"*.*") mask.resize(1);  // "*": the platform's "everything", also names without a dot
     std::string nativeFolder = folder.empty() ? std::string("/") : ToNativePath(folder);
     DIR* dir = ::opendir(nativeFolder.c_str());
     if (!dir) {
@@ -486,7 +493,7 @@ HANDLE FindFirstFile(const char16_t* pattern, FindData* out) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         std::u16string name = FromUtf8(e->d_name);
         if (!Match(mask, name)) continue;
-        struct stat st{};
+        struct stat st {};
         std::string child = nativeFolder;
         if (child.empty() || child.back() != '/') child += '/';
         child += e->d_name;
@@ -539,7 +546,7 @@ BOOL GetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller, std
         SetError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    struct statvfs vs{};
+    struct statvfs vs {};
     if (::statvfs(ToNativePath(folder).c_str(), &vs) != 0) {
         SetErrorFromErrno();
         return FALSE;
@@ -549,45 +556,53 @@ BOOL GetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller, std
     return TRUE;
 }
 
-bool WriteFileAtomically(const std::u16string& devicePath, const void* data, std::size_t size) {
-    if (devicePath.empty() || (!data && size > 0)) return false;
-    std::string target = ToNativePath(devicePath);
-    if (IsReadOnlyFile(target)) {
-        SetError(ERROR_ACCESS_DENIED);
-        return false;
+ReplaceResult ReplaceFileDurably(const std::string& nativePath, FilePieces pieces, const ReplaceOptions& options) {
+    ReplaceResult result;
+    if (nativePath.empty()) {
+        SetError(ERROR_INVALID_PARAMETER);
+        return result;
     }
-    std::string tmpl = target + ".new-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    if (IsReadOnlyFile(nativePath)) {
+        SetError(ERROR_ACCESS_DENIED);
+        return result;
+    }
+    const std::string fresh = nativePath + (options.newSuffix ? options.newSuffix : ".new");
+    struct stat old {};
+    const bool replacing = StatPath(nativePath, &old);
+    // Until it holds everything the new file is readable by its owner only: it may be the
+    // plaintext of an encrypted file.
+    int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, replacing ? 0600 : 0644);
     if (fd < 0) {
         SetErrorFromErrno();
-        return false;
+        return result;
     }
-    bool ok = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    result.newFileOpened = true;
+    bool ok = true;
+    for (const auto& [data, length] : pieces)
+        if (ok && length > 0) ok = data && WriteAll(fd, static_cast<const char*>(data), length);
+    if (ok && replacing) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok && options.durable) ok = ::fsync(fd) == 0;
     if (!ok) SetErrorFromErrno();
-    struct stat st{};
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    mode_t mode = StatPath(target, &st) ? (st.st_mode & 07777) : 0644;
-    if (ok && ::fchmod(fd, mode) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0 && ok) {
         SetErrorFromErrno();
         ok = false;
     }
-    if (!ok) ::unlink(tmpl.c_str());
-    return ok;
-}
-
-bool WriteNewFileDurably(const std::string& nativePath,
-                         std::initializer_list<std::pair<const void*, std::size_t>> pieces) {
-    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (const auto& [data, length] : pieces)
-        if (ok) ok = WriteAll(fd, static_cast<const char*>(data), length);
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) ::unlink(nativePath.c_str());
-    return ok;
+    if (ok && options.beforeRename && !options.beforeRename(fresh)) ok = false;
+    if (ok && options.stageOnly) {
+        result.replaced = true;
+        return result;
+    }
+    if (ok && ::rename(fresh.c_str(), nativePath.c_str()) != 0) {
+        SetErrorFromErrno();
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(fresh.c_str());
+        return result;
+    }
+    if (options.durable) SyncFolderOf(nativePath);
+    result.replaced = true;
+    return result;
 }
 
 void SyncFolderOf(const std::string& nativePath) {

@@ -6,7 +6,11 @@
 // thread. The length cap bounds that memory.
 #include "platform/Http.h"
 
+// Only the declarations: the library itself is loaded when the first request is made,
+// so a program that never goes online does not map it and everything it pulls in.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -53,9 +57,7 @@ std::mutex g_limitsMutex;
 bool g_limitsSet = false;
 HttpLimits g_limits;
 
-bool IsValid(HINTERNET h) {
-    return h != nullptr && h != INVALID_HANDLE_VALUE;
-}
+bool IsValid(HINTERNET h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 HttpRoot* AsRoot(HINTERNET h) {
     if (!IsValid(h)) return nullptr;
@@ -118,7 +120,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         r->announced = 0;
         r->overCap = false;
         std::size_t sp = line.find(' ');
-        r->status = sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1)).c_str(), nullptr, 10);
+        r->status =
+            sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1)).c_str(), nullptr, 10);
         return n;
     }
     std::string trimmed = Trim(line);
@@ -162,25 +165,131 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-void EnsureCurlGlobal() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl entry points we use, resolved once from the shared library.
+struct CurlApi {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_share_init) share_init = nullptr;
+    decltype(&::curl_share_setopt) share_setopt = nullptr;
+    decltype(&::curl_share_cleanup) share_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    bool multiUsable = false;
+    bool loaded = false;
+};
+
+CurlApi& Curl() {
+    static CurlApi api;
+    return api;
 }
 
-// One transfer handle per thread, reset before every request. Requests stay independent
-// (no option, header or cookie carries over), but an idle keep-alive connection to the
-// same server is used again, as the device's own internet library does.
-struct ThreadCurl {
-    CURL* handle = nullptr;
-    ~ThreadCurl() {
-        if (handle) curl_easy_cleanup(handle);
+template <class F>
+bool Resolve(void* library, const char* name, F* out) {
+    *out = reinterpret_cast<F>(dlsym(library, name));
+    return *out != nullptr;
+}
+
+// Loads libcurl and initialises it, once per process; false when it cannot be loaded
+// (every request then fails as if the server could not be reached).
+bool EnsureCurlGlobal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return;
+        CurlApi& c = Curl();
+        const bool all =
+            Resolve(lib, "curl_global_init", &c.global_init) && Resolve(lib, "curl_easy_init", &c.easy_init) &&
+            Resolve(lib, "curl_easy_setopt", &c.easy_setopt) && Resolve(lib, "curl_easy_perform", &c.easy_perform) &&
+            Resolve(lib, "curl_easy_cleanup", &c.easy_cleanup) && Resolve(lib, "curl_share_init", &c.share_init) &&
+            Resolve(lib, "curl_share_setopt", &c.share_setopt) &&
+            Resolve(lib, "curl_share_cleanup", &c.share_cleanup) &&
+            Resolve(lib, "curl_slist_append", &c.slist_append) &&
+            Resolve(lib, "curl_slist_free_all", &c.slist_free_all);
+        // The driver is optional: without it each transfer runs on its own.
+        c.multiUsable = Resolve(lib, "curl_multi_init", &c.multi_init) &&
+                        Resolve(lib, "curl_multi_add_handle", &c.multi_add_handle) &&
+                        Resolve(lib, "curl_multi_remove_handle", &c.multi_remove_handle) &&
+                        Resolve(lib, "curl_multi_perform", &c.multi_perform) &&
+                        Resolve(lib, "curl_multi_poll", &c.multi_poll) &&
+                        Resolve(lib, "curl_multi_cleanup", &c.multi_cleanup);
+        // The library stays loaded for the rest of the process.
+        c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+    return Curl().loaded;
+}
+
+// A new transfer handle for every request, so that nothing of an earlier answer can
+// reach the next one: libcurl keeps per-handle header state between transfers, and a
+// malformed answer (a folded first header line, headers cut off) after an earlier transfer
+// on the same handle corrupts memory inside it. Idle keep-alive connections and resolved
+// names still carry over, as with the device's own internet library, through a share
+// object per thread (used by one thread only, so it needs no locks).
+struct ThreadShare {
+    CURLSH* share = nullptr;
+    ~ThreadShare() {
+        if (share) Curl().share_cleanup(share);
     }
 };
 
-CURL* ThreadEasyHandle() {
-    thread_local ThreadCurl local;
-    if (!local.handle) local.handle = curl_easy_init();
-    return local.handle;
+// The transfer driver of the thread, made once: a transfer run on its own would make (and
+// tear down) a driver with its wake-up socket pair for every request. Only the driver is
+// kept; each request still brings its own fresh transfer handle.
+struct ThreadMulti {
+    CURLM* multi = nullptr;
+    ~ThreadMulti() {
+        if (multi) Curl().multi_cleanup(multi);
+    }
+};
+
+CURLM* ThreadTransferDriver() {
+    thread_local ThreadMulti local;
+    if (!local.multi && Curl().multiUsable) local.multi = Curl().multi_init();
+    return local.multi;
+}
+
+// Runs one transfer to its end (done, failed or timed out by its own limits).
+void PerformTransfer(CURL* curl) {
+    CURLM* multi = ThreadTransferDriver();
+    if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) {
+        Curl().easy_perform(curl);
+        return;
+    }
+    int running = 1;
+    while (running > 0) {
+        if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+    }
+    Curl().multi_remove_handle(multi, curl);
+}
+
+CURLSH* ThreadConnectionShare() {
+    thread_local ThreadShare local;
+    if (!local.share) {
+        local.share = Curl().share_init();
+        if (local.share) {
+            Curl().share_setopt(local.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+            Curl().share_setopt(local.share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        }
+    }
+    return local.share;
+}
+
+// A fresh handle on the thread's connection cache; null when libcurl cannot make one.
+CURL* NewEasyHandle() {
+    CURL* curl = Curl().easy_init();
+    if (curl) {
+        if (CURLSH* share = ThreadConnectionShare()) Curl().easy_setopt(curl, CURLOPT_SHARE, share);
+    }
+    return curl;
 }
 
 long EnvLong(const char* name, long fallback) {
@@ -225,15 +334,15 @@ void ResetHttpLimits() {
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags) {
     // Only direct access exists here; a proxy is never configured for the update.
     if (accessType != INTERNET_OPEN_TYPE_DIRECT && accessType != INTERNET_OPEN_TYPE_PRECONFIG) return nullptr;
-    EnsureCurlGlobal();
+    if (!EnsureCurlGlobal()) return nullptr;
     auto* root = new HttpRoot;
     root->magic = kRootMagic;
     if (agent) root->agent = ToUtf8(agent);
     return root;
 }
 
-HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength,
-                           DWORD flags, std::uintptr_t context) {
+HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength, DWORD flags,
+                           std::uintptr_t context) {
     HttpRoot* root = AsRoot(internet);
     if (!root || !url) return nullptr;
     const HttpLimits limits = GetHttpLimits();
@@ -243,7 +352,7 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     req->root = root;
     req->cap = limits.maxLength;
 
-    CURL* curl = ThreadEasyHandle();
+    CURL* curl = NewEasyHandle();
     if (!curl) {
         req->magic = 0;
         delete req;
@@ -252,25 +361,24 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     const std::string utf8Url = ToUtf8(url);
     // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
     // and User-Agent go out.
-    curl_slist* extra = curl_slist_append(nullptr, "Accept:");
-    curl_easy_setopt(curl, CURLOPT_URL, utf8Url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, root->agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.pageTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, req);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, req);
-    curl_easy_perform(curl);
-    // Nothing of this request may stay attached to the reused handle.
-    curl_easy_reset(curl);
-    curl_slist_free_all(extra);
+    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
+    Curl().easy_setopt(curl, CURLOPT_URL, utf8Url.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(curl, CURLOPT_USERAGENT, root->agent.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
+    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+    Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.pageTimeoutMs);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(curl, CURLOPT_HEADERDATA, req);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, req);
+    PerformTransfer(curl);
+    Curl().easy_cleanup(curl);
+    Curl().slist_free_all(extra);
 
     // The request opened when an answer arrived; what happened to the body afterwards
     // (cut short, too long, timed out) shows in the bytes that can be read.

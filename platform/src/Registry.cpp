@@ -75,7 +75,9 @@ public:
     Stmt& operator=(const Stmt&) = delete;
     bool ok() const { return ok_; }
     void bind(int i, sqlite3_int64 v) { sqlite3_bind_int64(st_, i, v); }
-    void bind(int i, const std::string& v) { sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+    void bind(int i, const std::string& v) {
+        sqlite3_bind_text(st_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
     void bindBlob(int i, const void* data, size_t size) {
         sqlite3_bind_blob(st_, i, size ? data : "", static_cast<int>(size), SQLITE_TRANSIENT);
     }
@@ -83,7 +85,8 @@ public:
     sqlite3_int64 int64(int col) { return sqlite3_column_int64(st_, col); }
     std::string text(int col) {
         const unsigned char* t = sqlite3_column_text(st_, col);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st_, col))) : std::string();
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st_, col)))
+                 : std::string();
     }
     std::vector<BYTE> blob(int col) {
         const void* b = sqlite3_column_blob(st_, col);
@@ -109,7 +112,7 @@ std::string DefaultHivePath() {
 
 sqlite3* OpenHive(const std::string& path) {
     // A write-protected hive is opened for reading only, so it is never changed.
-    struct stat st{};
+    struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     bool readOnly = exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_NOMUTEX;
@@ -142,7 +145,7 @@ sqlite3* OpenHive(const std::string& path) {
 // changes or the file was replaced.
 sqlite3* Db() {
     std::string path = HivePath();
-    struct stat st{};
+    struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (t_conn.db && t_conn.path == path && exists && st.st_dev == t_conn.dev && st.st_ino == t_conn.ino)
         return t_conn.db;
@@ -363,6 +366,46 @@ LONG RegSetValueEx(HKEY key, const char16_t* valueName, DWORD type, const BYTE* 
         s.bindBlob(4, data, size);
         return s.step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
     });
+}
+
+LONG RegSetValuesEx(HKEY key, const RegValueWrite* values, size_t count, size_t* failedIndex) {
+    if (failedIndex) *failedIndex = 0;
+    bool writable = false;
+    sqlite3_int64 id = RootId(key, &writable);
+    if (!id) return ERROR_INVALID_HANDLE;
+    if (!writable) return ERROR_ACCESS_DENIED;
+    if (count && !values) return ERROR_INVALID_PARAMETER;
+    for (size_t i = 0; i < count; ++i) {
+        if ((!values[i].data && values[i].size) || !ValueNameOk(values[i].name)) {
+            if (failedIndex) *failedIndex = i;
+            return ERROR_INVALID_PARAMETER;
+        }
+    }
+    size_t failed = count;
+    LONG rc = Transaction(true, [&](sqlite3* db) -> LONG {
+        if (!KeyRowExists(db, id)) {
+            failed = 0;
+            return ERROR_KEY_DELETED;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            Stmt s(db,
+                   "INSERT INTO \"values\"(key_id, name, type, data) VALUES(?, ?, ?, ?) "
+                   "ON CONFLICT(key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data;");
+            if (s.ok()) {
+                s.bind(1, id);
+                s.bind(2, ValueName(values[i].name));
+                s.bind(3, static_cast<sqlite3_int64>(values[i].type));
+                s.bindBlob(4, values[i].data, values[i].size);
+            }
+            if (s.step() != SQLITE_DONE) {
+                failed = i;
+                return ERROR_REGISTRY_IO_FAILED;
+            }
+        }
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS && failedIndex) *failedIndex = failed;
+    return rc;
 }
 
 LONG RegDeleteValue(HKEY key, const char16_t* valueName) {

@@ -2,10 +2,10 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,6 +52,7 @@ public:
             option->palette.setColor(QPalette::WindowText, text);
         }
     }
+
 private:
     ListCtrl* list_;
 };
@@ -138,6 +139,31 @@ int ListCtrl::InsertItem(int row, const std::u16string& text) {
     const QSignalBlocker block(this);  // inserting is not a user change
     insertTopLevelItem(row, item);
     return row;
+}
+
+void ListCtrl::AppendItems(int count, const std::function<std::u16string_view(int, int)>& cell,
+                           const std::function<LPARAM(int)>& data) {
+    if (count <= 0) return;
+    const int columns = std::max(1, columnCount());
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                                ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    QStringList texts;
+    for (int row = 0; row < count; ++row) {
+        texts.clear();
+        for (int column = 0; column < columns; ++column) {
+            const std::u16string_view text = cell(row, column);
+            texts.push_back(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        auto* item = new QTreeWidgetItem(texts);
+        item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data ? data(row) : 0));
+        item->setFlags(flags);
+        if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
+        items.push_back(item);
+    }
+    const QSignalBlocker block(this);  // adding is not a user change
+    addTopLevelItems(items);
 }
 
 bool ListCtrl::SetItemText(int row, int column, const std::u16string& text) {
@@ -379,8 +405,12 @@ void UpDownCtrl::paintEvent(QPaintEvent*) {
         const int ah = std::max(2, aw / 2);
         const QPoint c = r.center() + (down ? QPoint(1, 1) : QPoint(0, 0));
         QPolygon tri;
-        if (i == 0) tri << QPoint(c.x() - aw / 2, c.y() + ah / 2) << QPoint(c.x() + aw / 2, c.y() + ah / 2) << QPoint(c.x(), c.y() - ah / 2);
-        else tri << QPoint(c.x() - aw / 2, c.y() - ah / 2) << QPoint(c.x() + aw / 2, c.y() - ah / 2) << QPoint(c.x(), c.y() + ah / 2);
+        if (i == 0)
+            tri << QPoint(c.x() - aw / 2, c.y() + ah / 2) << QPoint(c.x() + aw / 2, c.y() + ah / 2)
+                << QPoint(c.x(), c.y() - ah / 2);
+        else
+            tri << QPoint(c.x() - aw / 2, c.y() - ah / 2) << QPoint(c.x() + aw / 2, c.y() - ah / 2)
+                << QPoint(c.x(), c.y() + ah / 2);
         p.setPen(Qt::NoPen);
         p.setBrush(isEnabled() ? QColor(0, 0, 0) : dark);
         p.drawPolygon(tri);

@@ -1,12 +1,16 @@
 #include "platform/ui/Dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "platform/Screen.h"
+
 #include <algorithm>
+#include <memory>
 
 namespace platform::ui {
 
@@ -72,7 +76,37 @@ bool Dialog::CreateWindowAndInit() {
         CenterWindow();
     }
     OnInitDialog();
+    MarkInitialised();
     return true;
+}
+
+void Dialog::FitToScreen() {
+    if (!IsCreated()) return;
+    const QRect screen = ScreenRect();
+    if (fullScreen_) {
+        setGeometry(screen);
+        return;
+    }
+    // A pop-up keeps its size while it fits and is centred on the turned screen.
+    resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
+    CenterWindow();
+}
+
+void TurnScreen() {
+    platform::RotateScreen();
+    // Outer windows first, so a pop-up is centred over its turned parent.
+    std::vector<Dialog*> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<Dialog*>(w); d && d->IsCreated()) open.push_back(d);
+    const auto& modal = Dialog::ModalStack();
+    std::stable_sort(open.begin(), open.end(), [&](Dialog* a, Dialog* b) {
+        auto rank = [&](Dialog* d) {
+            auto it = std::find(modal.begin(), modal.end(), d);
+            return it == modal.end() ? -1 : static_cast<int>(it - modal.begin());
+        };
+        return rank(a) < rank(b);
+    });
+    for (Dialog* d : open) d->FitToScreen();
 }
 
 bool Dialog::Create() {
@@ -89,7 +123,8 @@ void Dialog::DestroyWindow() {
 
 int Dialog::DoModal() {
     if (loop_) return -1;
-    if (!CreateWindowAndInit()) {
+    // A window already made by Create() goes modal as it is.
+    if (!IsCreated() && !CreateWindowAndInit()) {
         DestroyWindow();
         return -1;
     }
@@ -100,10 +135,20 @@ int Dialog::DoModal() {
         QEventLoop loop;
         loop_ = &loop;
         Stack().push_back(this);
-        QTimer::singleShot(0, this, [this] {
-            if (loop_ && !ending_ && Hook()) Hook()(*this);
+        auto hooked = std::make_shared<bool>(false);
+        QTimer::singleShot(0, this, [this, &loop, hooked] {
+            if (loop_ == &loop && !*hooked && !ending_ && Hook()) {
+                *hooked = true;
+                Hook()(*this);
+            }
         });
         loop.exec();
+        // A dialog whose work ended before the loop's first turn (a quick worker posting
+        // its end) was still on screen: the hook sees it too, once it is ending.
+        if (!*hooked && Hook()) {
+            *hooked = true;
+            Hook()(*this);
+        }
         loop_ = nullptr;
         auto& stack = Stack();
         stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());

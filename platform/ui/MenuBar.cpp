@@ -54,7 +54,8 @@ MenuBar::MenuBar(Window* owner, const MenuResource& description)
                 QPoint p = key->mapToGlobal(QPoint(0, 0));
                 menu->ensurePolished();
                 p.ry() -= menu->sizeHint().height();
-                QMetaObject::invokeMethod(menu, [menu, p] { menu->move(p); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    menu, [menu, p] { menu->move(p); }, Qt::QueuedConnection);
             });
         } else {
             auto* action = new QAction(Q(top.text), key);

@@ -107,6 +107,7 @@ bool PropertySheet::SetActivePage(int index) {
         next->SetMenuStrip(false);
         next->started_ = true;
         next->OnInitDialog();
+        next->MarkInitialised();
     }
     next->OnSetActive();
     next->show();
@@ -124,7 +125,7 @@ void PropertySheet::ShowMenuBars() {
     bool pageBar = false;
     for (auto& page : pages_) {
         if (!page) continue;
-        if (MenuBar* bar = page->GetMenuBar()) {
+        if (page->GetMenuBar()) {
             page->LayoutMenuBar();
             if (page == active) pageBar = true;
         }

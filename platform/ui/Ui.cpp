@@ -4,8 +4,10 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -14,8 +16,8 @@
 #include <map>
 #include <mutex>
 
-#include "KRCBL.h"
 #include "platform/Screen.h"
+#include "platform/ui/Dialog.h"
 
 namespace platform::ui {
 
@@ -63,16 +65,37 @@ public:
         case PM_ListViewIconSize:
         case PM_MenuButtonIndicator:
         case PM_CheckBoxLabelSpacing:
-        case PM_RadioButtonLabelSpacing:
-            return value * Factor();
-        default:
-            return value;
+        case PM_RadioButtonLabelSpacing: return value * Factor();
+        default: return value;
         }
     }
 };
 }  // namespace
 
+namespace {
+// Ctrl+R anywhere in the program turns the screen, as the handheld's rotate key did.
+class TurnKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_R && (key->modifiers() & Qt::ControlModifier) && !key->isAutoRepeat()) {
+                TurnScreen();
+                return true;
+            }
+        }
+        return QObject::eventFilter(target, e);
+    }
+};
+}  // namespace
+
 void InitApplication(QApplication& app) {
+    static QPointer<TurnKeyFilter> turnKey;
+    if (!turnKey) {
+        turnKey = new TurnKeyFilter(&app);
+        app.installEventFilter(turnKey);
+    }
     // One style everywhere, so the offscreen pictures match what users see.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new ScaledStyle(fusion));
     app.setFont(DialogFont());
@@ -87,7 +110,7 @@ void InitApplication(QApplication& app) {
 }
 
 int Factor() {
-    int f = KB_GetCurResolution();
+    int f = platform::ResolutionFactor();
     return f < 1 ? 1 : f;
 }
 
@@ -106,6 +129,11 @@ QRect ScreenRect() { return QRect(QPoint(0, 0), ScreenSize()); }
 QSize DialogUnitsToPixels(int duWidth, int duHeight) {
     const int f = Factor();
     return QSize(duWidth * 3 * f / 2, duHeight * 13 * f / 8);
+}
+
+QRect DialogUnits(int x, int y, int w, int h) {
+    const QSize at = DialogUnitsToPixels(x, y);
+    return QRect(QPoint(at.width(), at.height()), DialogUnitsToPixels(w, h));
 }
 
 int MenuBarHeight() { return 26 * Factor(); }
@@ -212,6 +240,7 @@ public:
         }
         return false;
     }
+
 private:
     QWidget* widget_;
     QPoint start_;

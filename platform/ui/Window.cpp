@@ -47,6 +47,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return receiver_ != nullptr;
     }
+
 private:
     static std::uint64_t NextSerial() {
         static std::atomic<std::uint64_t> next{1};
@@ -92,10 +93,8 @@ CtlKind ClassifyControl(const QWidget* child) {
     if (qobject_cast<const QCheckBox*>(child) || qobject_cast<const QRadioButton*>(child) ||
         qobject_cast<const QGroupBox*>(child) || qobject_cast<const QLabel*>(child))
         return CtlKind::Static;
-    if (auto* edit = qobject_cast<const QLineEdit*>(child))
-        return edit->isReadOnly() ? CtlKind::Static : CtlKind::Edit;
-    if (auto* edit = qobject_cast<const QTextEdit*>(child))
-        return edit->isReadOnly() ? CtlKind::Static : CtlKind::Edit;
+    if (auto* edit = qobject_cast<const QLineEdit*>(child)) return edit->isReadOnly() ? CtlKind::Static : CtlKind::Edit;
+    if (auto* edit = qobject_cast<const QTextEdit*>(child)) return edit->isReadOnly() ? CtlKind::Static : CtlKind::Edit;
     if (auto* edit = qobject_cast<const QPlainTextEdit*>(child))
         return edit->isReadOnly() ? CtlKind::Static : CtlKind::Edit;
     return CtlKind::Other;
@@ -119,9 +118,12 @@ public:
         const Notify code = e->type() == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus;
         const UINT id = id_;
         Window* owner = owner_;
-        QMetaObject::invokeMethod(owner, [owner, id, code] {
-            if (owner->IsCreated()) owner->OnCommand(id, code);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, id, code] {
+                if (owner->IsCreated()) owner->OnCommand(id, code);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
@@ -138,6 +140,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
 
 Window::~Window() {
     created_ = false;
+    initialised_ = false;
     if (box_) box_->Close();
     // No notification may reach this half-destroyed object while Qt tears the children down.
     for (Control& c : controls_) DisconnectControl(c.widget);
@@ -152,6 +155,7 @@ void Window::BeginWindow() {
     if (box_) box_->Close();
     box_ = std::make_shared<detail::Mailbox>(this);
     created_ = true;
+    initialised_ = false;
 }
 
 void Window::CloseMailbox() {
@@ -183,13 +187,15 @@ void Window::DestroyContents() {
         }
     }
     created_ = false;
+    initialised_ = false;
 }
 
 void Window::DisconnectControl(QWidget* control) {
     if (!control) return;
     QObject::disconnect(control, nullptr, this, nullptr);
     if (auto* list = qobject_cast<ListCtrl*>(control)) QObject::disconnect(list->header(), nullptr, this, nullptr);
-    for (QObject* watch : control->findChildren<QObject*>(QLatin1String(FocusWatch::kName), Qt::FindDirectChildrenOnly)) {
+    for (QObject* watch :
+         control->findChildren<QObject*>(QLatin1String(FocusWatch::kName), Qt::FindDirectChildrenOnly)) {
         control->removeEventFilter(watch);
         delete watch;
     }
@@ -215,7 +221,8 @@ void Window::ConnectNotifications(UINT id, QWidget* control) {
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id, Notify::Clicked); });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         // Only the user's choice notifies, as on the handheld.
-        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, id] { OnCommand(id, Notify::SelChange); });
+        connect(combo, QOverload<int>::of(&QComboBox::activated), this,
+                [this, id] { OnCommand(id, Notify::SelChange); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         connect(edit, &QLineEdit::textChanged, this, [this, id] { OnCommand(id, Notify::Change); });
         edit->installEventFilter(new FocusWatch(this, id, edit));
@@ -228,9 +235,10 @@ void Window::ConnectNotifications(UINT id, QWidget* control) {
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this, id, list](QTreeWidgetItem* item, int column) {
             OnListNotify(id, Notify::ItemDblClick, list->indexOfTopLevelItem(item), column);
         });
-        connect(list, &QTreeWidget::currentItemChanged, this, [this, id, list](QTreeWidgetItem* item, QTreeWidgetItem*) {
-            OnListNotify(id, Notify::ItemChanged, item ? list->indexOfTopLevelItem(item) : -1, 0);
-        });
+        connect(list, &QTreeWidget::currentItemChanged, this,
+                [this, id, list](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                    OnListNotify(id, Notify::ItemChanged, item ? list->indexOfTopLevelItem(item) : -1, 0);
+                });
         connect(list, &QTreeWidget::itemChanged, this, [this, id, list](QTreeWidgetItem* item, int column) {
             if (column == 0 && (list->GetExtendedStyle() & kListExCheckBoxes))
                 OnListNotify(id, Notify::CheckChange, list->indexOfTopLevelItem(item), 0);
@@ -410,6 +418,10 @@ void Window::mouseMoveEvent(QMouseEvent* e) { OnMouseMove(e->position().toPoint(
 void Window::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     LayoutMenuBar();
+    if (created_ && initialised_) {
+        const QRect client = GetClientRect();
+        OnSize(client.width(), client.height());
+    }
 }
 
 }  // namespace platform::ui

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "KRCBL.h"
-#include "support/TempInstall.h"
 #include "platform/Screen.h"
+#include "support/TempInstall.h"
 
 namespace {
 struct ScreenGuard {

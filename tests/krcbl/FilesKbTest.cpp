@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "KRCBL.h"
-#include "support/TempInstall.h"
 #include "platform/FileSystem.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +15,9 @@ protected:
     std::u16string p(std::u16string_view rel) { return install.devicePath(rel); }
     std::string n(std::u16string_view rel) { return install.nativePath(rel); }
     void touch(std::u16string_view rel, std::string_view bytes = "x") { TempInstall::writeFile(n(rel), bytes); }
-    void readOnly(std::u16string_view rel) { ASSERT_TRUE(platform::SetFileAttributes(p(rel).c_str(), FILE_ATTRIBUTE_READONLY)); }
+    void readOnly(std::u16string_view rel) {
+        ASSERT_TRUE(platform::SetFileAttributes(p(rel).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
 };
 
 TEST(PathHelpers, DirAndFileName) {
@@ -86,7 +88,8 @@ TEST_F(FilesKbTest, CreateFileMakesMissingFoldersFirst) {
     EXPECT_TRUE(KB_CloseFile(h));
     EXPECT_EQ(TempInstall::readFile(n(u"Data\\User\\2009\\10.udf")), "abc");
 
-    h = KB_OpenFile(p(u"Data\\User\\2009\\10.udf").c_str(), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    h = KB_OpenFile(p(u"Data\\User\\2009\\10.udf").c_str(), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     char buf[8] = {};
     EXPECT_TRUE(KB_ReadFile(h, buf, sizeof buf, &done));

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "KRCBL.h"
-#include "support/TempInstall.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 

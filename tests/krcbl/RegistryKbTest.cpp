@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "KRCBL.h"
-#include "support/TempInstall.h"
 #include "platform/Registry.h"
+#include "support/TempInstall.h"
 
 namespace {
 const HKEY LM = HKEY_LOCAL_MACHINE;

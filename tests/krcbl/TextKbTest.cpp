@@ -15,10 +15,10 @@ TEST(FadedColor, Table) {
         {100, RGB(0, 105, 210), RGB(255, 255, 255)},
         {100, RGB(1, 2, 3), RGB(255, 254, 254)},
         {50, RGB(0, 105, 210), RGB(125, 179, 232)},
-        {1, RGB(0, 0, 0), RGB(0, 0, 0)},  // c = 0
-        {2, RGB(0, 0, 0), RGB(3, 3, 3)},  // c = 1: 255 / 75 = 3.4
-        {356, RGB(0, 105, 210), RGB(255, 255, 255)},   // only the low byte (100) counts
-        {200, RGB(0, 0, 0), RGB(254, 254, 254)},       // c = 150 -> 510, wraps to 254
+        {1, RGB(0, 0, 0), RGB(0, 0, 0)},              // c = 0
+        {2, RGB(0, 0, 0), RGB(3, 3, 3)},              // c = 1: 255 / 75 = 3.4
+        {356, RGB(0, 105, 210), RGB(255, 255, 255)},  // only the low byte (100) counts
+        {200, RGB(0, 0, 0), RGB(254, 254, 254)},      // c = 150 -> 510, wraps to 254
     };
     for (const Case& c : cases)
         EXPECT_EQ(KB_GetFadedColor(c.percent, c.in), c.out) << c.percent << " " << std::hex << c.in;
@@ -111,7 +111,10 @@ TEST(CodePageConversion, AnsiAndUnicode) {
     KB_FreeMemoryC(w);
     char* a = KB_ConvUnicodeToAnsi(u"제1서버");
     ASSERT_NE(a, nullptr);
-    EXPECT_STREQ(a, "\xC1\xA6" "1" "\xBC\xAD\xB9\xF6");
+    EXPECT_STREQ(a,
+                 "\xC1\xA6"
+                 "1"
+                 "\xBC\xAD\xB9\xF6");
     KB_FreeMemoryC(a);
     w = KB_ConvAnsiToUnicode("");
     EXPECT_EQ(w[0], 0);
@@ -123,8 +126,8 @@ TEST(Numbers, TextToDoubleAndFloat) {
     struct Case {
         const char16_t* text;
         double v;
-    } cases[] = {{u"1.5", 1.5}, {u"  -2.25xyz", -2.25}, {u"1e3", 1000.0}, {u"abc", 0.0}, {u"", 0.0}, {u"7", 7.0},
-                 {u"3.5원", 3.5}};
+    } cases[] = {{u"1.5", 1.5}, {u"  -2.25xyz", -2.25}, {u"1e3", 1000.0}, {u"abc", 0.0}, {u"", 0.0},
+                 {u"7", 7.0},   {u"3.5원", 3.5}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(KB_ttod(c.text), c.v);
     EXPECT_FLOAT_EQ(KB_ttof(u"0.1"), 0.1f);
     std::setlocale(LC_ALL, "C");
@@ -147,9 +150,9 @@ TEST(TextTests, DigitsAndAlphaNumerics) {
         const char16_t* text;
         BOOL digits, alnum;
     } cases[] = {
-        {u"", 0, 0},        {u"0123456789", 1, 1}, {u"12a", 0, 1}, {u"abcXYZ", 0, 1},
-        {u"1 2", 0, 0},     {u"-1", 0, 0},         {u"한글3", 0, 1}, {u"a_b", 0, 0},
-        {u"１２", 0, 1},  // full-width digits: letters or digits, but not the ASCII digits numbers need
+        {u"", 0, 0},   {u"0123456789", 1, 1}, {u"12a", 0, 1}, {u"abcXYZ", 0, 1}, {u"1 2", 0, 0},
+        {u"-1", 0, 0}, {u"한글3", 0, 1},      {u"a_b", 0, 0}, {u"１２", 0, 1},  // full-width digits: letters or digits,
+                                                                                // but not the ASCII digits numbers need
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KB_IsDigitStr(c.text), c.digits);

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "support/TempInstall.h"
 #include "platform/FileSystem.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -41,7 +41,9 @@ TEST(ModuleFileName, RealExecutableUnlessOverridden) {
 class FileSystemTest : public InstallTest {
 protected:
     std::u16string p(std::u16string_view rel) { return install.devicePath(rel); }
-    void touch(std::u16string_view rel, std::string_view bytes = "x") { TempInstall::writeFile(install.nativePath(rel), bytes); }
+    void touch(std::u16string_view rel, std::string_view bytes = "x") {
+        TempInstall::writeFile(install.nativePath(rel), bytes);
+    }
 };
 
 TEST_F(FileSystemTest, AttributesAndReadOnlyThroughTheFileMode) {
@@ -53,7 +55,7 @@ TEST_F(FileSystemTest, AttributesAndReadOnlyThroughTheFileMode) {
 
     ASSERT_TRUE(SetFileAttributes(p(u"f.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(GetFileAttributes(p(u"f.txt").c_str()), FILE_ATTRIBUTE_READONLY);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(install.nativePath(u"f.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
 
@@ -63,7 +65,7 @@ TEST_F(FileSystemTest, AttributesAndReadOnlyThroughTheFileMode) {
     EXPECT_EQ(CreateFile(p(u"f.txt").c_str(), GENERIC_WRITE, OPEN_EXISTING, 0), INVALID_HANDLE_VALUE);
     touch(u"g.txt");
     EXPECT_FALSE(CopyFile(p(u"g.txt").c_str(), p(u"f.txt").c_str(), FALSE));
-    EXPECT_FALSE(WriteFileAtomically(p(u"f.txt"), "new", 3));
+    EXPECT_FALSE(ReplaceFileDurably(install.nativePath(u"f.txt"), {{"new", 3}}));
     EXPECT_EQ(TempInstall::readFile(install.nativePath(u"f.txt")), "x");
 
     ASSERT_TRUE(SetFileAttributes(p(u"f.txt").c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -78,11 +80,10 @@ TEST_F(FileSystemTest, CreateFileDispositions) {
         bool opens;
         std::string contentAfter;  // after writing "ab"
     } cases[] = {
-        {CREATE_NEW, false, true, "ab"},       {CREATE_NEW, true, false, "old"},
-        {CREATE_ALWAYS, false, true, "ab"},    {CREATE_ALWAYS, true, true, "ab"},
-        {OPEN_EXISTING, false, false, ""},     {OPEN_EXISTING, true, true, "abd"},
-        {OPEN_ALWAYS, false, true, "ab"},      {OPEN_ALWAYS, true, true, "abd"},
-        {TRUNCATE_EXISTING, false, false, ""}, {TRUNCATE_EXISTING, true, true, "ab"},
+        {CREATE_NEW, false, true, "ab"},       {CREATE_NEW, true, false, "old"},  {CREATE_ALWAYS, false, true, "ab"},
+        {CREATE_ALWAYS, true, true, "ab"},     {OPEN_EXISTING, false, false, ""}, {OPEN_EXISTING, true, true, "abd"},
+        {OPEN_ALWAYS, false, true, "ab"},      {OPEN_ALWAYS, true, true, "abd"},  {TRUNCATE_EXISTING, false, false, ""},
+        {TRUNCATE_EXISTING, true, true, "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << " exists " << c.exists);
@@ -190,15 +191,39 @@ TEST_F(FileSystemTest, DirectoriesCopyAndMove) {
     EXPECT_FALSE(GetDiskFreeSpaceEx(p(u"missing").c_str(), &freeBytes, &total));
 }
 
-TEST_F(FileSystemTest, AtomicReplaceLeavesNoTraceOnFailure) {
+TEST_F(FileSystemTest, DurableReplaceKeepsPermissionsAndLeavesNoTraceOnFailure) {
+    const std::string h = install.nativePath(u"h.lif");
     touch(u"h.lif", "old");
-    ASSERT_TRUE(WriteFileAtomically(p(u"h.lif"), "new data", 8));
-    EXPECT_EQ(TempInstall::readFile(install.nativePath(u"h.lif")), "new data");
-    EXPECT_FALSE(WriteFileAtomically(p(u"nofolder\\h.lif"), "x", 1));
+    ASSERT_EQ(::chmod(h.c_str(), 0640), 0);
+    ASSERT_TRUE(ReplaceFileDurably(h, {{"new ", 4}, {"data", 4}}));
+    EXPECT_EQ(TempInstall::readFile(h), "new data");
+    struct stat st {};
+    ASSERT_EQ(::stat(h.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // Failures: no folder, a refusal just before the rename. The old bytes stay.
+    EXPECT_FALSE(ReplaceFileDurably(install.nativePath(u"nofolder\\h.lif"), {{"x", 1}}));
+    std::string seen;
+    ReplaceOptions refuse;
+    refuse.newSuffix = ".kst";
+    refuse.beforeRename = [&](const std::string& fresh) {
+        seen = TempInstall::readFile(fresh);
+        return false;
+    };
+    EXPECT_FALSE(ReplaceFileDurably(h, {{"other", 5}}, refuse));
+    EXPECT_EQ(seen, "other");
+    EXPECT_EQ(TempInstall::readFile(h), "new data");
     size_t entries = 0;
     for (auto& e : fs::directory_iterator(install.nativeRoot())) {
         (void)e;
         ++entries;
     }
-    EXPECT_EQ(entries, 2u);  // Log and h.lif, no stray temporary
+    EXPECT_EQ(entries, 2u);  // Log and h.lif, no stray new file
+
+    // Staged for a journaled commit: the new file waits beside the old one.
+    ReplaceOptions stage;
+    stage.stageOnly = true;
+    ASSERT_TRUE(ReplaceFileDurably(h, {{"staged", 6}}, stage));
+    EXPECT_EQ(TempInstall::readFile(h), "new data");
+    EXPECT_EQ(TempInstall::readFile(h + ".new"), "staged");
 }

@@ -38,7 +38,10 @@ TEST(CodePage, Cp949BothWays) {
         {u"", ""},
         {u"abc 123", "abc 123"},
         {u"회차", "\xC8\xB8\xC2\xF7"},
-        {u"제1서버", "\xC1\xA6" "1" "\xBC\xAD\xB9\xF6"},
+        {u"제1서버",
+         "\xC1\xA6"
+         "1"
+         "\xBC\xAD\xB9\xF6"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WideToAnsi(c.wide), c.ansi);
@@ -46,7 +49,9 @@ TEST(CodePage, Cp949BothWays) {
     }
     // What the code page lacks becomes '?', one per character.
     EXPECT_EQ(WideToAnsi(u"a\u0E01\U0001F600b"), "a??b");
-    EXPECT_EQ(AnsiToWide("a\xFF" "b"), u"a?b");
+    EXPECT_EQ(AnsiToWide("a\xFF"
+                         "b"),
+              u"a?b");
     EXPECT_EQ(AnsiToWide("\xC8"), u"?");  // cut in the middle of a character
 }
 
@@ -54,7 +59,9 @@ TEST(CodePage, Utf8Helpers) {
     EXPECT_EQ(ToUtf8(u"가\U0001F600"), "\xEA\xB0\x80\xF0\x9F\x98\x80");
     EXPECT_EQ(FromUtf8("\xEA\xB0\x80\xF0\x9F\x98\x80"), u"가\U0001F600");
     EXPECT_EQ(ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-    EXPECT_EQ(FromUtf8("a\xC0\xAF" "b"), u"a\uFFFD\uFFFDb");  // overlong form refused
+    EXPECT_EQ(FromUtf8("a\xC0\xAF"
+                       "b"),
+              u"a\uFFFD\uFFFDb");  // overlong form refused
 }
 
 TEST(Screen, SizesFromArgumentsAndEnvironment) {
@@ -64,7 +71,9 @@ TEST(Screen, SizesFromArgumentsAndEnvironment) {
         int w, h;
     } cases[] = {
         {"240x320", true, 240, 320}, {"480x640", true, 480, 640}, {"480X800", true, 480, 800},
-        {"320x240", false, 0, 0},    {"480x", false, 0, 0},       {"x640", false, 0, 0},
+        {"320x240", true, 320, 240}, {"640x480", true, 640, 480}, {"800x480", true, 800, 480},
+        {"240x240", true, 240, 240}, {"480x480", false, 0, 0},    {"320x320", false, 0, 0},
+        {"240x480", false, 0, 0},    {"480x", false, 0, 0},       {"x640", false, 0, 0},
         {"48ax640", false, 0, 0},    {"", false, 0, 0},           {"99999999999x1", false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "support/TempInstall.h"
 #include "platform/Registry.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -190,7 +190,8 @@ TEST_F(RegistryTest, WorkerReadsWhileTheUiThreadWrites) {
     std::thread reader([&] {
         while (!stop.load()) {
             HKEY r = nullptr;
-            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo", false, &r) != ERROR_SUCCESS) {
+            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo", false, &r) !=
+                ERROR_SUCCESS) {
                 ++failures;
                 continue;
             }
@@ -214,7 +215,7 @@ TEST_F(RegistryTest, FullDiskFailsTheWriteAndKeepsTheHive) {
     HKEY k = Create(u"\\K");
     ASSERT_EQ(SetDword(k, u"kept", 42), ERROR_SUCCESS);
     // The file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
-    struct rlimit old{};
+    struct rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit tight = old;

@@ -33,8 +33,7 @@ TEST_F(StoreCli, HistoryPrintsOneLinePerRound) {
     EXPECT_EQ(r.out.rfind("358\t2009년 10월 10일\t", 0), 0u) << r.out;
 
     // Without arguments: every round; with FROM only: FROM to the newest.
-    EXPECT_EQ(Cli("history").out.size() - Cli("history 2").out.size(),
-              Cli("history 1 1").out.size());
+    EXPECT_EQ(Cli("history").out.size() - Cli("history 2").out.size(), Cli("history 1 1").out.size());
     for (const char* bad : {"history 360", "history 0", "history x", "history 5 3", "history 1 2 3"})
         EXPECT_NE(Cli(bad).exitCode, 0) << bad;
 
@@ -54,9 +53,9 @@ TEST_F(StoreCli, SaveValidatesAndDayLists) {
     ASSERT_EQ(Cli("save 2009-10-18 1 2 3 4 5 6").exitCode, 0);
     ASSERT_EQ(Cli("save 2009-10-17 7 8 9 10 11 12").exitCode, 0);
     const char* bad[] = {
-        "save 2009-10-18 1 2 3 4 5",      "save 2009-10-18 1 2 3 4 5 6 7", "save 2009-10-18 1 2 3 4 5 5",
-        "save 2009-10-18 0 2 3 4 5 6",    "save 2009-10-18 1 2 3 4 5 46",  "save 2009-10-18 1 2 3 4 5 x",
-        "save 2009-02-30 1 2 3 4 5 6",    "save 20091018 1 2 3 4 5 6",     "day 2009-13-01",
+        "save 2009-10-18 1 2 3 4 5",   "save 2009-10-18 1 2 3 4 5 6 7", "save 2009-10-18 1 2 3 4 5 5",
+        "save 2009-10-18 0 2 3 4 5 6", "save 2009-10-18 1 2 3 4 5 46",  "save 2009-10-18 1 2 3 4 5 x",
+        "save 2009-02-30 1 2 3 4 5 6", "save 20091018 1 2 3 4 5 6",     "day 2009-13-01",
     };
     for (const char* args : bad) EXPECT_NE(Cli(args).exitCode, 0) << args;
 

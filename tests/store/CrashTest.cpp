@@ -71,8 +71,8 @@ DayCounts CountsOf(int start, int length) {
             ok = store.DeleteDayRecord(kDay, 0);
         } else {
             UserNumberRecord r = Known(static_cast<int>(step / 2) + 4);
-            ok = store.FillCurrentRecord(r.numbers, r.verify, r.unusable, r.awaiting, r.checked,
-                                         r.round, r.rank, r.amount, r.year, r.month, r.day) &&
+            ok = store.FillCurrentRecord(r.numbers, r.verify, r.unusable, r.awaiting, r.checked, r.round, r.rank,
+                                         r.amount, r.year, r.month, r.day) &&
                  store.WriteDayRecord(kDay, 4);
         }
         if (!ok || !store.RecountDay(kDay)) _exit(3);
@@ -133,8 +133,7 @@ TEST_F(CrashTest, KilledWhileDeletingAndRecountingLeavesBeforeOrAfter) {
         const DayCounts now = CountsOf(start, length);
         const DayCounts before = length == 5 ? CountsOf(start, 4) : CountsOf(start - 1 + kIds, 5);
         const DayCounts& got = summary.days[kDay.day - 1];
-        EXPECT_TRUE(std::memcmp(&got, &now, sizeof got) == 0 ||
-                    std::memcmp(&got, &before, sizeof got) == 0)
+        EXPECT_TRUE(std::memcmp(&got, &now, sizeof got) == 0 || std::memcmp(&got, &before, sizeof got) == 0)
             << "counted " << got.all << "/" << got.awaiting << "/" << got.won;
     }
     // Most kills land after some work was done; otherwise nothing was tested.

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "store/DayFileStore.h"
+#include "support/SavedFixture.h"
 #include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
@@ -16,16 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char16_t* kLottoInfo = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
-
-UserNumberRecord Rec(int first, int awaiting, int unusable, int checked, int rank) {
-    UserNumberRecord r{};
-    for (int i = 0; i < 6; ++i) r.numbers[i] = static_cast<std::uint16_t>(first + i);
-    r.awaiting = awaiting;
-    r.unusable = unusable;
-    r.checked = checked;
-    r.rank = static_cast<std::uint16_t>(rank);
-    return r;
-}
 
 std::string Bytes(const UserNumberRecord& r) {
     std::string b(kUserNumberRecordSize, '\0');
@@ -36,16 +27,13 @@ std::string Bytes(const UserNumberRecord& r) {
 class DayFileStoreTest : public InstallTest {
 protected:
     const CalendarDate day{2009, 10, 18};
-    std::string DayFile(const CalendarDate& d) {
-        return platform::ToNativePath(DayFileStore::GetDayFilePath(d, false));
-    }
     std::string SummaryFile(const CalendarDate& d) {
         return platform::ToNativePath(DayFileStore::GetDayFilePath(d, true));
     }
     void WriteDay(const CalendarDate& d, std::initializer_list<UserNumberRecord> records) {
         std::string b;
         for (const UserNumberRecord& r : records) b += Bytes(r);
-        TempInstall::writeFile(DayFile(d), b);
+        TempInstall::writeFile(DayFilePath(d), b);
     }
     void SetDrawDate(const char16_t* text) {
         ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfo, u"CurLotteryDate", text));
@@ -67,17 +55,14 @@ TEST(DrawStateTest, TextsFollowTheFlagsInOrder) {
         const char16_t* text;
         int filterMatches;  // bit per StateFilter 0..5
     } cases[] = {
-        {0, 0, 0, 0, u"미사용", 0b000011},
-        {1, 0, 0, 0, u"추첨대기", 0b000101},
+        {0, 0, 0, 0, u"미사용", 0b000011},      {1, 0, 0, 0, u"추첨대기", 0b000101},
         {1, 1, 0, 0, u"사용불가", 0b100001},  // awaiting but unusable: not awaiting a draw
-        {0, 1, 0, 0, u"사용불가", 0b100001},
-        {1, 0, 1, 3, u"3등 당첨", 0b001001},
-        {1, 0, 1, 1, u"1등 당첨", 0b001001},
-        {1, 0, 1, NoRank, u"미당첨", 0b010001},
+        {0, 1, 0, 0, u"사용불가", 0b100001},    {1, 0, 1, 3, u"3등 당첨", 0b001001},
+        {1, 0, 1, 1, u"1등 당첨", 0b001001},    {1, 0, 1, NoRank, u"미당첨", 0b010001},
         {0, 1, 1, NoRank, u"미당첨", 0b100001},  // the result wins over unusable
     };
     for (const Case& c : cases) {
-        UserNumberRecord r = Rec(1, c.awaiting, c.unusable, c.checked, c.rank);
+        UserNumberRecord r = SavedSet(1, c.awaiting, c.unusable, c.checked, c.rank);
         EXPECT_EQ(DrawStateText(r), std::u16string(c.text))
             << c.awaiting << c.unusable << c.checked << " rank " << c.rank;
         for (int f = 0; f <= 5; ++f)
@@ -135,8 +120,7 @@ TEST_F(DayFileStoreTest, RegistrationAfterTheLastDrawIsUsable) {
     ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kLottoInfo, u"CurLotteryDate"));
     install.clearLog();
     EXPECT_EQ(IsRegistrationUsable({2010, 1, 1}), 1) << "no draw date";
-    EXPECT_NE(install.readLog().find(
-                  "레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:CurLotteryDate]"),
+    EXPECT_NE(install.readLog().find("레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:CurLotteryDate]"),
               std::string::npos);
 }
 
@@ -144,11 +128,13 @@ TEST_F(DayFileStoreTest, AppendWritesTheRecordLayout) {
     SetDrawDate(u"2009년 10월 17일");
     ASSERT_TRUE(Saves(day, {3, 11, 19, 27, 35, 43}));
     ASSERT_TRUE(Saves({2009, 10, 17}, {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(DayFile(day), install.nativeRoot() + "/Data/User/2009/10/18.udf");
+    EXPECT_EQ(DayFilePath(day), install.nativeRoot() + "/Data/User/2009/10/18.udf");
 
-    const std::string b = TempInstall::readFile(DayFile(day));
+    const std::string b = TempInstall::readFile(DayFilePath(day));
     ASSERT_EQ(b.size(), 540u);
-    auto u16 = [&](std::size_t at) { return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8); };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8);
+    };
     EXPECT_EQ(u16(0), 3);
     EXPECT_EQ(u16(10), 43);
     EXPECT_EQ(u16(14), 2);  // first verify result
@@ -170,26 +156,26 @@ TEST_F(DayFileStoreTest, AppendWritesTheRecordLayout) {
 TEST_F(DayFileStoreTest, AppendNeedsSixNumbersAndKeepsEarlierRecords) {
     SetDrawDate(u"2009년 10월 17일");
     ASSERT_TRUE(Saves(day, {1, 2, 3, 4, 5, 6}));
-    const std::string before = TempInstall::readFile(DayFile(day));
+    const std::string before = TempInstall::readFile(DayFilePath(day));
     install.clearLog();
     EXPECT_FALSE(Saves(day, {1, 2, 3, 4, 5}));
     EXPECT_NE(install.readLog().find("사용자정보 설정처리에 실패했습니다."), std::string::npos);
-    EXPECT_EQ(TempInstall::readFile(DayFile(day)), before);
+    EXPECT_EQ(TempInstall::readFile(DayFilePath(day)), before);
 
     // A torn tail (from a foreign writer) does not shift the next record.
-    TempInstall::writeFile(DayFile(day), before + "xyz");
+    TempInstall::writeFile(DayFilePath(day), before + "xyz");
     ASSERT_TRUE(Saves(day, {7, 8, 9, 10, 11, 12}));
     DayFileStore store;
     ASSERT_TRUE(store.LoadDay(day));
     ASSERT_EQ(store.RecordCount(), 2);
     EXPECT_EQ(store.Records()[0].numbers[0], 1);
     EXPECT_EQ(store.Records()[1].numbers[0], 7);
-    EXPECT_EQ(fs::file_size(DayFile(day)), 1080u);
+    EXPECT_EQ(fs::file_size(DayFilePath(day)), 1080u);
 }
 
 TEST_F(DayFileStoreTest, RecountCountsTheDay) {
-    WriteDay(day, {Rec(1, 1, 0, 1, 1), Rec(2, 1, 0, 0, 0), Rec(3, 0, 0, 0, 0)});
-    WriteDay({2009, 10, 31}, {Rec(4, 1, 0, 1, 5), Rec(5, 1, 0, 1, NoRank), Rec(6, 1, 1, 0, 0)});
+    WriteDay(day, {SavedSet(1, 1, 0, 1, 1), SavedSet(2, 1, 0, 0, 0), SavedSet(3, 0, 0, 0, 0)});
+    WriteDay({2009, 10, 31}, {SavedSet(4, 1, 0, 1, 5), SavedSet(5, 1, 0, 1, NoRank), SavedSet(6, 1, 1, 0, 0)});
     DayFileStore store;
     ASSERT_TRUE(store.RecountDay(day));
     ASSERT_TRUE(store.RecountDay({2009, 10, 31}));
@@ -213,7 +199,7 @@ TEST_F(DayFileStoreTest, RecountCountsTheDay) {
     ASSERT_TRUE(store.DeleteDayRecord(day, 0));
     ASSERT_TRUE(store.DeleteDayRecord(day, 0));
     ASSERT_TRUE(store.DeleteDayRecord(day, 0));
-    EXPECT_EQ(fs::file_size(DayFile(day)), 0u);
+    EXPECT_EQ(fs::file_size(DayFilePath(day)), 0u);
     ASSERT_TRUE(store.RecountDay(day));
     ASSERT_TRUE(store.LoadMonthSummary(day));
     EXPECT_EQ(store.Summary().days[17].all, 0);
@@ -244,7 +230,7 @@ TEST_F(DayFileStoreTest, MonthWithoutFilesReadsAsZero) {
 }
 
 TEST_F(DayFileStoreTest, ChangingAndDeletingRecords) {
-    WriteDay(day, {Rec(1, 0, 0, 0, 0), Rec(2, 0, 0, 0, 0), Rec(3, 0, 0, 0, 0)});
+    WriteDay(day, {SavedSet(1, 0, 0, 0, 0), SavedSet(2, 0, 0, 0, 0), SavedSet(3, 0, 0, 0, 0)});
     DayFileStore store;
     ASSERT_TRUE(store.LoadDay(day));
     ASSERT_EQ(store.RecordCount(), 3);
@@ -252,8 +238,8 @@ TEST_F(DayFileStoreTest, ChangingAndDeletingRecords) {
     // Mark record 1 awaiting the way the day list does: every other field unchanged.
     const UserNumberRecord& r = store.Records()[1];
     const std::u16string amount = store.GetAmountText(1);
-    ASSERT_TRUE(store.FillCurrentRecord(r.numbers, r.verify, r.unusable, 1, r.checked, r.round,
-                                        r.rank, amount.c_str(), r.year, r.month, r.day));
+    ASSERT_TRUE(store.FillCurrentRecord(r.numbers, r.verify, r.unusable, 1, r.checked, r.round, r.rank, amount.c_str(),
+                                        r.year, r.month, r.day));
     ASSERT_TRUE(store.WriteDayRecord(day, 1));
     ASSERT_TRUE(store.LoadDay(day));
     EXPECT_EQ(DrawStateText(store.Records()[1]), u"추첨대기");
@@ -262,7 +248,7 @@ TEST_F(DayFileStoreTest, ChangingAndDeletingRecords) {
     EXPECT_FALSE(store.MatchesStateFilter(3, StateFilterAll)) << "no such record";
 
     // A won record keeps its amount text.
-    UserNumberRecord won = Rec(9, 1, 0, 1, 2);
+    UserNumberRecord won = SavedSet(9, 1, 0, 1, 2);
     SetFixedText(won.amount, u"46,368,022원");
     WriteDay({2009, 10, 19}, {won});
     ASSERT_TRUE(store.LoadDay({2009, 10, 19}));
@@ -274,33 +260,33 @@ TEST_F(DayFileStoreTest, ChangingAndDeletingRecords) {
     ASSERT_EQ(store.RecordCount(), 2);
     EXPECT_EQ(store.Records()[0].numbers[0], 1);
     EXPECT_EQ(store.Records()[1].numbers[0], 3);
-    EXPECT_EQ(TempInstall::readFile(DayFile(day)), Bytes(Rec(1, 0, 0, 0, 0)) + Bytes(Rec(3, 0, 0, 0, 0)));
+    EXPECT_EQ(TempInstall::readFile(DayFilePath(day)), Bytes(SavedSet(1, 0, 0, 0, 0)) + Bytes(SavedSet(3, 0, 0, 0, 0)));
 }
 
 TEST_F(DayFileStoreTest, FailuresLogAndLoseNothing) {
-    WriteDay(day, {Rec(1, 0, 0, 0, 0), Rec(2, 0, 0, 0, 0)});
+    WriteDay(day, {SavedSet(1, 0, 0, 0, 0), SavedSet(2, 0, 0, 0, 0)});
     DayFileStore store;
     ASSERT_TRUE(store.RecountDay(day));
-    const std::string dayBefore = TempInstall::readFile(DayFile(day));
+    const std::string dayBefore = TempInstall::readFile(DayFilePath(day));
     const std::string summaryBefore = TempInstall::readFile(SummaryFile(day));
     const std::string dayPath = platform::ToUtf8(DayFileStore::GetDayFilePath(day, false));
 
     // The replacement files cannot be written: their sibling names are taken by folders.
-    fs::create_directories(DayFile(day) + ".new");
+    fs::create_directories(DayFilePath(day) + ".new");
     fs::create_directories(SummaryFile(day) + ".new");
     install.clearLog();
     EXPECT_FALSE(store.DeleteDayRecord(day, 0));
     EXPECT_NE(install.readLog().find("사용자정보파일 쓰기에 실패했습니다.[파일경로:" + dayPath + "]"),
               std::string::npos)
         << install.readLog();
-    store.CurrentRecord() = Rec(7, 1, 0, 0, 0);
+    store.CurrentRecord() = SavedSet(7, 1, 0, 0, 0);
     EXPECT_FALSE(store.WriteDayRecord(day, 0));
     EXPECT_FALSE(Saves(day, {1, 2, 3, 4, 5, 6}));
-    WriteDay({2009, 10, 20}, {Rec(5, 0, 0, 0, 0)});
+    WriteDay({2009, 10, 20}, {SavedSet(5, 0, 0, 0, 0)});
     EXPECT_FALSE(store.RecountDay({2009, 10, 20}));
-    EXPECT_EQ(TempInstall::readFile(DayFile(day)), dayBefore);
+    EXPECT_EQ(TempInstall::readFile(DayFilePath(day)), dayBefore);
     EXPECT_EQ(TempInstall::readFile(SummaryFile(day)), summaryBefore);
-    fs::remove(DayFile(day) + ".new");
+    fs::remove(DayFilePath(day) + ".new");
     fs::remove(SummaryFile(day) + ".new");
 
     // Deleting from a missing day fails and leaves an empty file at most.
@@ -333,13 +319,11 @@ TEST(CalendarDateTest, ValidityDayArithmeticAndIsoText) {
         int days;
         CalendarDate to;
     } cases[] = {
-        {{2009, 10, 17}, -6, {2009, 10, 11}},
-        {{2009, 10, 3}, -6, {2009, 9, 27}},
-        {{2010, 1, 2}, -6, {2009, 12, 27}},
-        {{2008, 2, 28}, 1, {2008, 2, 29}},
-        {{2009, 2, 28}, 1, {2009, 3, 1}},
+        {{2009, 10, 17}, -6, {2009, 10, 11}}, {{2009, 10, 3}, -6, {2009, 9, 27}}, {{2010, 1, 2}, -6, {2009, 12, 27}},
+        {{2008, 2, 28}, 1, {2008, 2, 29}},    {{2009, 2, 28}, 1, {2009, 3, 1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.from.AddDays(c.days), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.from.AddDays(c.days), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
     EXPECT_EQ((CalendarDate{2009, 10, 17}).ToSystemTime().wDayOfWeek, 6) << "a Saturday";
 
     CalendarDate d;

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "support/TempInstall.h"
 #include "platform/CodePage.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +74,10 @@ TEST_F(FixedRecordFileTest, DeleteRecordLeavesTheOthersInOrder) {
         int index;
         std::string after;
     } cases[] = {
-        {Records("ABC"), 0, Records("BC")}, {Records("ABC"), 1, Records("AC")},
-        {Records("ABC"), 2, Records("AB")}, {Records("A"), 0, ""},
+        {Records("ABC"), 0, Records("BC")},
+        {Records("ABC"), 1, Records("AC")},
+        {Records("ABC"), 2, Records("AB")},
+        {Records("A"), 0, ""},
         // A trailing partial record moves up behind a middle record; behind the last whole
         // record it is not carried over and the file ends in zeros instead.
         {Records("ABC") + "xy", 1, Records("AC") + "xy"},
@@ -129,19 +131,17 @@ class DrawFilesTest : public InstallTest {};
 TEST_F(DrawFilesTest, PathsOfEveryKind) {
     const std::u16string base = install.installPath();
     const std::pair<int, const char16_t*> data[] = {
-        {1, u"Data\\System\\stcs.lif"}, {2, u"Data\\System\\info.lif"},
-        {3, u"Data\\System\\infod.lif"}, {4, u"Data\\System\\stcs.tmp"},
-        {5, u"Data\\System\\info.tmp"}, {6, u"Data\\System\\infod.tmp"},
-        {7, u"Data\\System\\stcs.bak"}, {8, u"Data\\System\\info.bak"},
-        {9, u"Data\\System\\infod.bak"}, {10, u"Data\\System"},
+        {1, u"Data\\System\\stcs.lif"}, {2, u"Data\\System\\info.lif"}, {3, u"Data\\System\\infod.lif"},
+        {4, u"Data\\System\\stcs.tmp"}, {5, u"Data\\System\\info.tmp"}, {6, u"Data\\System\\infod.tmp"},
+        {7, u"Data\\System\\stcs.bak"}, {8, u"Data\\System\\info.bak"}, {9, u"Data\\System\\infod.bak"},
+        {10, u"Data\\System"},
     };
     std::u16string path;
     for (auto [kind, tail] : data) {
         ASSERT_TRUE(GetDataFilePath(static_cast<DataPathKind>(kind), &path));
         EXPECT_EQ(path, base + tail);
     }
-    const std::pair<int, const char16_t*> temp[] = {
-        {1, u"Temp\\tmp.ltf"}, {2, u"Temp\\tmpd.ltf"}, {3, u"Temp"}};
+    const std::pair<int, const char16_t*> temp[] = {{1, u"Temp\\tmp.ltf"}, {2, u"Temp\\tmpd.ltf"}, {3, u"Temp"}};
     for (auto [kind, tail] : temp) {
         ASSERT_TRUE(GetTempFilePath(static_cast<TempPathKind>(kind), &path));
         EXPECT_EQ(path, base + tail);
@@ -169,8 +169,7 @@ TEST_F(DrawFilesTest, ReadersOnTheShippedHistory) {
     ASSERT_FALSE(ReadDrawRecord(360, &rec));
     EXPECT_EQ(rec.round, 0) << "a failed read leaves a cleared record";
     const std::u16string info = install.devicePath(u"Data\\System\\info.lif");
-    EXPECT_NE(install.readLog().find("Orvek정보파일 읽기에 실패했습니다.[파일경로:" +
-                                     platform::ToUtf8(info) + "]"),
+    EXPECT_NE(install.readLog().find("Orvek정보파일 읽기에 실패했습니다.[파일경로:" + platform::ToUtf8(info) + "]"),
               std::string::npos)
         << install.readLog();
 

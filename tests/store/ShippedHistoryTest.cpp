@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempInstall.h"
 #include "platform/CodePage.h"
 #include "store/DrawCsv.h"
 #include "store/DrawFiles.h"
 #include "store/HistoryWriter.h"
+#include "store/StoreCsv.h"
+#include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
 
@@ -77,9 +78,9 @@ TEST(TextFormats, WinnersAmountsDatesAndRanks) {
 }
 
 TEST(DrawCsvReader, RejectsMalformedLinesNamingTheLine) {
-    const std::string header =
-        "round,date,n1,n2,n3,n4,n5,n6,bonus,w1,p1,w2,p2,w3,p3,w4,p4,w5,p5,auto1,semi1,manual1\n";
-    const std::string good1 = "1,2002-12-07,10,23,29,33,37,40,16,0,0,1,143934100,28,5140500,2537,113400,40155,10000,,,\n";
+    const std::string header = "round,date,n1,n2,n3,n4,n5,n6,bonus,w1,p1,w2,p2,w3,p3,w4,p4,w5,p5,auto1,semi1,manual1\n";
+    const std::string good1 =
+        "1,2002-12-07,10,23,29,33,37,40,16,0,0,1,143934100,28,5140500,2537,113400,40155,10000,,,\n";
     struct Case {
         std::string line2;  // the line after round 1
         std::string expect;
@@ -110,7 +111,11 @@ TEST(DrawCsvReader, RejectsMalformedLinesNamingTheLine) {
     std::string crlf = header + good1;
     crlf.replace(crlf.find('\n'), 1, "\r\n");
     crlf.pop_back();
-    ASSERT_TRUE(ParseDrawCsv(crlf + "\r\n2,2002-12-14,9,13,21,25,32,42,2,1,2002006800,2,94866800,103,1842000,3763,100800,55480,10000,1,0,\r\n", &facts, &error)) << error;
+    ASSERT_TRUE(ParseDrawCsv(
+        crlf +
+            "\r\n2,2002-12-14,9,13,21,25,32,42,2,1,2002006800,2,94866800,103,1842000,3763,100800,55480,10000,1,0,\r\n",
+        &facts, &error))
+        << error;
     ASSERT_EQ(facts.size(), 2u);
     EXPECT_FALSE(facts[0].auto1.has_value());
     EXPECT_EQ(facts[1].auto1, 1);
@@ -137,7 +142,27 @@ TEST_F(ShippedHistory, FilesHoldRoundsOneTo359FieldByField) {
     ASSERT_EQ(stcs.size(), 359u * 14);
     ASSERT_EQ(info.size(), 359u * 464);
     ASSERT_EQ(infod.size(), 98u * 2560);
-    EXPECT_EQ(infod.find_first_not_of('\0'), std::string::npos) << "no store facts are known";
+    // The detail records hold the real first-prize stores of each shipped round.
+    StoreFactsByRound stores;
+    std::string error;
+    ASSERT_TRUE(ReadStoreCsv(std::string(ORVEK_SOURCE_DIR) + "/data/stores.csv", &stores, &error)) << error;
+    for (int round = 262; round <= 359; ++round) {
+        SCOPED_TRACE(round);
+        auto it = stores.find(round);
+        std::uint8_t want[kDrawDetailRecordSize];
+        SerializeDrawDetailRecord(BuildDrawDetailRecord(it == stores.end() ? std::vector<StoreFacts>() : it->second),
+                                  want);
+        ASSERT_EQ(infod.compare(static_cast<std::size_t>(round - 262) * 2560, 2560,
+                                std::string(reinterpret_cast<const char*>(want), sizeof want)),
+                  0);
+    }
+    DrawDetailRecord d359;
+    ASSERT_TRUE(ReadDrawDetailRecord(359, &d359));
+    EXPECT_EQ(FixedText(d359.entries[0].name), u"삼성복권");
+    EXPECT_EQ(FixedText(d359.entries[0].kind), u"자동");
+    EXPECT_EQ(FixedText(d359.entries[0].address), u"서울 강남구 대치동  957-3 1층");
+    EXPECT_TRUE(IsStoreEntryInUse(d359.entries[7]));
+    EXPECT_FALSE(IsStoreEntryInUse(d359.entries[8]));
 
     std::vector<StatisticsInfo> loaded;
     ASSERT_TRUE(LoadStatisticsInfo(&loaded));
@@ -165,8 +190,7 @@ TEST_F(ShippedHistory, FilesHoldRoundsOneTo359FieldByField) {
             ASSERT_EQ(TextAt(info, at, 5), RankLabel(t + 1));
             ASSERT_EQ(TextAt(info, at + 10, 16), FormatWinners(f.winners[t]));
             ASSERT_EQ(TextAt(info, at + 42, 20), FormatAmount(f.prize[t]));
-            ASSERT_TRUE(TailIsZero(info, at, 5) && TailIsZero(info, at + 10, 16) &&
-                        TailIsZero(info, at + 42, 20));
+            ASSERT_TRUE(TailIsZero(info, at, 5) && TailIsZero(info, at + 10, 16) && TailIsZero(info, at + 42, 20));
         }
         // And the same through the readers.
         DrawRecord rec;

@@ -1,13 +1,13 @@
 #include "TempInstall.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -66,8 +66,8 @@ void TempInstall::clearLog() const {
 void TempInstall::installShippedHistory() const {
     fs::create_directories(nativeRoot_ + "/Data/System");
     for (const char* name : {"stcs.lif", "info.lif", "infod.lif"}) {
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/System/" + name,
-                      nativeRoot_ + "/Data/System/" + name, fs::copy_options::overwrite_existing);
+        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/System/" + name, nativeRoot_ + "/Data/System/" + name,
+                      fs::copy_options::overwrite_existing);
     }
 }
 
@@ -78,16 +78,10 @@ void TempInstall::installCli() const {
 
 TempInstall::CliResult TempInstall::runCli(const std::string& args, const std::string& env) const {
     const std::string errFile = tempRoot_ + "/cli-stderr.txt";
-    const std::string command = "cd '" + nativeRoot_ + "' && env -u ORVEK_REGISTRY " + env + " ./orvek-cli " + args +
-                                " 2>'" + errFile + "'";
+    const std::string command =
+        "cd '" + nativeRoot_ + "' && env -u ORVEK_REGISTRY " + env + " ./orvek-cli " + args + " 2>'" + errFile + "'";
     CliResult r{-1, {}, {}};
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!RunShell(command, &r.out, &r.exitCode)) return r;
     r.err = readFile(errFile);
     return r;
 }
@@ -103,4 +97,24 @@ void TempInstall::writeFile(const std::string& nativePath, std::string_view byte
     fs::create_directories(fs::path(nativePath).parent_path());
     std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool RunShell(const std::string& command, std::string* out, int* exitCode) {
+    out->clear();
+    *exitCode = -1;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
+    const int status = pclose(p);
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }

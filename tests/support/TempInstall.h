@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TempInstall {
 public:
@@ -50,6 +51,14 @@ private:
     std::string nativeRoot_;
     std::u16string installPath_;
 };
+
+// Runs a command line through the shell, its standard output into *out (cleared first).
+// *exitCode is the exit status, or -1 when the command did not exit normally; false (and
+// -1) when it could not be started.
+bool RunShell(const std::string& command, std::string* out, int* exitCode);
+
+// A program's output split into its lines, without the line ends.
+std::vector<std::string> TextLines(const std::string& text);
 
 // Fixture for tests that just need an install folder.
 class InstallTest : public ::testing::Test {

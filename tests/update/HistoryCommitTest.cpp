@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,11 +15,11 @@
 #include "KRCBL.h"
 #include "Spawn.h"
 #include "UpdateFixture.h"
+#include "app/Startup.h"
+#include "base/Globals.h"
 #include "platform/CodePage.h"
-#include "app/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
-#include "app/Startup.h"
 #include "update/HistoryCommit.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,8 @@ protected:
 };
 
 const std::vector<std::string> kOnlyHistory{"info.lif", "infod.lif", "stcs.lif"};
-const std::vector<std::string> kHistoryAndFetched{"info.lif", "info.tmp", "infod.lif", "infod.tmp", "stcs.lif", "stcs.tmp"};
+const std::vector<std::string> kHistoryAndFetched{"info.lif",  "info.tmp", "infod.lif",
+                                                  "infod.tmp", "stcs.lif", "stcs.tmp"};
 
 TEST_F(HistoryCommitTest, CompletedFileUpdateIsTheOldFilesFollowedByTheNewRecords) {
     EXPECT_TRUE(CLottoDataUpdater().FileUpdate());
@@ -120,8 +122,8 @@ TEST_F(HistoryCommitTest, UnreadableFetchedRoundsLeaveEverythingAsItWas) {
     fs::remove(install.nativePath(u"Data\\System\\infod.tmp"));
 }
 
-// The victim (disabled in normal runs; the crash tests start it): runs the file update on the install folder its parent prepared and ends the
-// process at the point it is told to (or wherever the parent kills it).
+// The victim (disabled in normal runs; the crash tests start it): runs the file update on the install folder its parent
+// prepared and ends the process at the point it is told to (or wherever the parent kills it).
 TEST(HistoryCommitCrash, DISABLED_Child) {
     const char* root = std::getenv("ORVEK_CRASH_ROOT");
     if (!root) GTEST_SKIP() << "only run as the crash test's child";
@@ -149,17 +151,25 @@ protected:
     pid_t StartVictim(int point) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
-        const pid_t pid = SpawnProcess("/proc/self/exe", {"--gtest_also_run_disabled_tests", "--gtest_filter=HistoryCommitCrash.DISABLED_Child"},
-                                       {{{"ORVEK_CRASH_ROOT", install.nativeRoot()},
-                                         {"ORVEK_CRASH_POINT", std::to_string(point)},
-                                         {"ORVEK_CRASH_READY_FD", std::to_string(fds[1])}},
-                                        "",
-                                        {fds[1]}});
+        const pid_t pid = SpawnProcess(
+            "/proc/self/exe", {"--gtest_also_run_disabled_tests", "--gtest_filter=HistoryCommitCrash.DISABLED_Child"},
+            {{{"ORVEK_CRASH_ROOT", install.nativeRoot()},
+              {"ORVEK_CRASH_POINT", std::to_string(point)},
+              {"ORVEK_CRASH_READY_FD", std::to_string(fds[1])}},
+             "",
+             {fds[1]}});
         close(fds[1]);
         char byte = 0;
         EXPECT_EQ(read(fds[0], &byte, 1), 1);
         close(fds[0]);
         return pid;
+    }
+
+    // Once the journal is removed the update is complete; a kill while the fetched rounds
+    // are being deleted one by one may leave any of them, and the next fetch deletes them.
+    static bool OnlyHistoryAndSomeFetched(const std::vector<std::string>& folder) {
+        return std::includes(folder.begin(), folder.end(), kOnlyHistory.begin(), kOnlyHistory.end()) &&
+               std::includes(kHistoryAndFetched.begin(), kHistoryAndFetched.end(), folder.begin(), folder.end());
     }
 
     // What the next start finds, after its recovery step.
@@ -169,7 +179,7 @@ protected:
         const HistorySnapshot s = Snapshot();
         const std::vector<std::string> folder = DataFolder();
         if (s == oldState && folder == kHistoryAndFetched) return Old;
-        if (s == newState && (folder == kOnlyHistory || folder == kHistoryAndFetched)) return New;
+        if (s == newState && OnlyHistoryAndSomeFetched(folder)) return New;
         return Broken;
     }
 };

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "RawHttpServer.h"
 #include "platform/Http.h"
+#include "support/RawHttpServer.h"
 #include "update/UpdateSources.h"
 
 namespace {
@@ -41,11 +41,7 @@ Fetched Fetch(const std::string& url) {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::HttpLimits limits;
-        limits.connectTimeoutMs = 1000;
-        limits.pageTimeoutMs = 800;
-        limits.maxLength = 4096;
-        platform::SetHttpLimits(limits);
+        platform::SetHttpLimits({.connectTimeoutMs = 1000, .pageTimeoutMs = 800, .maxLength = 4096});
     }
     void TearDown() override { platform::ResetHttpLimits(); }
 };
@@ -64,10 +60,13 @@ TEST_F(HttpClientTest, SendsOnePlainGetWithTheUserAgentOnlyAndIgnoresProxySettin
     EXPECT_EQ(f.length, u"5");
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], "GET /Orvek/update.php?oem=a%20b&platform=PocketPC HTTP/1.1\r\n"
-                           "Host: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"
-                           "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2; .NET CLR 1.1.4322)\r\n"
-                           "\r\n");
+    EXPECT_EQ(requests[0],
+              "GET /Orvek/update.php?oem=a%20b&platform=PocketPC HTTP/1.1\r\n"
+              "Host: 127.0.0.1:" +
+                  std::to_string(server.Port()) +
+                  "\r\n"
+                  "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2; .NET CLR 1.1.4322)\r\n"
+                  "\r\n");
 }
 
 TEST_F(HttpClientTest, ReportsWhatArrivedAndWhatWasAnnounced) {

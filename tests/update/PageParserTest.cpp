@@ -7,8 +7,9 @@
 namespace {
 
 std::u16string Result(const std::u16string& balls, const std::u16string& lastAmountEnd = u"</td>") {
-    std::u16string t = u"<dt><img src=\"../images/Comm/txt_je.gif\" alt=\"제\" /> <strong>412</strong> "
-                       u"<img src=\"../images/Comm/txt_hoi.gif\" alt=\"회차 당첨결과\" /> (2010년 10월 23일 추첨)</dt>";
+    std::u16string t =
+        u"<dt><img src=\"../images/Comm/txt_je.gif\" alt=\"제\" /> <strong>412</strong> "
+        u"<img src=\"../images/Comm/txt_hoi.gif\" alt=\"회차 당첨결과\" /> (2010년 10월 23일 추첨)</dt>";
     t += balls;
     for (int tier = 1; tier <= 5; ++tier) {
         t += u"<tr><td><strong>" + std::u16string(1, u'0' + tier) + u"등</strong></td><td class=\"tright\">" +
@@ -19,8 +20,10 @@ std::u16string Result(const std::u16string& balls, const std::u16string& lastAmo
 }
 
 const std::u16string kSevenAndPlus =
-    u"<img src=\"../images/Comm/s09.gif\" /><img src=\"../images/Comm/s03.gif\" /><img src=\"../images/Comm/s14.gif\" />"
-    u"<img src=\"../images/Comm/s21.gif\" /><img src=\"../images/Comm/s40.gif\" /><img src=\"../images/Comm/s45.gif\" />"
+    u"<img src=\"../images/Comm/s09.gif\" /><img src=\"../images/Comm/s03.gif\" /><img src=\"../images/Comm/s14.gif\" "
+    u"/>"
+    u"<img src=\"../images/Comm/s21.gif\" /><img src=\"../images/Comm/s40.gif\" /><img src=\"../images/Comm/s45.gif\" "
+    u"/>"
     u"<img src=\"../images/Comm/splus.gif\" /><img src=\"../images/Comm/s 7.gif\" />";
 
 TEST(PageParser, ResultPageYieldsRoundDateNumbersAndTiers) {
@@ -58,7 +61,8 @@ TEST(PageParser, StorePageTakesUpToTheCountAndAtMostTwenty) {
     std::u16string page;
     for (int i = 0; i < 25; ++i)
         page += u"<tr><td class=\"tit\">가게" + std::u16string(1, u'A' + i) +
-                u"</td><td class=\"tel\">자동</td><td class=\"adr\">서울 어딘가 " + std::u16string(1, u'A' + i) + u"</td></tr>";
+                u"</td><td class=\"tel\">자동</td><td class=\"adr\">서울 어딘가 " + std::u16string(1, u'A' + i) +
+                u"</td></tr>";
     DrawDetailRecord d;
     ASSERT_TRUE(ParseStorePage(page, 30, &d));
     EXPECT_EQ(FixedText(d.entries[19].name), u"가게T");
@@ -68,12 +72,22 @@ TEST(PageParser, StorePageTakesUpToTheCountAndAtMostTwenty) {
     EXPECT_EQ(FixedText(d.entries[1].kind), u"자동");
     EXPECT_FALSE(IsStoreEntryInUse(d.entries[2]));
 
-    ASSERT_TRUE(ParseStorePage(u"", 0, &d));
+    ASSERT_TRUE(ParseStorePage(u"<tr><td colspan=\"4\">1등 당첨자가 없습니다.</td></tr>", 0, &d));
     EXPECT_FALSE(IsStoreEntryInUse(d.entries[0]));
 
-    // Fewer stores than the count, or a cell without its end, fail.
-    EXPECT_FALSE(ParseStorePage(page.substr(0, page.find(u"<tr>", 10)), 2, &d));
-    EXPECT_FALSE(ParseStorePage(u"<td class=\"tit\">가게</td><td class=\"tel\">자동</td><td class=\"adr\">주소", 1, &d));
+    // A list shorter than the count keeps the stores it has, also none at all.
+    ASSERT_TRUE(ParseStorePage(page.substr(0, page.find(u"<tr>", 10)), 2, &d));
+    EXPECT_EQ(FixedText(d.entries[0].name), u"가게A");
+    EXPECT_FALSE(IsStoreEntryInUse(d.entries[1]));
+    ASSERT_TRUE(ParseStorePage(u"<tr><td colspan=\"4\">판매점 정보가 없습니다.</td></tr>", 3, &d));
+    EXPECT_FALSE(IsStoreEntryInUse(d.entries[0]));
+
+    // An empty page, or a store row cut short, fail.
+    EXPECT_FALSE(ParseStorePage(u"", 0, &d));
+    EXPECT_FALSE(ParseStorePage(u"", 2, &d));
+    EXPECT_FALSE(
+        ParseStorePage(u"<td class=\"tit\">가게</td><td class=\"tel\">자동</td><td class=\"adr\">주소", 1, &d));
+    EXPECT_FALSE(ParseStorePage(u"<td class=\"tit\">가게</td><td class=\"tel\">자동</td>", 1, &d));
 
     // A name longer than its field is cut to 19 characters.
     ASSERT_TRUE(ParseStorePage(u"<td class=\"tit\">" + std::u16string(30, u'가') +

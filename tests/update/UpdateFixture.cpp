@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "KRCBL.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "platform/Http.h"
 #include "store/HistoryWriter.h"
 #include "update/HistoryCommit.h"
@@ -20,44 +20,11 @@ constexpr const char16_t* kUpdateKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Update";
 // file free of that header's filter tables.
 bool InitRegistrySettings(int mode);
 
-const std::vector<DrawFacts>& AllFacts() {
-    static const std::vector<DrawFacts> facts = [] {
-        std::vector<DrawFacts> f;
-        std::string error;
-        if (!ReadDrawCsv(std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv", &f, &error))
-            throw std::runtime_error("draws.csv: " + error);
-        return f;
-    }();
-    return facts;
-}
-
-UpdatePages PagesUpTo(int last) {
-    UpdatePages pages;
-    std::string error;
-    if (!pages.Load(AllFacts(), last, &error)) throw std::runtime_error(error);
-    return pages;
-}
-
 void WriteDefaultSettings() { ASSERT_TRUE(InitRegistrySettings(2)); }
 
 RawAnswer PageAnswer(const UpdatePages& pages, const std::string& target) {
-    std::string path = target, query;
-    if (std::size_t q = target.find('?'); q != std::string::npos) {
-        path = target.substr(0, q);
-        query = target.substr(q + 1);
-    }
-    std::multimap<std::string, std::string> params;
-    std::size_t start = 0;
-    while (start < query.size()) {
-        std::size_t amp = query.find('&', start);
-        const std::string part = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-        const std::size_t eq = part.find('=');
-        params.emplace(part.substr(0, eq), eq == std::string::npos ? std::string() : part.substr(eq + 1));
-        if (amp == std::string::npos) break;
-        start = amp + 1;
-    }
     std::string body, type;
-    const int status = pages.Answer(path, params, &body, &type);
+    const int status = AnswerTarget(pages, target, &body, &type);
     return RawHttpServer::Status(status, body);
 }
 
@@ -66,18 +33,14 @@ std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.beg
 HistoryFileBytes Built(int from, int to) {
     HistoryFileBytes out;
     std::string error;
-    EXPECT_TRUE(BuildHistoryFiles(AllFacts(), from, to, &out, &error)) << error;
+    EXPECT_TRUE(BuildHistoryFiles(AllFacts(), from, to, &out, &error, &AllStores())) << error;
     return out;
 }
 
 std::string ServedDetailRecord(int round) {
-    DrawDetailRecord record{};
-    const auto rows = UpdatePages::StoreRows(AllFacts()[round - 1]);
-    for (std::size_t i = 0; i < rows.size() && i < kStoreEntryCount; ++i) {
-        SetFixedText(record.entries[i].name, rows[i].name);
-        SetFixedText(record.entries[i].kind, rows[i].kind);
-        SetFixedText(record.entries[i].address, rows[i].address);
-    }
+    auto it = AllStores().find(round);
+    const DrawDetailRecord record =
+        BuildDrawDetailRecord(it == AllStores().end() ? std::vector<StoreFacts>() : it->second);
     std::string bytes(kDrawDetailRecordSize, '\0');
     SerializeDrawDetailRecord(record, reinterpret_cast<std::uint8_t*>(bytes.data()));
     return bytes;
@@ -97,12 +60,7 @@ int NoticeLog::Count(UpdateNotice notice) const {
 void UpdateTest::SetUp() {
     install.installShippedHistory();
     WriteDefaultSettings();
-    platform::HttpLimits limits;
-    limits.connectTimeoutMs = 2000;
-    limits.pageTimeoutMs = 2000;
-    limits.maxLength = 1024 * 1024;
-    platform::SetHttpLimits(limits);
-    g_updateStopFlag = 0;
+    platform::SetHttpLimits({.connectTimeoutMs = 2000, .pageTimeoutMs = 2000, .maxLength = 1024 * 1024});
 }
 
 void UpdateTest::TearDown() {
@@ -160,21 +118,23 @@ UpdateRun UpdateTest::RunUpdate(std::function<void(const NoticeLog::Entry&)> onN
     run.check = updater.CheckUpdate(&run.newest, &run.device);
     if (run.check != CheckNewRounds) return run;
     run.notices.onNotice = std::move(onNotice);
-    g_updateStopFlag = 0;
     {
         UpdateWorkerThread worker;
-        worker.Start(run.device, run.newest, &run.notices);
-        worker.Join();
+        fetching_ = &worker;
+        run.end = FetchRounds(run.device, run.newest, &run.notices, &worker);
+        fetching_ = nullptr;
     }
-    run.end = run.notices.Last();
-    g_updateStopFlag = 1;
     if (run.end == UpdateNoticeDone) {
-        run.fileUpdate = updater.FileUpdate();
-        if (run.fileUpdate) run.settingsUpdate = updater.SettingsUpdate(run.newest);
-    } else {
-        updater.DeleteTempInfoFiles();
+        UpdateFollowUp plain;
+        run.outcome = UpdateAfterFetch(updater, run.device, run.newest, plain);
+        run.fileUpdate = run.outcome != UpdateOutcome::FileUpdateFailed;
+        run.settingsUpdate = run.outcome == UpdateOutcome::Completed;
     }
     return run;
+}
+
+void UpdateTest::StopFetch() {
+    if (fetching_) fetching_->RequestStop();
 }
 
 void UpdateTest::InstallHistoryUpTo(int last) {

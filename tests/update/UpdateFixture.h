@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "RawHttpServer.h"
-#include "store/HistoryWriter.h"
-#include "support/TempInstall.h"
 #include "UpdatePages.h"
 #include "UpdateServer.h"
+#include "store/HistoryWriter.h"
+#include "support/RawHttpServer.h"
+#include "support/ServedPages.h"  // AllFacts, AllStores, PagesUpTo
+#include "support/TempInstall.h"
 #include "update/LottoDataUpdater.h"
+#include "update/UpdateSequence.h"
 
-// The facts of data/draws.csv, read once.
-const std::vector<DrawFacts>& AllFacts();
-// Pages that pretend `last` is the newest round.
-UpdatePages PagesUpTo(int last);
 // Writes the defaults of the settings tree (CurRound 359 and so on).
 void WriteDefaultSettings();
 // The answer of the update server for a target, as raw HTTP (for fault servers that only
@@ -30,7 +28,7 @@ RawAnswer PageAnswer(const UpdatePages& pages, const std::string& target);
 std::string Bytes(const std::vector<std::uint8_t>& v);
 // The history files the history tool writes for rounds from..to.
 HistoryFileBytes Built(int from, int to);
-// The detail record a round's store page yields, from the rows the server serves.
+// The detail record of a round's stores (what its store page yields and the history tool writes).
 std::string ServedDetailRecord(int round);
 
 // Notices of one worker run, in order.
@@ -58,6 +56,7 @@ struct UpdateRun {
     CheckResult check = CheckFailed;
     int newest = 0, device = 0;
     UpdateNotice end = UpdateNotice(0);
+    UpdateOutcome outcome = UpdateOutcome::FileUpdateFailed;
     bool fileUpdate = false, settingsUpdate = false;
     NoticeLog notices;
 };
@@ -79,9 +78,11 @@ protected:
     bool TempInfoFilesGone() const;
     std::string Log() const { return install.readLog(); }
 
-    // Check, worker on its own thread, then (on done) file and settings update; on failure
-    // or stop the temporary info files are deleted, as the progress dialog does.
+    // Check, the fetch, then (on done) the update sequence with the plain follow-up, all
+    // through the procedures the front ends call.
     UpdateRun RunUpdate(std::function<void(const NoticeLog::Entry&)> onNotice = {});
+    // From a notice callback: stops the fetch under way.
+    void StopFetch();
 
     // Replaces the three history files with rounds 1..last built from the facts and sets
     // "CurRound" to last.
@@ -89,4 +90,7 @@ protected:
 
     TempInstall install;
     std::unique_ptr<UpdateServer> server;
+
+private:
+    UpdateWorkerThread* fetching_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "UpdateFixture.h"
 #include "platform/CodePage.h"
+#include "update/PageParser.h"
 
 namespace {
 
@@ -37,28 +38,53 @@ TEST(UpdatePages, AnswersBothAddressSchemesAndNothingElse) {
         if (c.round == 0) continue;
         const DrawFacts& f = AllFacts()[c.round - 1];
         // Code page 949 on the wire; the text is exactly the page.
-        EXPECT_EQ(platform::AnsiToWide(body), c.store ? UpdatePages::StorePageText(f) : UpdatePages::ResultPageText(f));
+        EXPECT_EQ(platform::AnsiToWide(body), c.store ? pages.StorePageText(f) : UpdatePages::ResultPageText(f));
         EXPECT_EQ(type, "text/html; charset=euc-kr");
     }
 }
 
-TEST(UpdatePages, StoreRowsArePlaceholdersWithTheKindsOfTheRecord) {
-    auto kinds = [](int round) {
-        std::vector<std::u16string> out;
-        for (const auto& row : UpdatePages::StoreRows(AllFacts()[round - 1])) {
-            EXPECT_EQ(row.name, u"(판매점 정보 없음)");
-            out.push_back(row.kind);
-        }
-        return out;
+TEST(UpdatePages, StorePagesListTheRealStoresAsTheProgramReadsThem) {
+    const UpdatePages pages = PagesUpTo(1238);
+    struct Case {
+        int round;
+        std::size_t rows;  // served
+        std::size_t kept;  // in the detail record the parse makes
+        const char16_t* firstName;
+    } cases[] = {
+        {359, 8, 8, u"삼성복권"}, {578, 4, 4, nullptr},  // one store fewer than the five winners
+        {634, 12, 12, nullptr},                          // 12 of 13
+        {1198, 0, 0, nullptr},                           // no store recorded
+        {289, 0, 0, nullptr},                            // no first-prize winner
     };
-    // 1238: 23 winners, 10 automatic, 1 semi-automatic, 12 manual.
-    std::vector<std::u16string> expected(10, u"자동");
-    expected.push_back(u"반자동");
-    expected.insert(expected.end(), 12, u"수동");
-    EXPECT_EQ(kinds(1238), expected);
-    // Rounds without the counts by kind say so.
-    EXPECT_EQ(kinds(261), std::vector<std::u16string>(3, u"미상"));
-    EXPECT_TRUE(kinds(289).empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.round);
+        const DrawFacts& f = AllFacts()[c.round - 1];
+        EXPECT_EQ(pages.StoreRows(f).size(), c.rows);
+        std::string body, type;
+        ASSERT_EQ(pages.Answer("/Orvek/Update/" + std::to_string(c.round) + "/" + std::to_string(c.round) + "s.htm", {},
+                               &body, &type),
+                  200);
+        DrawDetailRecord d;
+        ASSERT_TRUE(ParseStorePage(platform::AnsiToWide(body), static_cast<int>(f.winners[0]), &d));
+        std::size_t kept = 0;
+        while (kept < kStoreEntryCount && IsStoreEntryInUse(d.entries[kept])) ++kept;
+        EXPECT_EQ(kept, c.kept);
+        if (c.firstName) {
+            EXPECT_EQ(FixedText(d.entries[0].name), c.firstName);
+            EXPECT_EQ(FixedText(d.entries[0].kind), u"자동");
+            EXPECT_EQ(FixedText(d.entries[0].address), u"서울 강남구 대치동  957-3 1층");
+        }
+        // What the update keeps is what the history tool writes for the round.
+        std::string bytes(kDrawDetailRecordSize, '\0');
+        SerializeDrawDetailRecord(d, reinterpret_cast<std::uint8_t*>(bytes.data()));
+        EXPECT_TRUE(bytes == ServedDetailRecord(c.round));
+    }
+    // More than 20 stores: the page lists them all, the record keeps the first 20.
+    int crowded = 0;
+    for (const auto& [round, stores] : AllStores())
+        if (stores.size() > kStoreEntryCount) crowded = round;
+    ASSERT_NE(crowded, 0);
+    EXPECT_EQ(pages.StoreRows(AllFacts()[crowded - 1]).size(), AllStores().at(crowded).size());
 }
 
 }  // namespace

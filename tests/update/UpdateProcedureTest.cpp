@@ -7,6 +7,7 @@
 
 #include "KRCBL.h"
 #include "UpdateFixture.h"
+#include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/Screen.h"
 #include "store/DrawFiles.h"
@@ -17,6 +18,30 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateServer", 1));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
+    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate", u"20091024"));
+    install.clearLog();
+    {
+        CLottoDataUpdater updater;
+        EXPECT_EQ(updater.Options().serverIndex, 1u);
+        EXPECT_EQ(updater.Options().method, 0u);
+        EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"20091024");
+        EXPECT_NE(Log().find("업데이트 옵션취득 처리가 정상적으로 종료되었습니다.\n"), std::string::npos) << Log();
+    }
+    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate"));
+    install.clearLog();
+    CLottoDataUpdater updater;
+    EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"");
+    const std::string log = Log();
+    EXPECT_NE(log.find("레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:NextUpdateDate]\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("업데이트 옵션설정 처리가 비정상적으로 종료되었습니다.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("옵션취득 처리가 정상적으로"), std::string::npos) << log;
+}
 
 TEST_F(UpdateTest, CheckComparesTheNewestRoundWithTheDevice) {
     struct Case {
@@ -78,8 +103,9 @@ TEST_F(UpdateTest, BothSourcesRequestTheirOwnAddressesAndStoreThePageAsReceived)
     EXPECT_NE(log.find("Orvek데이터 다운로드를 시작합니다.[412회차][제1서버]"), std::string::npos);
     // The usage notice's own lines end with the logger's line break only: no empty line.
     const std::string noticeUrl = raw.Base() + "/Orvek/update.php?oem=" + oem + "&platform=" + type;
-    for (const std::string& line : {platform::ToUtf8(platform::GetOemInfo()), platform::ToUtf8(platform::GetPlatformType()),
-                                    noticeUrl, std::string("InternetConnection")}) {
+    for (const std::string& line :
+         {platform::ToUtf8(platform::GetOemInfo()), platform::ToUtf8(platform::GetPlatformType()), noticeUrl,
+          std::string("InternetConnection")}) {
         SCOPED_TRACE(line);
         EXPECT_NE(log.find("] " + line + "\n"), std::string::npos);
         EXPECT_EQ(log.find("] " + line + "\n\n"), std::string::npos);
@@ -110,7 +136,6 @@ TEST_F(UpdateTest, UnreachableSourceGivesNoConnection) {
 TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
     const UpdatePages pages = PagesUpTo(361);
     const std::u16string resultText = UpdatePages::ResultPageText(AllFacts()[360]);
-    const std::u16string storeText = UpdatePages::StorePageText(AllFacts()[360]);
     ASSERT_GE(AllFacts()[360].winners[0], 1);
     const std::string result = platform::WideToAnsi(resultText);
     auto replaced = [](std::u16string text, std::u16string_view from, std::u16string_view to) {
@@ -119,9 +144,6 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
         if (at != std::u16string::npos) text.replace(at, from.size(), to);
         return platform::WideToAnsi(text);
     };
-    // The store page with its last store row taken out.
-    std::u16string fewer = storeText;
-    fewer.erase(fewer.rfind(u"<tr><td>"), fewer.find(u"</tr>", fewer.rfind(u"<tr><td>")) + 5 - fewer.rfind(u"<tr><td>"));
 
     struct Case {
         const char* name;
@@ -145,8 +167,8 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
          CheckFailed, "메모리공간 확보에 실패했습니다.[2097153Byte]"},
         {"never answers", false, RawAnswer{"", true}, DownloadNoConnection, CheckNoConnection,
          "인터넷 접속에 실패했습니다."},
-        {"fewer stores than first-prize winners", true, RawHttpServer::Ok(platform::WideToAnsi(fewer)),
-         DownloadParseFailed, CheckFailed, "Orvek임시데이터 분석처리에 실패했습니다."},
+        {"empty store page", true, RawHttpServer::Ok(""), DownloadParseFailed, CheckFailed,
+         "Orvek임시데이터 분석처리에 실패했습니다."},
     };
 
     const HistorySnapshot before = Snapshot();
@@ -181,8 +203,9 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
             CLottoDataUpdater updater;
             DrawRecord record;
             DrawDetailRecord detail;
-            const DownloadResult code = c.storePage ? updater.StoreSetup(361, static_cast<int>(AllFacts()[360].winners[0]), &detail)
-                                                    : updater.ResultSetup(361, &record);
+            const DownloadResult code =
+                c.storePage ? updater.StoreSetup(361, static_cast<int>(AllFacts()[360].winners[0]), &detail)
+                            : updater.ResultSetup(361, &record);
             EXPECT_EQ(code, c.code);
             updater.EmptyTempFolder();
         }
@@ -203,7 +226,7 @@ TEST_F(UpdateTest, StopFlagFinishesTheRoundUnderWayAndDiscardsTheFetchedRounds) 
     const HistorySnapshot before = Snapshot();
     LONG tmpSizeAtStop = -1;
     const UpdateRun run = RunUpdate([&](const NoticeLog::Entry& e) {
-        if (e.notice == UpdateNoticeText && e.text == u"제 362 회차의 정보를 업데이트 중...") g_updateStopFlag = 1;
+        if (e.notice == UpdateNoticeText && e.text == u"제 362 회차의 정보를 업데이트 중...") StopFetch();
         if (e.notice == UpdateNoticeStop)
             tmpSizeAtStop = KB_GetFileSize(install.devicePath(u"Data\\System\\stcs.tmp").c_str());
     });
@@ -223,7 +246,7 @@ TEST_F(UpdateTest, StopFlagFinishesTheRoundUnderWayAndDiscardsTheFetchedRounds) 
 
     // Set during the last round, the update simply completes.
     const UpdateRun last = RunUpdate([&](const NoticeLog::Entry& e) {
-        if (e.notice == UpdateNoticeText && e.text == u"제 365 회차의 정보를 업데이트 중...") g_updateStopFlag = 1;
+        if (e.notice == UpdateNoticeText && e.text == u"제 365 회차의 정보를 업데이트 중...") StopFetch();
     });
     EXPECT_EQ(last.end, UpdateNoticeDone);
     EXPECT_TRUE(last.fileUpdate && last.settingsUpdate);

@@ -3,8 +3,8 @@
 // the dialog is rendered once to FILE (works on the offscreen platform) and the program
 // ends; otherwise it runs until "닫기". --box shows a message box or a sheet instead.
 #include <QApplication>
-#include <QImage>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 
@@ -17,9 +17,9 @@
 #include "controls/CKRC_ColorDialog.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "controls/CKRC_ColorProgressCtrl.h"
+#include "controls/CKRC_EditEx.h"
 #include "controls/CKRC_PropertyPageEx.h"
 #include "controls/CKRC_PropertySheetEx.h"
-#include "controls/CKRC_EditEx.h"
 #include "controls/CKRC_SpinButtonCtrlEx.h"
 #include "platform/Screen.h"
 #include "platform/ui/MenuBar.h"
@@ -165,14 +165,16 @@ public:
     }
     BOOL OnInitDialog() override {
         CreateControl<QCheckBox>(1100, ScaleRect(5, 29, 200, 20), QStringLiteral("보너스번호 포함"));
-        auto* list = CreateControl<CKRC_ColorListCtrl>(1101, ScaleRect(5, 54, 230, GetClientRect().height() / Factor() - 60));
+        auto* list =
+            CreateControl<CKRC_ColorListCtrl>(1101, ScaleRect(5, 54, 230, GetClientRect().height() / Factor() - 60));
         list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines);
         list->InsertColumn(0, u"회차");
         list->InsertColumn(1, u"합계");
         list->SetColumnWidthRatio(0, 0.5);
         list->SetColumnWidthRatio(1, 0.4);
         list->SetListColors(ListColors{kBlue, RGB(210, 233, 255), RGB(179, 217, 255)});
-        list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
+        list->GetColorHeaderCtrl().SetHeaderColors(
+            HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
         for (int i = 0; i < 4; ++i) {
             list->InsertItem(i, platform::ui::U(QString::number(359 - i)));
             list->SetItemText(i, 1, platform::ui::U(QString::number(120 + i * 7)));
@@ -189,7 +191,7 @@ public:
 
 int main(int argc, char** argv) {
     if (!platform::ConfigureScreenFromArgs(argc, argv)) {
-        std::fprintf(stderr, "orvek-kit-demo: --screen takes 240x320, 480x640 or 480x800\n");
+        std::fprintf(stderr, "%s\n", platform::ScreenSizeRefusal("orvek-kit-demo").c_str());
         return 1;
     }
     std::string png, box;
@@ -200,12 +202,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     InitApplication(app);
-    RegisterMenuResource(kDemoMenu, {Item(u"닫기", kCmdClose),
-                                     Popup(u"메시지", {Item(u"알림 상자", kCmdNotice), Separator(),
-                                                       Item(u"질문 상자", kCmdQuestion)})});
+    RegisterMenuResource(
+        kDemoMenu, {Item(u"닫기", kCmdClose),
+                    Popup(u"메시지", {Item(u"알림 상자", kCmdNotice), Separator(), Item(u"질문 상자", kCmdQuestion)})});
     const std::u16string boxText = box == "question"
-        ? u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"
-        : u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오.";
+                                       ? u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"
+                                       : u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오.";
     CMessageBox messageBox(boxText.c_str(), box == "question" ? MessageBoxQuestion : MessageBoxNotice);
     KitDemoDlg dlg;
     DemoPage page1(0, u"합산통계"), page2(0, u"끝수합산통계"), page3(0, u"홀짝비율통계");

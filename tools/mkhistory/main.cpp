@@ -1,7 +1,9 @@
-// orvek-mkhistory: writes the draw history files for a range of rounds from draws.csv.
-//   orvek-mkhistory --csv data/draws.csv --out DIR [--from A] [--to B]
+// orvek-mkhistory: writes the draw history files for a range of rounds from draws.csv, the
+// detail records with the first-prize stores of stores.csv.
+//   orvek-mkhistory --csv data/draws.csv [--stores data/stores.csv] --out DIR [--from A] [--to B]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,9 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: orvek-mkhistory --csv FILE --out DIR [--from ROUND] [--to ROUND]\n"
-                 "  writes stcs.lif, info.lif and infod.lif for rounds FROM..TO (default: all)\n");
+                 "usage: orvek-mkhistory --csv FILE [--stores FILE] --out DIR [--from ROUND] [--to ROUND]\n"
+                 "  writes stcs.lif, info.lif and infod.lif for rounds FROM..TO (default: all);\n"
+                 "  the stores default to stores.csv beside the draws\n");
     return 2;
 }
 
@@ -27,7 +30,7 @@ bool ParseRound(const char* text, int* round) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string csv, out;
+    std::string csv, stores, out;
     int from = 1, to = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -35,12 +38,13 @@ int main(int argc, char** argv) {
         const char* v = argv[++i];
         if (a == "--csv") {
             csv = v;
+        } else if (a == "--stores") {
+            stores = v;
         } else if (a == "--out") {
             out = v;
         } else if (a == "--from" || a == "--to") {
             if (!ParseRound(v, a == "--from" ? &from : &to)) {
-                std::fprintf(stderr, "orvek-mkhistory: %s takes a round number, not '%s'\n",
-                             argv[i - 1], v);
+                std::fprintf(stderr, "orvek-mkhistory: %s takes a round number, not '%s'\n", argv[i - 1], v);
                 return 2;
             }
         } else {
@@ -55,8 +59,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvek-mkhistory: %s\n", error.c_str());
         return 1;
     }
+    if (stores.empty()) stores = (std::filesystem::path(csv).parent_path() / "stores.csv").string();
+    StoreFactsByRound storeFacts;
+    if (!ReadStoreCsv(stores, &storeFacts, &error)) {
+        std::fprintf(stderr, "orvek-mkhistory: %s\n", error.c_str());
+        return 1;
+    }
     if (to == 0) to = static_cast<int>(facts.size());
-    if (!WriteHistoryFiles(facts, from, to, out, &error)) {
+    if (!WriteHistoryFiles(facts, from, to, out, &error, &storeFacts)) {
         std::fprintf(stderr, "orvek-mkhistory: %s\n", error.c_str());
         return 1;
     }

@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <functional>
+
+#include "app/MainLayout.h"
 
 // All coordinates are in 240x320 units; each painter is scaled by the factor so that
 // every picture is drawn at its final pixel size.
@@ -28,14 +30,8 @@ constexpr double kWinStripTop = 36, kWinStripBottom = 69;
 // the lucky strip runs to the picture's bottom edge and on into the white screen below it
 constexpr double kLuckyTop = 222, kLuckyBottom = 260;
 
-struct Rect4 {
-    int left, top, right, bottom;
-};
-constexpr std::array<Rect4, 5> kAreas = {{{151, 8, 235, 41},
-                                          {153, 68, 235, 100},
-                                          {153, 100, 235, 132},
-                                          {153, 132, 235, 164},
-                                          {153, 164, 235, 196}}};
+constexpr const MainLayout& kTall = kMainLayoutPortrait;
+constexpr const MainLayout& kWide = kMainLayoutLandscape;
 
 QFont UiFont(double pixelSize, bool bold) {
     QFont font(QStringLiteral("NanumSquareRound"));
@@ -69,8 +65,8 @@ QLinearGradient HeaderGradient() {
     return g;
 }
 
-QLinearGradient PageGradient() {
-    QLinearGradient g(0, kHeaderBottom, 0, 260);
+QLinearGradient PageGradient(double bottom = 260) {
+    QLinearGradient g(0, kHeaderBottom, 0, bottom);
     g.setColorAt(0, QColor(214, 234, 255));
     g.setColorAt(1, kLight);
     return g;
@@ -85,8 +81,7 @@ void Text(QPainter& p, const QRectF& r, const QString& s, const QFont& font, con
 }
 
 // Digit centred in its cell by its ink, not its advance, so "1" sits in the middle too.
-void Glyph(QPainter& p, const QRectF& cell, const QString& s, const QFont& font, const QColor& c,
-           double dy = 0) {
+void Glyph(QPainter& p, const QRectF& cell, const QString& s, const QFont& font, const QColor& c, double dy = 0) {
     QFontMetricsF fm(font);
     QRectF ink = fm.tightBoundingRect(s);
     double x = cell.center().x() - ink.center().x();
@@ -101,8 +96,7 @@ void SoftShadowCard(QPainter& p, const QRectF& r, double radius) {
         QColor shade(0, 60, 140, 10 + 6 * (3 - i));
         p.setPen(Qt::NoPen);
         p.setBrush(shade);
-        p.drawRoundedRect(r.adjusted(-i * 0.35, -i * 0.1, i * 0.35, i * 0.6), radius + i * 0.3,
-                          radius + i * 0.3);
+        p.drawRoundedRect(r.adjusted(-i * 0.35, -i * 0.1, i * 0.35, i * 0.6), radius + i * 0.3, radius + i * 0.3);
     }
     p.setBrush(kWhite);
     p.drawRoundedRect(r, radius, radius);
@@ -137,8 +131,7 @@ void IconBars(QPainter& p, QPointF c, const QColor& col) {
     p.setPen(Qt::NoPen);
     p.setBrush(col);
     const double h[3] = {4, 7, 10};
-    for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(c.x() - 4.8 + 3.6 * i, c.y() + 5 - h[i], 2.6, h[i]), 0.8, 0.8);
+    for (int i = 0; i < 3; ++i) p.drawRoundedRect(QRectF(c.x() - 4.8 + 3.6 * i, c.y() + 5 - h[i], 2.6, h[i]), 0.8, 0.8);
 }
 
 void IconBalls(QPainter& p, QPointF c, const QColor& col) {
@@ -193,10 +186,9 @@ void PaintMain(QPainter& p, int pressed) {
     p.fillRect(QRectF(0, 0, 240, 0.6), QColor(255, 255, 255, 40));
 
     // "회" after the round digits (at most four digits, ending at x = 52) and the subtitle
-    Text(p, QRectF(55, 5, 30, 16), QStringLiteral("회"), UiFont(12.5, true), kWhite,
+    Text(p, QRectF(55, 5, 30, 16), QStringLiteral("회"), UiFont(12.5, true), kWhite, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(12, 22, 130, 12), QStringLiteral("최신 당첨번호"), UiFont(8.5, false), kTitleText,
          Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRectF(12, 22, 130, 12), QStringLiteral("최신 당첨번호"), UiFont(8.5, false),
-         kTitleText, Qt::AlignLeft | Qt::AlignVCenter);
 
     // update button: a pill inside the header
     {
@@ -230,8 +222,8 @@ void PaintMain(QPainter& p, int pressed) {
         p.setBrush(chip[k]);
         p.drawRoundedRect(tag, 6, 6);
         Text(p, tag, QStringLiteral("%1등").arg(k + 1), UiFont(8.5, true), kWhite);
-        Text(p, QRectF(32, top + 3.5, 112, 12), QStringLiteral("1게임당 당첨금"), UiFont(8, false),
-             kSoft, Qt::AlignLeft | Qt::AlignVCenter);
+        Text(p, QRectF(32, top + 3.5, 112, 12), QStringLiteral("1게임당 당첨금"), UiFont(8, false), kSoft,
+             Qt::AlignLeft | Qt::AlignVCenter);
         Text(p, QRectF(127.5, top + 19, 20, 14), QStringLiteral("원"), UiFont(10, true), kInk,
              Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -251,8 +243,7 @@ void PaintMain(QPainter& p, int pressed) {
             p.fillRect(row, kBlue);
             p.restore();
         }
-        if (k > 0 && !down && pressed != k)
-            p.fillRect(QRectF(160, top, 68, 0.7), QColor(0, 105, 210, 45));
+        if (k > 0 && !down && pressed != k) p.fillRect(QRectF(160, top, 68, 0.7), QColor(0, 105, 210, 45));
         double cy = top + 16;
         if (k == 0) cy = 86;
         p.setPen(Qt::NoPen);
@@ -271,8 +262,97 @@ void PaintMain(QPainter& p, int pressed) {
          Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(QRectF(0, kLuckyTop, 240, kLuckyBottom - kLuckyTop), kWhite);
     p.fillRect(QRectF(0, kLuckyTop - 0.8, 240, 0.8), QColor(0, 70, 150, 30));
-    Text(p, QRectF(188, kLuckyTop, 50, kLuckyBottom - kLuckyTop),
-         QStringLiteral("행운을\n빕니다!"), UiFont(8, true), QColor(46, 160, 85));
+    Text(p, QRectF(188, kLuckyTop, 50, kLuckyBottom - kLuckyTop), QStringLiteral("행운을\n빕니다!"), UiFont(8, true),
+         QColor(46, 160, 85));
+}
+
+// The landscape picture: the same header and winning strip, shorter prize cards and menu
+// rows, and the lucky number as the last strip (its caption beside the balls).
+void PaintMainWide(QPainter& p, int pressed) {
+    const MainLayout& L = kWide;
+    p.fillRect(QRectF(0, 0, L.width, L.height), PageGradient(L.height));
+    p.fillRect(QRectF(0, 0, L.width, kHeaderBottom), HeaderGradient());
+    p.fillRect(QRectF(0, 0, L.width, 0.6), QColor(255, 255, 255, 40));
+    Text(p, QRectF(L.roundX + 43, 5, 30, 16), QStringLiteral("회"), UiFont(12.5, true), kWhite,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(12, 22, 130, 12), QStringLiteral("최신 당첨번호"), UiFont(8.5, false), kTitleText,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    {
+        const MainHitArea& a = L.areas[0];
+        QRectF pill(a.left + 4, a.top + 2.5, 76, 23);
+        bool down = pressed == 0;
+        p.setPen(QPen(QColor(255, 255, 255, down ? 255 : 150), 1));
+        p.setBrush(down ? kWhite : QColor(255, 255, 255, 38));
+        p.drawRoundedRect(pill, 11.5, 11.5);
+        QColor fg = down ? kBlue : kWhite;
+        IconRefresh(p, QPointF(a.left + 20, a.top + 14), fg);
+        Text(p, QRectF(a.left + 29, a.top + 2.5, 46, 23), QStringLiteral("업데이트"), UiFont(10.5, true), fg,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    const double winTop = L.winY - 2, winBottom = L.winY + 31;
+    p.fillRect(QRectF(0, winTop, L.width, winBottom - winTop), kWhite);
+    p.fillRect(QRectF(0, winBottom, L.width, 0.8), QColor(0, 70, 150, 40));
+    p.setPen(QPen(QColor(150, 170, 195), 1.8, Qt::SolidLine, Qt::RoundCap));
+    const double plusX = L.bonusX - 10, plusY = L.winY + 15;
+    p.drawLine(QPointF(plusX - 5, plusY), QPointF(plusX + 5, plusY));
+    p.drawLine(QPointF(plusX, plusY - 5), QPointF(plusX, plusY + 5));
+
+    // prize cards: the tier tag and caption on top, the amount below
+    const QColor chip[3] = {QColor(235, 80, 80), QColor(245, 150, 40), QColor(60, 150, 230)};
+    for (int k = 0; k < 3; ++k) {
+        const double top = L.tierY[k] - 18;
+        QRectF card(4, top, 145, 34);
+        SoftShadowCard(p, card, 6);
+        QRectF tag(9, top + 3, 19, 12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(chip[k]);
+        p.drawRoundedRect(tag, 6, 6);
+        Text(p, tag, QStringLiteral("%1등").arg(k + 1), UiFont(8.5, true), kWhite);
+        Text(p, QRectF(32, top + 3, 112, 12), QStringLiteral("1게임당 당첨금"), UiFont(8, false), kSoft,
+             Qt::AlignLeft | Qt::AlignVCenter);
+        Text(p, QRectF(L.amountRight + 2.5, L.tierY[k], 20, 14), QStringLiteral("원"), UiFont(10, true), kInk,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // menu column (areas 1 to 4)
+    const MainHitArea& first = L.areas[1];
+    const MainHitArea& last = L.areas[4];
+    QRectF column(first.left, first.top, first.right - first.left, last.bottom - first.top);
+    SoftShadowCard(p, column, 7);
+    for (int k = 0; k < 4; ++k) {
+        const MainHitArea& a = L.areas[k + 1];
+        QRectF row(a.left, a.top, a.right - a.left, a.bottom - a.top);
+        bool down = pressed == k + 1;
+        if (down) {
+            QPainterPath path;
+            path.addRoundedRect(column, 7, 7);
+            p.save();
+            p.setClipPath(path);
+            p.fillRect(row, kBlue);
+            p.restore();
+        }
+        if (k > 0 && !down && pressed != k) p.fillRect(QRectF(a.left + 7, a.top, 68, 0.7), QColor(0, 105, 210, 45));
+        const double cy = (a.top + a.bottom) / 2.0;
+        p.setPen(Qt::NoPen);
+        p.setBrush(down ? kWhite : kBlue);
+        p.drawEllipse(QPointF(a.left + 13, cy), 8, 8);
+        kRows[k].icon(p, QPointF(a.left + 13, cy), down ? kBlue : kWhite);
+        Text(p, QRectF(a.left + 25, cy - 10, 56, 11), QString::fromUtf8(kRows[k].label), UiFont(10.5, true),
+             down ? kWhite : kBlue, Qt::AlignLeft | Qt::AlignVCenter);
+        Text(p, QRectF(a.left + 25, cy + 1, 57, 9), QString::fromUtf8(kRows[k].hint), UiFont(6.8, false),
+             down ? kLight : kSoft, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    // the lucky number: white strip with the balls, its caption to their right
+    const double luckyTop = L.luckyY - 2;
+    p.fillRect(QRectF(0, luckyTop, L.width, L.height - luckyTop), kWhite);
+    p.fillRect(QRectF(0, luckyTop - 0.8, L.width, 0.8), QColor(0, 70, 150, 30));
+    const double captionX = L.luckyX + 180 + 2;
+    IconClover(p, QPointF(captionX + 6, luckyTop + 9));
+    Text(p, QRectF(captionX + 13, luckyTop + 2, L.width - captionX - 13, 14), QStringLiteral("금주의"), UiFont(8, true),
+         kBlue, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(captionX, luckyTop + 16, L.width - captionX, 14), QStringLiteral("행운번호"), UiFont(8.5, true),
+         QColor(46, 160, 85), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // ---- masked sheets -----------------------------------------------------------------------
@@ -442,8 +522,8 @@ QImage DrawNumberBoard(int f) {
     QPointF cc = clearSlot.center();
     p.drawLine(cc + QPointF(-2, -2), cc + QPointF(2, 2));
     p.drawLine(cc + QPointF(-2, 2), cc + QPointF(2, -2));
-    Text(p, QRectF(4, 208, 97, 22), QStringLiteral("모두 지우기 ›"), UiFont(9, true),
-         QColor(220, 80, 80), Qt::AlignRight | Qt::AlignVCenter);
+    Text(p, QRectF(4, 208, 97, 22), QStringLiteral("모두 지우기 ›"), UiFont(9, true), QColor(220, 80, 80),
+         Qt::AlignRight | Qt::AlignVCenter);
     return img;
 }
 
@@ -458,27 +538,33 @@ QImage DrawPlus(int f) {
     return img;
 }
 
-QImage DrawMainPicture(int f, int pressed) {
-    QImage img = NewImage(240, 260, f);
+QImage DrawMainPicture(int f, int pressed, const MainLayout& layout = kTall) {
+    QImage img = NewImage(layout.width, layout.height, f);
     QPainter p(&img);
     Begin(p, f);
-    PaintMain(p, pressed);
+    if (&layout == &kWide) PaintMainWide(p, pressed);
+    else PaintMain(p, pressed);
     return img;
+}
+
+// The pressed pictures are the area's corner of the whole picture drawn pressed, so they
+// fit the background exactly.
+void AddMainPictures(std::vector<SkinPicture>& out, int f, const MainLayout& layout, const char* const names[6]) {
+    out.push_back({QString::fromLatin1(names[0]), DrawMainPicture(f, -1, layout)});
+    for (int k = 0; k < 5; ++k) {
+        QImage whole = DrawMainPicture(f, k, layout);
+        const MainHitArea& a = layout.areas[k];
+        out.push_back({QString::fromLatin1(names[k + 1]),
+                       whole.copy(a.left * f, a.top * f, layout.pressed[k].width * f, layout.pressed[k].height * f)});
+    }
 }
 
 }  // namespace
 
 std::vector<SkinPicture> DrawSkinPictures(int f) {
     std::vector<SkinPicture> out;
-    out.push_back({QStringLiteral("01_main"), DrawMainPicture(f, -1)});
-    const char* pressedNames[5] = {"02_menu_lu", "03_menu_lv", "04_menu_ls", "05_menu_lc", "06_menu_lm"};
-    for (int k = 0; k < 5; ++k) {
-        // the pressed picture is the area's corner of the whole picture drawn pressed, so
-        // it fits the background exactly
-        QImage whole = DrawMainPicture(f, k);
-        out.push_back({QString::fromLatin1(pressedNames[k]),
-                       whole.copy(kAreas[k].left * f, kAreas[k].top * f, 82 * f, 32 * f)});
-    }
+    const char* const tallNames[6] = {"01_main", "02_menu_lu", "03_menu_lv", "04_menu_ls", "05_menu_lc", "06_menu_lm"};
+    AddMainPictures(out, f, kTall, tallNames);
     QImage ball, ballMask, rn, rnMask, an, anMask;
     DrawBallSheet(f, &ball, &ballMask);
     DrawDigitSheet(f, false, &rn, &rnMask);
@@ -491,6 +577,9 @@ std::vector<SkinPicture> DrawSkinPictures(int f) {
     out.push_back({QStringLiteral("12_mkan"), anMask});
     out.push_back({QStringLiteral("13_ns"), DrawNumberBoard(f)});
     out.push_back({QStringLiteral("14_plus"), DrawPlus(f)});
+    const char* const wideNames[6] = {"15_main_w",    "16_menu_lu_w", "17_menu_lv_w",
+                                      "18_menu_ls_w", "19_menu_lc_w", "20_menu_lm_w"};
+    AddMainPictures(out, f, kWide, wideNames);
     return out;
 }
 

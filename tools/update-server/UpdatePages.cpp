@@ -11,10 +11,11 @@ std::u16string U(const char* utf8) { return platform::FromUtf8(utf8); }
 
 // Everything both pages share up to the start of their title text ("제<round>회 ...").
 std::u16string PageStart() {
-    return U("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-             "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
-             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\" />\r\n<title>제");
+    return U(
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\" />\r\n<title>제");
 }
 
 std::u16string Num(long long n, const char* format = "%lld") {
@@ -45,7 +46,7 @@ const char kHtmlType[] = "text/html; charset=euc-kr";
 
 }  // namespace
 
-bool UpdatePages::Load(std::vector<DrawFacts> facts, int lastRound, std::string* error) {
+bool UpdatePages::Load(std::vector<DrawFacts> facts, StoreFactsByRound stores, int lastRound, std::string* error) {
     if (facts.empty()) {
         *error = "the draw record holds no rounds";
         return false;
@@ -56,6 +57,7 @@ bool UpdatePages::Load(std::vector<DrawFacts> facts, int lastRound, std::string*
         return false;
     }
     facts_ = std::move(facts);
+    stores_ = std::move(stores);
     newest_ = lastRound == 0 ? max : lastRound;
     return true;
 }
@@ -74,13 +76,14 @@ std::u16string UpdatePages::ResultPageText(const DrawFacts& f) {
          U("</strong> <img src=\"../images/Comm/txt_hoi.gif\" alt=\"회차 당첨결과\" /> (") +
          FormatDrawDate(f.year, f.month, f.day) + U(" 추첨)</dt>\r\n<dd class=\"balls\">\r\n");
     for (int i = 0; i < 6; ++i)
-        t += U("<img src=\"../images/Comm/s") + Num(f.numbers[i], "%02lld") + U(".gif\" alt=\"") +
-             Num(f.numbers[i]) + U("\" />\r\n");
+        t += U("<img src=\"../images/Comm/s") + Num(f.numbers[i], "%02lld") + U(".gif\" alt=\"") + Num(f.numbers[i]) +
+             U("\" />\r\n");
     t += U("<img src=\"../images/Comm/splus.gif\" alt=\"보너스\" />\r\n");
     t += U("<img src=\"../images/Comm/s") + Num(f.bonus, "%02lld") + U(".gif\" alt=\"") + Num(f.bonus) +
          U("\" />\r\n</dd>\r\n</dl>\r\n</div>\r\n");
-    t += U("<table class=\"tbl_data\" summary=\"당첨결과\">\r\n<thead>\r\n<tr><th>순위</th><th>당첨자수</th>"
-           "<th>1게임당 당첨금액</th></tr>\r\n</thead>\r\n<tbody>\r\n");
+    t +=
+        U("<table class=\"tbl_data\" summary=\"당첨결과\">\r\n<thead>\r\n<tr><th>순위</th><th>당첨자수</th>"
+          "<th>1게임당 당첨금액</th></tr>\r\n</thead>\r\n<tbody>\r\n");
     for (int tier = 0; tier < 5; ++tier)
         t += U("<tr><td><strong>") + RankLabel(tier + 1) + U("</strong></td><td class=\"tright\">") +
              FormatWinners(f.winners[tier]) + U("</td><td class=\"tright\">") + FormatAmount(f.prize[tier]) +
@@ -89,43 +92,42 @@ std::u16string UpdatePages::ResultPageText(const DrawFacts& f) {
     return t;
 }
 
-std::vector<UpdatePages::StoreRow> UpdatePages::StoreRows(const DrawFacts& f) {
-    // No store facts are recorded, so every row is a labelled placeholder; the selection
-    // kind follows the first-prize counts by kind where the record has them.
+std::vector<UpdatePages::StoreRow> UpdatePages::StoreRows(const DrawFacts& f) const {
     std::vector<StoreRow> rows;
-    const bool kindsKnown = f.auto1 && f.semi1 && f.manual1;
-    for (std::int64_t i = 0; i < f.winners[0]; ++i) {
-        StoreRow row;
-        row.name = U("(판매점 정보 없음)");
-        row.address = U("(이 회차의 판매점 주소는 제공되지 않습니다)");
-        if (!kindsKnown)
-            row.kind = U("미상");
-        else if (i < *f.auto1)
-            row.kind = U("자동");
-        else if (i < *f.auto1 + *f.semi1)
-            row.kind = U("반자동");
-        else if (i < *f.auto1 + *f.semi1 + *f.manual1)
-            row.kind = U("수동");
-        else
-            row.kind = U("미상");
-        rows.push_back(std::move(row));
-    }
+    auto it = stores_.find(f.round);
+    if (it == stores_.end()) return rows;
+    for (const StoreFacts& s : it->second) rows.push_back({s.name, s.kind, s.address});
     return rows;
 }
 
-std::u16string UpdatePages::StorePageText(const DrawFacts& f) {
+std::u16string UpdatePages::StorePageText(const DrawFacts& f) const {
     std::u16string t = PageStart();
     const std::u16string round = Num(f.round);
     t += round + U("회 1등 배출점</title>\r\n</head>\r\n<body>\r\n<h3>제 ") + round + U("회 1등 배출점</h3>\r\n");
-    t += U("<table class=\"tbl_data\" summary=\"1등 배출점\">\r\n<thead>\r\n<tr><th>번호</th><th>상호명</th>"
-           "<th>구분</th><th>소재지</th></tr>\r\n</thead>\r\n<tbody>\r\n");
+    t +=
+        U("<table class=\"tbl_data\" summary=\"1등 배출점\">\r\n<thead>\r\n<tr><th>번호</th><th>상호명</th>"
+          "<th>구분</th><th>소재지</th></tr>\r\n</thead>\r\n<tbody>\r\n");
     int n = 0;
     for (const StoreRow& row : StoreRows(f))
         t += U("<tr><td>") + Num(++n) + U("</td><td class=\"tit\">") + row.name + U("</td><td class=\"tel\">") +
              row.kind + U("</td><td class=\"adr\">") + row.address + U("</td></tr>\r\n");
-    if (n == 0) t += U("<tr><td colspan=\"4\">1등 당첨자가 없습니다.</td></tr>\r\n");
+    // Some rounds list fewer stores than winners, one lists none at all.
+    if (n == 0)
+        t += U(f.winners[0] > 0 ? "<tr><td colspan=\"4\">판매점 정보가 없습니다.</td></tr>\r\n"
+                                : "<tr><td colspan=\"4\">1등 당첨자가 없습니다.</td></tr>\r\n");
     t += U("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
     return t;
+}
+
+std::vector<std::string> UpdatePages::PageTreePaths() const {
+    std::vector<std::string> paths{"/Orvek/Update/last.htm"};
+    for (int round = 1; round <= newest_; ++round) {
+        if (!Round(round)) continue;
+        const std::string n = std::to_string(round);
+        paths.push_back("/Orvek/Update/" + n + "/" + n + ".htm");
+        paths.push_back("/Orvek/Update/" + n + "/" + n + "s.htm");
+    }
+    return paths;
 }
 
 int UpdatePages::Answer(const std::string& path, const std::multimap<std::string, std::string>& query,
@@ -152,10 +154,8 @@ int UpdatePages::Answer(const std::string& path, const std::multimap<std::string
     } else if (path == "/Confirm/number.asp") {
         const std::string seq = Param(query, "sltSeq", &present);
         int round = 0;
-        if (!present)
-            facts = Round(newest_);
-        else if (ParseRound(seq, &round))
-            facts = Round(round);
+        if (!present) facts = Round(newest_);
+        else if (ParseRound(seq, &round)) facts = Round(round);
     } else if (path == "/Confirm/guide_top_store.asp") {
         const std::string seq = Param(query, "sltDRWNO", &present);
         int round = 0;

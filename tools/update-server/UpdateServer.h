@@ -1,6 +1,7 @@
 #pragma once
 // The update server over cpp-httplib: answers every GET from UpdatePages and reports each
 // request line with its status to a log function.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@ class UpdateServer {
 public:
     using LogFn = std::function<void(const std::string& line)>;
 
-    explicit UpdateServer(UpdatePages pages, LogFn log = {});
+    // Every connection holds one thread for as long as its client keeps it open, so the
+    // pool is sized for the clients expected at once, not for the cores.
+    static constexpr int kDefaultThreads = 256;
+
+    explicit UpdateServer(UpdatePages pages, LogFn log = {}, int threads = kDefaultThreads);
     ~UpdateServer();
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;
@@ -23,6 +28,10 @@ public:
     // Serves on the calling thread until Stop is called from elsewhere.
     bool Run(const std::string& bindAddress, int port, std::string* error);
     void Stop();
+
+    // Waits `ms` milliseconds before every answer (0: none), to stand for a distant
+    // server; may be changed while serving.
+    void SetAnswerDelay(int ms) { delayMs_ = ms; }
 
     int Port() const { return port_; }
     // "http://127.0.0.1:PORT" for the address it is bound to.
@@ -37,5 +46,6 @@ private:
     LogFn log_;
     std::string bind_;
     int port_ = 0;
+    std::atomic<int> delayMs_{0};
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
-// orvek-update-server --data data/draws.csv --port P [--bind 127.0.0.1] [--last N]
-// Serves the update pages of every round in data/draws.csv (or up to round N) and prints
-// each request line.
+// orvek-update-server --data data/draws.csv [--stores data/stores.csv] --port P [--bind 127.0.0.1] [--last N] [--delay
+// MS] orvek-update-server --data data/draws.csv [--stores data/stores.csv] --export DIR [--last N] Serves the update
+// pages of every round in data/draws.csv (or up to round N), with the first-prize stores of stores.csv (by default the
+// one beside the draws), and prints each request line; or writes the same pages into DIR for a web server to serve.
 #include <pthread.h>
 #include <signal.h>
 
@@ -8,15 +9,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "PageExport.h"
 #include "UpdateServer.h"
 
 namespace {
 
 int Usage(const char* message) {
     if (message) std::fprintf(stderr, "orvek-update-server: %s\n", message);
-    std::fprintf(stderr, "usage: orvek-update-server --data FILE.csv --port PORT [--bind ADDRESS] [--last ROUND]\n");
+    std::fprintf(stderr,
+                 "usage: orvek-update-server --data FILE.csv [--stores FILE.csv] --port PORT [--bind ADDRESS] [--last "
+                 "ROUND] [--delay MS]\n"
+                 "                           [--threads N]\n"
+                 "       orvek-update-server --data FILE.csv [--stores FILE.csv] --export DIR [--last ROUND]\n");
     return 2;
 }
 
@@ -31,17 +38,26 @@ bool ParseInt(const char* text, int min, int max, int* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string data, bind = "127.0.0.1";
-    int port = -1, last = 0;
+    std::string data, stores, bind = "127.0.0.1", exportDir;
+    bool bindGiven = false;
+    int port = -1, last = 0, delay = 0, threads = UpdateServer::kDefaultThreads;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") return Usage(nullptr), 0;
         if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
         const char* v = argv[++i];
         if (a == "--data") data = v;
-        else if (a == "--bind") bind = v;
-        else if (a == "--port") {
+        else if (a == "--stores") stores = v;
+        else if (a == "--bind") bind = v, bindGiven = true;
+        else if (a == "--export") {
+            exportDir = v;
+            if (exportDir.empty()) return Usage("--export takes a folder");
+        } else if (a == "--port") {
             if (!ParseInt(v, 0, 65535, &port)) return Usage("--port takes 0 to 65535 (0 = any free port)");
+        } else if (a == "--threads") {
+            if (!ParseInt(v, 1, 4096, &threads)) return Usage("--threads takes 1 to 4096");
+        } else if (a == "--delay") {
+            if (!ParseInt(v, 0, 600000, &delay)) return Usage("--delay takes 0 to 600000 milliseconds");
         } else if (a == "--last") {
             if (!ParseInt(v, 1, 100000000, &last)) return Usage("--last takes a round number");
         } else {
@@ -49,7 +65,9 @@ int main(int argc, char** argv) {
         }
     }
     if (data.empty()) return Usage("--data is required");
-    if (port < 0) return Usage("--port is required");
+    if (!exportDir.empty() && (port >= 0 || bindGiven))
+        return Usage("--export writes files; it takes no --port or --bind");
+    if (exportDir.empty() && port < 0) return Usage("--port is required");
 
     std::vector<DrawFacts> facts;
     std::string error;
@@ -57,16 +75,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvek-update-server: %s: %s\n", data.c_str(), error.c_str());
         return 1;
     }
+    if (stores.empty()) stores = (std::filesystem::path(data).parent_path() / "stores.csv").string();
+    StoreFactsByRound storeFacts;
+    if (!ReadStoreCsv(stores, &storeFacts, &error)) {
+        std::fprintf(stderr, "orvek-update-server: %s\n", error.c_str());
+        return 1;
+    }
     UpdatePages pages;
-    if (!pages.Load(std::move(facts), last, &error)) {
+    if (!pages.Load(std::move(facts), std::move(storeFacts), last, &error)) {
         std::fprintf(stderr, "orvek-update-server: %s\n", error.c_str());
         return 1;
     }
     const int newest = pages.NewestRound();
-    UpdateServer server(std::move(pages), [](const std::string& line) {
-        std::fprintf(stdout, "%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    if (!exportDir.empty()) {
+        int written = 0;
+        if (!ExportPageTree(pages, exportDir, &written, &error)) {
+            std::fprintf(stderr, "orvek-update-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stdout, "orvek-update-server: wrote %d pages of rounds 1 to %d into %s\n", written, newest,
+                     exportDir.c_str());
+        return 0;
+    }
+    UpdateServer server(
+        std::move(pages),
+        [](const std::string& line) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        threads);
+    server.SetAnswerDelay(delay);
     // The stop signals are taken by sigwait below; blocked before any server thread
     // starts so that every thread inherits the mask.
     sigset_t stopSignals;

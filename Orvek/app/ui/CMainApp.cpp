@@ -1,15 +1,16 @@
 #include "app/ui/CMainApp.h"
 
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
-#include "app/Settings.h"
 #include "app/SkinArchive.h"
+#include "app/Startup.h"
 #include "app/ui/CMainDlg.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
-#include "update/HistoryCommit.h"
 #include "platform/ui/Ui.h"
+#include "update/ui/UpdateOnScreen.h"
 
 namespace {
 CMainApp* g_app = nullptr;
@@ -35,26 +36,8 @@ bool CMainApp::InitInstance() {
         waiting = false;
     };
 
-    g_logSettings = LogSettings{};
-    if (!LoadLogSettings(g_logSettings)) {
-        restoreCursor();
-        g_logSettings = LogSettings{};  // logging stays off for this process
-    }
-
-    g_appGlobals = AppGlobals{};
-    if (!LoadAppGlobals(g_appGlobals)) {
-        restoreCursor();
-        return FailStartup(u"초기화 작업에 실패했습니다.");
-    }
-
-    if (!InitRegistrySettings(ReadSetupMode())) {
-        restoreCursor();
-        return FailStartup(u"레지스트리 초기화 작업에 실패했습니다.");
-    }
-
-    // An update cut off by a crash or power loss is finished or thrown away before anything
-    // reads the history; it logs what it does itself.
-    RecoverInterruptedUpdate();
+    std::u16string error;
+    if (!RunHeadlessStartup(&error, restoreCursor)) return FailStartup(error.c_str());
 
     if (!LoadSkinImages()) {
         restoreCursor();
@@ -62,14 +45,33 @@ bool CMainApp::InitInstance() {
     }
 
     restoreCursor();
-    if (pause_.count() > 0) QThread::msleep(static_cast<unsigned long>(pause_.count()));
-
-    if (!RefreshLuckyNumber()) return FailStartup(u"금주의 행운번호를 갱신 중 에러가 발생했습니다.");
-
     {
+        // The home screen's window is on screen from here on: the skin's background, no
+        // draw data, taps ignored, while the pause and the lucky number take their time.
         CMainDlg dlg;
+        dlg.SetStarting(true);
+        dlg.Create();
         mainWindow_ = &dlg;
+        if (pause_.count() > 0) {
+            QEventLoop pause;
+            QTimer::singleShot(pause_, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+
+        if (!RefreshLuckyNumber()) {
+            mainWindow_ = nullptr;
+            return FailStartup(u"금주의 행운번호를 갱신 중 에러가 발생했습니다.");
+        }
+
+        dlg.FinishStartup();
         reachedMainScreen_ = true;
+        // Once the home screen is up: the automatic update (when chosen), then a redraw.
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            if (RunAutomaticUpdate(&dlg)) {
+                dlg.RefreshMainScreen();
+                dlg.update();
+            }
+        });
         dlg.DoModal();
         mainWindow_ = nullptr;
     }

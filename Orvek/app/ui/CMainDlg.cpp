@@ -5,51 +5,35 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "app/Globals.h"
+#include "KRCBL.h"
+#include "app/ui/COptionSheet.h"
+#include "app/ui/COptionVerifyFilterRangeDlg.h"
 #include "app/ui/CVersionInfoDlg.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/ProgramIcon.h"
 #include "app/ui/Skins.h"
+#include "base/Globals.h"
+#include "combination/ui/CCombinationLottoNumberDlg.h"
+#include "platform/Clock.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
+#include "saved/ui/CLottoInfoManagerDlg.h"
+#include "statistics/ui/CViewStatisticsSheet.h"
+#include "update/ui/CUpdateDlg.h"
+#include "update/ui/CViewLottoInfoDlg.h"
 
 using namespace platform::ui;
 
 namespace {
 
 const bool kMainMenu = RegisterMenuResource(
-    IDR_MAIN_MENU, {Popup(u"파일", {Item(u"종료", ID_FILE_EXIT)}),
-                    Popup(u"도구", {Popup(u"설정", {Item(u"기본설정", ID_TOOLS_SETTINGS),
-                                                    Item(u"검증필터설정", ID_TOOLS_FILTER_SETTINGS)}),
-                                    Item(u"Orvek 정보", ID_TOOLS_ABOUT)})});
+    IDR_MAIN_MENU,
+    {Popup(u"파일", {Item(u"종료", ID_FILE_EXIT)}),
+     Popup(u"도구",
+           {Popup(u"설정", {Item(u"기본설정", ID_TOOLS_SETTINGS), Item(u"검증필터설정", ID_TOOLS_FILTER_SETTINGS)}),
+            Item(u"Orvek 정보", ID_TOOLS_ABOUT)})});
 
-QPixmap DrawProgramIcon() {
-    const int size = 32 * Factor();
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    QLinearGradient face(0, 0, 0, 32);
-    face.setColorAt(0, QColor(30, 136, 235));
-    face.setColorAt(1, QColor(0, 92, 190));
-    p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
-    const struct {
-        double x, y;
-        QColor c;
-    } balls[3] = {{11, 12, QColor(251, 196, 0)}, {21, 12, QColor(255, 114, 114)}, {16, 21, QColor(105, 200, 242)}};
-    for (const auto& b : balls) {
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(b.x, b.y), 5.6, 5.6);
-        QRadialGradient g(QPointF(b.x - 1.5, b.y - 1.8), 6.5);
-        g.setColorAt(0, b.c.lighter(140));
-        g.setColorAt(1, b.c);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(b.x, b.y), 4.6, 4.6);
-    }
-    return QPixmap::fromImage(img);
-}
+QPixmap DrawProgramIcon() { return QPixmap::fromImage(PaintProgramIcon(32 * Factor())); }
 
 }  // namespace
 
@@ -58,8 +42,7 @@ void RegisterProgramIcon() {
 }
 
 CMainDlg::CMainDlg(QWidget* parent) : CKRC_ColorDialog(IDD_MAIN, parent) {
-    const int f = Factor();
-    for (int i = 0; i < kMainAreaCount; ++i) m_hitAreas[i] = ScaledHitArea(i, f);
+    ChooseLayout();
     m_data.lucky.fill(0);
     RegisterProgramIcon();
     SetCaption(u"Orvek");
@@ -67,50 +50,109 @@ CMainDlg::CMainDlg(QWidget* parent) : CKRC_ColorDialog(IDD_MAIN, parent) {
 
 CMainDlg::~CMainDlg() = default;
 
+void CMainDlg::ChooseLayout() {
+    m_layout = &MainLayoutFor(KB_IsPortrait() != 0);
+    const int f = Factor();
+    for (int i = 0; i < kMainAreaCount; ++i) m_hitAreas[i] = ScaledHitArea(i, f, *m_layout);
+}
+
+void CMainDlg::OnSize(int, int) {
+    const MainLayout* before = m_layout;
+    ChooseLayout();
+    if (m_layout != before) m_pressedArea = -1;
+    InvalidatePicture();
+    update();
+}
+
+int CMainDlg::PictureLeft() const { return MainPictureLeft(GetClientRect().width(), Factor(), *m_layout); }
+
+QRect CMainDlg::AreaRect(int area) const {
+    const MainHitArea& a = m_hitAreas[area];
+    return QRect(PictureLeft() + a.left, a.top, a.right - a.left, a.bottom - a.top);
+}
+
 BOOL CMainDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     setWindowIcon(QIcon(LoadIconResource(IDI_PROGRAM)));
-    RefreshMainScreen();
+    if (!m_starting) RefreshMainScreen();
+    setProperty("takesTaps", !m_starting);
     if (!CreateMenuBar(IDR_MAIN_MENU)) ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_MAIN_MENU);
     return TRUE;
 }
 
-bool CMainDlg::RefreshMainScreen() { return ::RefreshMainScreen(&m_data); }
+bool CMainDlg::RefreshMainScreen() {
+    InvalidatePicture();
+    return ::RefreshMainScreen(&m_data);
+}
+
+void CMainDlg::SetStarting(bool starting) {
+    m_starting = starting;
+    setProperty("takesTaps", !starting);
+}
+
+void CMainDlg::FinishStartup() {
+    RefreshMainScreen();
+    SetStarting(false);
+    update();
+}
+
+void CMainDlg::OnCancel() {
+    if (m_starting) return;  // the start-up steps end the window themselves
+    CKRC_ColorDialog::OnCancel();
+}
+
+void CMainDlg::InvalidatePicture() { m_picture = QImage(); }
 
 QImage CMainDlg::RenderPicture() const {
     const int f = Factor();
-    QImage canvas(240 * f, 260 * f, QImage::Format_RGB32);
+    QImage canvas(m_layout->width * f, m_layout->height * f, QImage::Format_RGB32);
     canvas.fill(ToQColor(m_settings.backColor));
     QPainter p(&canvas);
-    DrawSkinBlits(p, BuildMainScreenBlits(m_data, m_pressedArea, f));
+    // While starting: the background alone, without round, balls or amounts.
+    std::vector<SkinBlit> blits = BuildMainScreenBlits(m_data, m_pressedArea, f, *m_layout);
+    if (m_starting && !blits.empty()) blits.resize(1);
+    DrawSkinBlits(p, blits);
     return canvas;
 }
 
 void CMainDlg::OnPaint(QPainter& painter) {
     CKRC_ColorDialog::OnPaint(painter);
-    // Put together off screen: the mask technique needs raster operations on an image.
-    painter.drawImage(0, 0, RenderPicture());
+    // Put together off screen once (the mask technique needs raster operations on an
+    // image), then only copied until the data or the pressed area change.
+    if (m_picture.isNull()) m_picture = RenderPicture();
+    const int left = PictureLeft();
+    painter.drawImage(left, 0, m_picture);
+    // A wider screen than the picture: its outer columns carried on to the edges, so the
+    // header band and the page run across the whole width.
+    const int right = left + m_picture.width();
+    const int h = m_picture.height();
+    if (left > 0) painter.drawImage(QRect(0, 0, left, h), m_picture, QRect(0, 0, 1, h));
+    if (right < width())
+        painter.drawImage(QRect(right, 0, width() - right, h), m_picture, QRect(m_picture.width() - 1, 0, 1, h));
 }
 
 void CMainDlg::InvalidateArea(int area) {
     if (area < 0 || area >= kMainAreaCount) return;
-    const MainHitArea& a = m_hitAreas[area];
-    update(QRect(a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1));
+    InvalidatePicture();
+    update(AreaRect(area).adjusted(0, 0, 1, 1));
 }
 
 void CMainDlg::OnLButtonDown(const QPoint& point) {
-    m_pressedArea = MainHitTest(point.x(), point.y(), Factor());
+    if (m_starting) return;
+    m_pressedArea = MainHitTest(point.x() - PictureLeft(), point.y(), Factor(), *m_layout);
     InvalidateArea(m_pressedArea);
     CKRC_ColorDialog::OnLButtonDown(point);
 }
 
 void CMainDlg::OnLButtonUp(const QPoint& point) {
+    if (m_starting) return;
     InvalidateArea(m_pressedArea);
     // Only where the pen is lifted counts.
-    m_pressedArea = MainHitTest(point.x(), point.y(), Factor());
+    m_pressedArea = MainHitTest(point.x() - PictureLeft(), point.y(), Factor(), *m_layout);
     const int area = m_pressedArea;
     if (area >= 0) OnAreaAction(area);
     m_pressedArea = -1;
+    InvalidatePicture();
     update();
 }
 
@@ -118,31 +160,40 @@ void CMainDlg::OnAreaAction(int area) {
     // The screens behind the areas open from here as they become available; until then a
     // tap opens nothing.
     if (area == 0) {
+        CUpdateDlg updateDlg(this);
+        updateDlg.DoModal();
         // after the update screen: the newest round and the lucky number may have changed
         RefreshMainScreen();
         update();
     }
-}
-
-void CMainDlg::ShowLaterMessage() {
-    ShowMessageBox(u"설정 화면은 아직 준비 중입니다.", MessageBoxNotice);
+    if (area == 1) {
+        CViewLottoInfoDlg details(this);
+        details.DoModal();
+    }
+    if (area == 2) OpenStatisticsSheet(this);
+    if (area == 3) {
+        SYSTEMTIME now{};
+        platform::GetLocalTime(&now);
+        RunCombinationScreen(CalendarDate::FromSystemTime(now), this);
+    }
+    if (area == 4) ShowSavedNumbersManager();
 }
 
 void CMainDlg::OnCommand(UINT id, Notify code) {
+    if (m_starting) return;
     switch (id) {
-    case ID_FILE_EXIT:
-        EndDialog(IDOK);
+    case ID_FILE_EXIT: EndDialog(IDOK); return;
+    case ID_TOOLS_SETTINGS: RunOptionSheet(this); return;
+    case ID_TOOLS_FILTER_SETTINGS: {
+        COptionVerifyFilterRangeDlg ranges(this);
+        ranges.DoModal();
         return;
-    case ID_TOOLS_SETTINGS:
-    case ID_TOOLS_FILTER_SETTINGS:
-        ShowLaterMessage();
-        return;
+    }
     case ID_TOOLS_ABOUT: {
         CVersionInfoDlg about(this);
         about.DoModal();
         return;
     }
-    default:
-        CKRC_ColorDialog::OnCommand(id, code);
+    default: CKRC_ColorDialog::OnCommand(id, code);
     }
 }

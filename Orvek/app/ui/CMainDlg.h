@@ -30,9 +30,24 @@ public:
     void OnPaint(QPainter& painter) override;
     void OnLButtonDown(const QPoint& point) override;
     void OnLButtonUp(const QPoint& point) override;
+    // Turned: the layout of the new orientation (template 102 taller than wide, else 103).
+    void OnSize(int cx, int cy) override;
+
+    // The layout in use and where its picture sits in the client area (pixels).
+    const MainLayout& Layout() const { return *m_layout; }
+    int PictureLeft() const;
+    // An area's rectangle in client coordinates.
+    QRect AreaRect(int area) const;
 
     // Reloads round, record and lucky number (after the update screen).
     bool RefreshMainScreen();
+
+    // Start-up: a window made while starting shows the skin's background without draw
+    // data and ignores taps and menu commands until FinishStartup loads the data.
+    void SetStarting(bool starting);
+    bool IsStarting() const { return m_starting; }
+    void FinishStartup();
+    void OnCancel() override;
     // The picture as it is painted now.
     QImage RenderPicture() const;
 
@@ -45,8 +60,13 @@ protected:
 
 private:
     void InvalidateArea(int area);
-    void ShowLaterMessage();
+    // The composed picture is kept until what it shows changes.
+    void InvalidatePicture();
+    mutable QImage m_picture;
+    bool m_starting = false;
 
+    void ChooseLayout();
+    const MainLayout* m_layout = &kMainLayoutPortrait;
     MainHitArea m_hitAreas[kMainAreaCount];
     int m_pressedArea = -1;
     MainScreenData m_data;

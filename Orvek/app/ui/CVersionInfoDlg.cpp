@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "KRCBL.h"
-#include "app/Globals.h"
 #include "app/ui/CMainDlg.h"
+#include "base/Globals.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -63,7 +63,8 @@ void CVersionInfoDlg::OnPaint(QPainter& painter) {
     painter.drawText(QRect(QPoint(45 * f, 10 * f), QPoint(width, 25 * f)), Qt::AlignLeft | Qt::AlignTop,
                      QStringLiteral("Orvek Ver 1.0.1.0"));
     painter.setFont(PointFont(base, 7, false));
-    painter.drawText(QRect(QPoint(45 * f, 30 * f), QPoint(width, 60 * f)), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    painter.drawText(QRect(QPoint(45 * f, 30 * f), QPoint(width, 60 * f)),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      Q(kAboutMakerLine) + QLatin1Char('\n') + Q(kAboutThanksLine));
     painter.setFont(PointFont(base, 8, true));
     painter.drawText(QRect(QPoint(5 * f, 70 * f), QPoint(width, 115 * f)), Qt::AlignLeft | Qt::AlignTop,

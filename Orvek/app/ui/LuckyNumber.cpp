@@ -2,7 +2,7 @@
 
 #include "KRCBL.h"
 #include "app/MainScreen.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "combination/ui/CVerifyProcDlg.h"
 #include "store/DrawFiles.h"
 
@@ -19,8 +19,7 @@ LuckyNumberResult GenerateLuckyNumber(QWidget* parent) {
     if (!dlg.LoadHistory()) return LuckyNumberResult::NoHistory;
     const int result = dlg.DoModal();
     if (result == platform::ui::IDOK) {
-        const std::u16string text = FormatLuckyNumber(set);
-        if (!WriteRegText(kRegLottoInfo, u"LuckyNumber", text)) return LuckyNumberResult::WriteFailed;
+        if (!StoreLuckyNumber(set)) return LuckyNumberResult::WriteFailed;
     }
     if (dlg.TimedOut()) return LuckyNumberResult::TimedOut;
     return result == platform::ui::IDOK ? LuckyNumberResult::Stored : LuckyNumberResult::NotFinished;

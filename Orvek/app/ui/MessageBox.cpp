@@ -101,7 +101,9 @@ void RegisterMessageBoxIcons() {
 }
 
 CMessageBox::CMessageBox(const char16_t* text, int type, QWidget* parent)
-    : CKRC_ColorDialog(IDD, parent), m_pText(text), m_nType(type == MessageBoxQuestion ? MessageBoxQuestion : MessageBoxNotice) {
+    : CKRC_ColorDialog(IDD, parent),
+      m_pText(text),
+      m_nType(type == MessageBoxQuestion ? MessageBoxQuestion : MessageBoxNotice) {
     RegisterMessageBoxIcons();
     ColorDialogSettings s;
     GetColorSettings(s);

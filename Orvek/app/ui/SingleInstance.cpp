@@ -1,13 +1,14 @@
 #include "app/ui/SingleInstance.h"
 
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cstring>
 #include <functional>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "platform/ui/Dialog.h"
 
@@ -18,8 +19,8 @@ socklen_t MakeAddress(const std::string& key, sockaddr_un* addr) {
     std::memset(addr, 0, sizeof *addr);
     addr->sun_family = AF_UNIX;
     // Per user: another account's instance is not ours to find (nor to block us).
-    const std::string name = "orvek-" + std::to_string(::getuid()) + "-" +
-                             std::to_string(std::hash<std::string>{}(key));
+    const std::string name =
+        "orvek-" + std::to_string(::getuid()) + "-" + std::to_string(std::hash<std::string>{}(key));
     std::memcpy(addr->sun_path + 1, name.data(), name.size());
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
@@ -40,7 +41,7 @@ SingleInstance::~SingleInstance() {
     if (listener_ >= 0) ::close(listener_);
 }
 
-bool SingleInstance::Acquire() {
+bool SingleInstance::Acquire(Request request) {
     sockaddr_un addr;
     socklen_t length = MakeAddress(key_, &addr);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -59,7 +60,7 @@ bool SingleInstance::Acquire() {
     if (client >= 0) {
         if (::connect(client, reinterpret_cast<sockaddr*>(&addr), length) == 0 && PeerIsThisUser(client)) {
             ours = true;
-            const char knock = 'R';
+            const char knock = static_cast<char>(request);
             (void)::write(client, &knock, 1);
         }
         ::close(client);
@@ -72,8 +73,21 @@ void SingleInstance::Accept() {
         int peer = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) break;
         const bool fromThisUser = PeerIsThisUser(peer);
+        // The request byte follows the connection at once; an old or silent caller that
+        // sends nothing within a moment is taken as a plain knock.
+        char request = kRaise;
+        if (fromThisUser) {
+            timeval wait{0, 200000};
+            ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            if (::read(peer, &request, 1) != 1) request = kRaise;
+        }
         ::close(peer);
-        if (fromThisUser && onActivate_) onActivate_();
+        if (!fromThisUser) continue;
+        if (request == kTurnScreen) {
+            if (onTurn_) onTurn_();
+        } else if (onActivate_) {
+            onActivate_();
+        }
     }
 }
 

@@ -14,11 +14,15 @@ public:
     explicit SingleInstance(std::string key);
     ~SingleInstance() override;
 
-    // True when this process is the first; false when another runs (it has been asked to
-    // come to the front).
-    bool Acquire();
+    // What a second start asks of the first.
+    enum Request : char { kRaise = 'R', kTurnScreen = 'T' };
+    // True when this process is the first; false when another runs (it has been given
+    // the request: come to the front, or turn its screen).
+    bool Acquire(Request request = kRaise);
     // Called in the first process whenever a second start knocks.
     void SetActivationHandler(std::function<void()> handler) { onActivate_ = std::move(handler); }
+    // Called in the first process when a second start asks it to turn the screen.
+    void SetTurnScreenHandler(std::function<void()> handler) { onTurn_ = std::move(handler); }
 
 private:
     void Accept();
@@ -27,6 +31,7 @@ private:
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     std::function<void()> onActivate_;
+    std::function<void()> onTurn_;
 };
 
 // Brings the innermost running screen (or any top-level window) to the front.

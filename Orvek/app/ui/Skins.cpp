@@ -1,11 +1,12 @@
 #include "app/ui/Skins.h"
 
+#include <QByteArray>
 #include <QPainter>
 #include <array>
 #include <map>
 
 #include "KRCBL.h"
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -14,6 +15,53 @@ namespace {
 std::array<QImage, SkinImageCount>& Pictures() {
     static std::array<QImage, SkinImageCount> pictures;
     return pictures;
+}
+
+// The encoded bytes of the pictures the home screen does not show at rest (the pressed
+// areas, the number board, the plus sign): decoded when a screen first draws them, so they
+// take no room while nobody looks at them.
+std::array<QByteArray, SkinImageCount>& EncodedPictures() {
+    static std::array<QByteArray, SkinImageCount> encoded;
+    return encoded;
+}
+
+bool DecodedOnDemand(int index) {
+    return (index >= SkinMenuUpdate && index <= SkinMenuManager) || index == SkinNumberBoard || index == SkinPlus;
+}
+
+bool IsMask(int index) {
+    return index == SkinBallMask || index == SkinRoundDigitsMask || index == SkinAmountDigitsMask;
+}
+
+// The format a picture is kept in. Masked pictures and backgrounds go through raster
+// operations: opaque 32-bit; the plus sign keeps its transparency. A mask is kept at 1 bit
+// when it is black and white only, at 8 bits when it is grey, else at 32 bits; converted
+// back for drawing, it gives exactly its pixels.
+QImage KeptForm(int index, const QImage& image) {
+    if (image.hasAlphaChannel() && !IsMask(index)) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (!IsMask(index)) return rgb;
+    bool blackWhite = true, grey = true;
+    for (int y = 0; y < rgb.height() && grey; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = line[x] & 0xFFFFFF;
+            if (c != 0 && c != 0xFFFFFF) blackWhite = false;
+            if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) {
+                grey = false;
+                break;
+            }
+        }
+    }
+    if (blackWhite) return rgb.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    if (grey) return rgb.convertToFormat(QImage::Format_Grayscale8);
+    return rgb;
+}
+
+QImage Decode(int index, const QByteArray& bytes) {
+    QImage image;
+    if (!image.loadFromData(bytes)) return QImage();
+    return KeptForm(index, image);
 }
 
 const QImage& NullImage() {
@@ -35,8 +83,7 @@ const QImage& CutOut(int image, int mask) {
     for (int y = 0; y < out.height() && y < m.height(); ++y) {
         QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* s = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-        for (int x = 0; x < out.width() && x < m.width(); ++x)
-            o[x] = qGray(s[x]) < 128 ? (o[x] | 0xFF000000u) : 0u;
+        for (int x = 0; x < out.width() && x < m.width(); ++x) o[x] = qGray(s[x]) < 128 ? (o[x] | 0xFF000000u) : 0u;
     }
     return cache.emplace(key, std::move(out)).first->second;
 }
@@ -53,19 +100,30 @@ bool TakesRasterOps(QPainter& painter) {
 bool LoadSkinImages() {
     const std::u16string archive = SkinArchivePath();
     DeleteExtractedSkinImages();
-    bool ok = ExtractSkinArchive(u"%sSkins\\%s.img", archive.c_str());
+    // The files are unpacked as before; the pictures are decoded from the bytes the
+    // unpacking read, not read back from the files.
+    std::vector<SkinArchiveEntryData> contents;
+    bool ok = ExtractSkinArchive(u"%sSkins\\%s.img", archive.c_str(), &contents);
     std::array<QImage, SkinImageCount> loaded;
+    std::array<QByteArray, SkinImageCount> encoded;
     for (int i = 0; ok && i < SkinImageCount; ++i) {
-        const std::string path = platform::ToNativePath(ExtractedSkinImagePath(kSkinImageNames[i]));
-        QImage image;
-        if (!image.load(QString::fromStdString(path))) {
+        // A name unpacked twice leaves the later entry's bytes in the file.
+        const SkinArchiveEntryData* entry = nullptr;
+        for (const SkinArchiveEntryData& e : contents)
+            if (e.name == kSkinImageNames[i]) entry = &e;
+        if (!entry) {
             ok = false;
             break;
         }
-        // Masked pictures and backgrounds go through raster operations: keep them opaque
-        // 32-bit; the plus sign keeps its transparency.
-        loaded[i] = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                            : image.convertToFormat(QImage::Format_RGB32);
+        encoded[i] = QByteArray(entry->bytes.data(), static_cast<qsizetype>(entry->bytes.size()));
+        loaded[i] = Decode(i, encoded[i]);
+        if (loaded[i].isNull()) {
+            ok = false;
+            break;
+        }
+        // Checked whole; kept encoded until a screen draws it.
+        if (DecodedOnDemand(i)) loaded[i] = QImage();
+        else encoded[i] = QByteArray();
     }
     // The unpacked files are never left behind, also not after a failure: the next start
     // would delete them anyway, and a failed start should leave the install as it was.
@@ -73,14 +131,23 @@ bool LoadSkinImages() {
     if (!ok) return false;
     for (int i = 0; i < SkinImageCount; ++i) {
         Pictures()[i] = std::move(loaded[i]);
+        EncodedPictures()[i] = std::move(encoded[i]);
         g_appGlobals.skinImages[i] = reinterpret_cast<HBITMAP>(&Pictures()[i]);
     }
     return true;
 }
 
 const QImage& SkinImageFromHandle(HBITMAP handle) {
-    for (const QImage& image : Pictures())
-        if (reinterpret_cast<HBITMAP>(const_cast<QImage*>(&image)) == handle) return image;
+    auto& pictures = Pictures();
+    for (int i = 0; i < SkinImageCount; ++i) {
+        QImage& image = pictures[i];
+        if (reinterpret_cast<HBITMAP>(&image) != handle) continue;
+        if (image.isNull() && !EncodedPictures()[i].isEmpty()) {
+            image = Decode(i, EncodedPictures()[i]);
+            EncodedPictures()[i] = QByteArray();
+        }
+        return image;
+    }
     return NullImage();
 }
 
@@ -102,7 +169,9 @@ void DrawSkinMasked(QPainter& painter, int image, int mask, const QRect& source,
     if (TakesRasterOps(painter)) {
         auto mode = painter.compositionMode();
         painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        painter.drawImage(target, msk, source);
+        // A mask kept at 1 or 8 bits is widened for the AND, the drawn part only.
+        if (msk.format() == QImage::Format_RGB32) painter.drawImage(target, msk, source);
+        else painter.drawImage(target, msk.copy(source).convertToFormat(QImage::Format_RGB32));
         painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
         painter.drawImage(target, pic, source);
         painter.setCompositionMode(mode);
@@ -122,9 +191,7 @@ void DrawSkinBall(QPainter& painter, int number, const QPoint& target) {
 void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
     for (const SkinBlit& b : blits) {
         QRect source(b.srcX, b.srcY, b.width, b.height);
-        if (b.mask < 0)
-            DrawSkinCopy(painter, b.image, source, QPoint(b.dstX, b.dstY));
-        else
-            DrawSkinMasked(painter, b.image, b.mask, source, QPoint(b.dstX, b.dstY));
+        if (b.mask < 0) DrawSkinCopy(painter, b.image, source, QPoint(b.dstX, b.dstY));
+        else DrawSkinMasked(painter, b.image, b.mask, source, QPoint(b.dstX, b.dstY));
     }
 }

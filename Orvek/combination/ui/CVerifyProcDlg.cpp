@@ -1,8 +1,9 @@
 #include "combination/ui/CVerifyProcDlg.h"
 
 #include <QLabel>
+#include <algorithm>
 
-#include "app/Globals.h"
+#include "base/Globals.h"
 #include "controls/CKRC_ColorButton.h"
 #include "platform/ui/Ui.h"
 
@@ -15,24 +16,14 @@ constexpr UINT WM_VERIFY_WORKER_ENDED = WM_USER + 106;
 
 std::chrono::milliseconds g_testTimeLimit{0};
 
-QRect DialogUnits(int x, int y, int w, int h) {
-    QSize at = DialogUnitsToPixels(x, y);
-    QSize size = DialogUnitsToPixels(w, h);
-    return QRect(QPoint(at.width(), at.height()), size);
-}
+// The texts are taken at most this often: faster than the eye, and a worker that only
+// formats a text once the last one was taken then spends next to nothing on them.
+constexpr UINT kTextTimerId = 2;
+constexpr std::chrono::milliseconds kTextInterval{40};
 }  // namespace
 
 CVerifyProcDlg::CVerifyProcDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VERIFYPROC, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = 0;
-    s.decoration = kDecorationBorder;
-    s.borderColor = RGB(0, 105, 210);
-    s.borderWidth = 2 * Factor();
-    s.backColor = RGB(181, 218, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
-    SetColorSettings(s);
-    SetPopupSize(DialogUnitsToPixels(127, 38));
+    SetProgressPopupLook(127, 38);
 }
 
 CVerifyProcDlg::~CVerifyProcDlg() {
@@ -55,6 +46,8 @@ BOOL CVerifyProcDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     m_ending = false;
     m_pendingResult = 0;
+    m_textTimer = false;
+    m_lastTake = {};
 
     auto* status = CreateControl<QLabel>(IDC_VERIFY_STATUS, DialogUnits(5, 7, 114, 11));
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -62,13 +55,10 @@ BOOL CVerifyProcDlg::OnInitDialog() {
     CreateControl<QLabel>(IDC_VERIFY_OPTION, DialogUnits(44, 23, 49, 8));
     m_cancel = CreateControl<CKRC_ColorButton>(IDC_VERIFY_CANCEL, DialogUnits(95, 18, 29, 17));
     m_cancel->setText(QStringLiteral("취소"));
-    m_cancel->setFont(font());
-    m_cancel->SetFaceColor(RGB(0, 105, 210));
-    m_cancel->SetTextColor(RGB(255, 255, 255));
-    m_cancel->SetActiveTextColor(RGB(181, 218, 255));
+    kit::BlueButton(m_cancel, font());
     CenterWindow();
 
-    m_job.ReadFilterSwitches();
+    if (!m_switchesGiven) m_job.ReadFilterSwitches();
     SetDlgItemText(IDC_VERIFY_STATUS, u"초기화 진행중...");
     SetDlgItemText(IDC_VERIFY_OPTION, u"");
 
@@ -99,7 +89,20 @@ void CVerifyProcDlg::OnCancel() {
     if (!m_ending) m_job.RequestStop(false);
 }
 
+void CVerifyProcDlg::TakeTexts() {
+    m_lastTake = std::chrono::steady_clock::now();
+    std::u16string text;
+    if (m_statusBox.Take(&text)) SetDlgItemText(IDC_VERIFY_STATUS, text);
+    if (m_optionBox.Take(&text)) SetDlgItemText(IDC_VERIFY_OPTION, text);
+}
+
 void CVerifyProcDlg::OnTimer(UINT id) {
+    if (id == kTextTimerId) {
+        KillTimer(kTextTimerId);
+        m_textTimer = false;
+        TakeTexts();
+        return;
+    }
     if (id != kVerifyTimerId) return;
     KillTimer(kVerifyTimerId);
     m_job.RequestStop(true);
@@ -108,25 +111,29 @@ void CVerifyProcDlg::OnTimer(UINT id) {
 LRESULT CVerifyProcDlg::OnMessage(const Message& message) {
     switch (message.message) {
     case WM_VERIFY_TEXTS: {
-        std::u16string text;
-        if (m_statusBox.Take(&text)) SetDlgItemText(IDC_VERIFY_STATUS, text);
-        if (m_optionBox.Take(&text)) SetDlgItemText(IDC_VERIFY_OPTION, text);
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_ending && now - m_lastTake < kTextInterval) {
+            // Taken on the timer instead; until then the worker leaves the boxes alone.
+            if (!m_textTimer) {
+                m_textTimer = true;
+                const auto wait =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(kTextInterval - (now - m_lastTake));
+                SetTimer(kTextTimerId, static_cast<UINT>(std::max<long long>(1, wait.count())));
+            }
+            return 0;
+        }
+        TakeTexts();
         return 0;
     }
-    case WM_VERIFY_DONE:
-        EndAfterWorker(IDOK);
-        return 0;
+    case WM_VERIFY_DONE: EndAfterWorker(IDOK); return 0;
     case WM_VERIFY_FAILED:
-    case WM_VERIFY_STOP:
-        EndAfterWorker(IDCANCEL);
-        return 0;
+    case WM_VERIFY_STOP: EndAfterWorker(IDCANCEL); return 0;
     case WM_VERIFY_WORKER_ENDED:
         if (m_waiter.joinable()) m_waiter.join();
         m_handle = WindowHandle();
         EndDialog(m_pendingResult);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -135,7 +142,13 @@ void CVerifyProcDlg::EndAfterWorker(int result) {
     m_ending = true;
     m_pendingResult = result;
     KillTimer(kVerifyTimerId);
-    g_verifyStopFlag.store(1);
+    // The last texts are shown as the dialog ends.
+    if (m_textTimer) {
+        KillTimer(kTextTimerId);
+        m_textTimer = false;
+    }
+    TakeTexts();
+    m_job.Stop().Set();
     m_cancel->setEnabled(false);
     // The worker may still be finishing its candidate; wait for it off the UI thread so
     // the dialog keeps serving the texts it posts, and end once it is gone.

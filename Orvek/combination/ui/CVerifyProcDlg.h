@@ -34,6 +34,12 @@ public:
 
     void SetNumberSet(NumberArray* set) { m_job.SetNumberSet(set); }
     void SetMode(DWORD mode) { m_job.SetMode(mode); }
+    // The filters to apply, as the caller shows them; without this call the dialog reads
+    // the switches from the settings when it starts.
+    void SetFilterSwitches(const FilterSwitches& switches) {
+        m_job.SetFilterSwitches(switches);
+        m_switchesGiven = true;
+    }
     // Loads the draw history; false when it cannot be read or holds no record, and the
     // dialog must then not be run.
     bool LoadHistory();
@@ -57,8 +63,11 @@ private:
     // Worker thread: texts go through the mailboxes, at most one repaint message pending.
     void OnStatusText(std::u16string_view text) override;
     void OnOptionText(int filter, std::u16string_view name) override;
+    // A new status line only once the last one has been shown.
+    bool WantsTexts() override { return m_statusBox.Taken(); }
     void OnJobEnd(VerifyJobEnd end) override;
     void EndAfterWorker(int result);
+    void TakeTexts();
 
     VerifyJob m_job;
     VerifyTextMailbox m_statusBox;
@@ -68,4 +77,7 @@ private:
     std::thread m_waiter;  // waits for the worker after the end message
     int m_pendingResult = 0;
     bool m_ending = false;
+    std::chrono::steady_clock::time_point m_lastTake{};
+    bool m_textTimer = false;
+    bool m_switchesGiven = false;
 };

@@ -2,6 +2,8 @@
 // File-system stand-in. Program paths keep the handheld's backslash form
 // ("\home\me\Orvek\Data\System\stcs.lif"); they are mapped to the operating system's
 // form only here, at the boundary.
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -47,14 +49,32 @@ BOOL FindClose(HANDLE h);
 
 BOOL GetDiskFreeSpaceEx(const char16_t* folder, std::uint64_t* freeToCaller, std::uint64_t* total);
 
-// Atomic replace: write a sibling file and rename it over the target. Returns false and
-// leaves the target as it was when anything fails.
-bool WriteFileAtomically(const std::u16string& devicePath, const void* data, std::size_t size);
+// The one way to replace a file (or create it): the pieces, one after the other, go to a
+// new file beside it ("<nativePath><newSuffix>"), which is flushed to disk, renamed over
+// the file, and the folder is flushed so the rename survives a power loss. The result has
+// the permissions of the file it replaces (a new file gets 0644 less the umask). On any
+// failure -- also a read-only target, or `beforeRename` returning false -- the new file is
+// deleted, the old one is as it was, and the result is false (GetLastError says why).
+struct ReplaceOptions {
+    const char* newSuffix = ".new";
+    // Runs once the new file is complete and flushed, just before the rename.
+    std::function<bool(const std::string& newPath)> beforeRename;
+    // For a commit of several files under a journal: the flushed new file is left beside
+    // the old one and the caller renames it itself once its journal is in place.
+    bool stageOnly = false;
+    // False: neither the new file nor the folder is flushed. Only for content whose every
+    // state after a power loss (no file, an empty one, the whole new one) reads the same.
+    bool durable = true;
+};
+// What a replacement came to; true when the file was replaced (or, staged, is ready).
+struct ReplaceResult {
+    bool replaced = false;
+    bool newFileOpened = false;  // false: the failure was that the new file could not be created
+    operator bool() const { return replaced; }
+};
+using FilePieces = std::initializer_list<std::pair<const void*, std::size_t>>;
+ReplaceResult ReplaceFileDurably(const std::string& nativePath, FilePieces pieces, const ReplaceOptions& options = {});
 
-// Creates (or truncates) a native file, writes the pieces one after the other and flushes
-// it to disk; on any failure the file is removed again and the result is false.
-bool WriteNewFileDurably(const std::string& nativePath,
-                         std::initializer_list<std::pair<const void*, std::size_t>> pieces);
 // Flushes the folder that holds a native path, so a rename into it survives a power loss.
 void SyncFolderOf(const std::string& nativePath);
 

@@ -38,25 +38,23 @@ namespace platform {
 // ORVEK_HTTP_PAGE_TIMEOUT_MS, ORVEK_HTTP_MAX_LENGTH) or the built-in values below; tests
 // may set them directly.
 struct HttpLimits {
-    long connectTimeoutMs = 10000;           // TCP connect
-    long pageTimeoutMs = 30000;              // whole exchange of one page
+    long connectTimeoutMs = 10000;               // TCP connect
+    long pageTimeoutMs = 30000;                  // whole exchange of one page
     std::uint64_t maxLength = 4u * 1024 * 1024;  // cap on the announced / received length
 };
 
-HttpLimits DefaultHttpLimits();        // built-in values with environment overrides
-HttpLimits GetHttpLimits();            // what new requests use
+HttpLimits DefaultHttpLimits();  // built-in values with environment overrides
+HttpLimits GetHttpLimits();      // what new requests use
 void SetHttpLimits(const HttpLimits& limits);
-void ResetHttpLimits();                // back to DefaultHttpLimits()
+void ResetHttpLimits();  // back to DefaultHttpLimits()
 
-HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass,
-                        DWORD flags);
+HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags);
 // headers may be null (length ignored); the update passes none.
-HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength,
-                           DWORD flags, std::uintptr_t context);
+HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength, DWORD flags,
+                           std::uintptr_t context);
 // bufferLength is in bytes (in: capacity, out: bytes written without the terminator, or
 // the bytes needed on ERROR_INSUFFICIENT_BUFFER). index may be null.
-BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength,
-                    DWORD* index);
+BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength, DWORD* index);
 BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read);
 // Closing a root handle also closes the requests opened on it.
 BOOL InternetCloseHandle(HINTERNET handle);

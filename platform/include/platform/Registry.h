@@ -17,6 +17,16 @@ LONG RegCloseKey(HKEY key);
 // data may be null to ask for the size; *size is in bytes.
 LONG RegQueryValueEx(HKEY key, const char16_t* valueName, DWORD* type, BYTE* data, DWORD* size);
 LONG RegSetValueEx(HKEY key, const char16_t* valueName, DWORD type, const BYTE* data, DWORD size);
+// Several values of one key in one transaction: either all are written or none. On a
+// failure *failedIndex (may be null) gets the index of the value that could not be
+// written, or `count` when the transaction itself could not be committed.
+struct RegValueWrite {
+    const char16_t* name;
+    DWORD type;
+    const BYTE* data;
+    DWORD size;
+};
+LONG RegSetValuesEx(HKEY key, const RegValueWrite* values, size_t count, size_t* failedIndex);
 LONG RegDeleteValue(HKEY key, const char16_t* valueName);
 LONG RegDeleteKey(HKEY root, const char16_t* subKey);  // with everything below it
 // name gets the index-th sub-key / value name; *nameLen in characters (in: capacity).

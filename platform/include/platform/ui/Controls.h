@@ -50,7 +50,11 @@ public:
     // Width inside the frame, less a shown vertical scroll bar (valid before showing).
     int ClientWidth() const;
 
-    int InsertItem(int row, const std::u16string& text);   // row clamped; returns it
+    int InsertItem(int row, const std::u16string& text);  // row clamped; returns it
+    // Adds `count` rows at the end in one step (long lists): cell(row, column) gives the
+    // texts of each of the list's columns, data(row) its item data; rows count from 0.
+    void AppendItems(int count, const std::function<std::u16string_view(int row, int column)>& cell,
+                     const std::function<LPARAM(int row)>& data);
     bool SetItemText(int row, int column, const std::u16string& text);
     std::u16string GetItemText(int row, int column) const;
     int GetItemCount() const { return topLevelItemCount(); }
@@ -60,13 +64,13 @@ public:
     LPARAM GetItemData(int row) const;
     bool SetCheck(int row, bool checked);
     bool GetCheck(int row) const;
-    int GetSelectedIndex() const;                 // -1 when none
-    bool SelectItem(int row);                     // -1 clears
+    int GetSelectedIndex() const;  // -1 when none
+    bool SelectItem(int row);      // -1 clears
     // Sorts by the comparator of two rows' item data (<0, 0, >0); stable.
     void SortItems(const std::function<int(LPARAM, LPARAM)>& compare);
-    int GetCountPerPage() const;                  // whole rows that fit in the view
+    int GetCountPerPage() const;  // whole rows that fit in the view
     int GetTopIndex() const;
-    QRect GetItemRect(int row) const;             // viewport coordinates; null if none
+    QRect GetItemRect(int row) const;  // viewport coordinates; null if none
     void EnsureVisible(int row);
     HeaderCtrl* GetHeaderCtrl() const;
 
@@ -91,7 +95,10 @@ class ProgressCtrl : public QProgressBar {
     Q_OBJECT
 public:
     explicit ProgressCtrl(QWidget* parent = nullptr);
-    void SetBorder(bool border) { border_ = border; update(); }
+    void SetBorder(bool border) {
+        border_ = border;
+        update();
+    }
     bool HasBorder() const { return border_; }
     void SetVertical(bool vertical);
     bool IsVertical() const { return orientation() == Qt::Vertical; }
@@ -168,6 +175,7 @@ public:
     explicit IconStatic(UINT iconId = 0, QWidget* parent = nullptr);
     void SetIcon(UINT iconId);
     UINT GetIconId() const { return iconId_; }
+
 private:
     UINT iconId_ = 0;
 };

@@ -12,8 +12,9 @@
 // DoModal returns the code. The object stays usable and may run DoModal again.
 // Closing the window by other means, or Escape, calls OnCancel (-> EndDialog(IDCANCEL)).
 //
-// Create() builds and shows the same window without a loop (embedding, tests);
-// DestroyWindow() ends it.
+// Create() builds and shows the same window without a loop (embedding, tests, a window
+// that is on screen before it takes input); DestroyWindow() ends it. DoModal on a window
+// Create() made runs the loop on it as it is.
 //
 // Tests: SetModalHook() sees every dialog once it is shown inside its modal loop, on the
 // UI thread; the hook can inspect it, send commands and end it.
@@ -55,6 +56,9 @@ public:
     bool IsTopMost() const { return topMost_; }
     // Centres the window on the emulated screen.
     void CenterWindow();
+    // After the screen was turned: a full-screen window takes the new screen, a pop-up is
+    // centred on it (made smaller where it no longer fits). The size change reaches OnSize.
+    void FitToScreen();
     void SetCaption(const std::u16string& caption);
     std::u16string GetCaption() const { return caption_; }
 
@@ -93,5 +97,9 @@ private:
     bool dragging_ = false;
     QPoint dragOffset_;
 };
+
+// Turns the emulated screen (width and height swapped) and fits every open window to it:
+// Ctrl+R in the program and "Orvek --rotate" end up here.
+void TurnScreen();
 
 }  // namespace platform::ui

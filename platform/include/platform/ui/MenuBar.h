@@ -33,16 +33,28 @@ class Window;
 struct MenuItem {
     std::u16string text;
     UINT id = 0;
-    std::vector<MenuItem> items;   // not empty: a pop-up
+    std::vector<MenuItem> items;  // not empty: a pop-up
     bool separator = false;
     bool enabled = true;
     bool checked = false;
 };
-inline MenuItem Item(std::u16string text, UINT id) { MenuItem m; m.text = std::move(text); m.id = id; return m; }
-inline MenuItem Popup(std::u16string text, std::vector<MenuItem> items) {
-    MenuItem m; m.text = std::move(text); m.items = std::move(items); return m;
+inline MenuItem Item(std::u16string text, UINT id) {
+    MenuItem m;
+    m.text = std::move(text);
+    m.id = id;
+    return m;
 }
-inline MenuItem Separator() { MenuItem m; m.separator = true; return m; }
+inline MenuItem Popup(std::u16string text, std::vector<MenuItem> items) {
+    MenuItem m;
+    m.text = std::move(text);
+    m.items = std::move(items);
+    return m;
+}
+inline MenuItem Separator() {
+    MenuItem m;
+    m.separator = true;
+    return m;
+}
 
 using MenuResource = std::vector<MenuItem>;
 // Registers (or replaces) a menu description; returns true so it can initialise a static.

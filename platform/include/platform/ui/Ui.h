@@ -29,13 +29,15 @@ namespace platform::ui {
 void InitApplication(QApplication& app);
 
 // ---- screen units --------------------------------------------------------------------
-int Factor();                                   // KB_GetCurResolution(), 1 or 2
+int Factor();  // the resolution factor, 1 or 2
 inline int Scale(int units) { return units * Factor(); }
-QRect ScaleRect(int x, int y, int w, int h);    // units -> pixels
-QSize ScreenSize();                             // the emulated screen in pixels
-QRect ScreenRect();                             // where the emulated screen sits (desktop)
+QRect ScaleRect(int x, int y, int w, int h);  // units -> pixels
+QSize ScreenSize();                           // the emulated screen in pixels
+QRect ScreenRect();                           // where the emulated screen sits (desktop)
 // Dialog-template units -> pixels (horizontal 3/2, vertical 13/8 of a unit, times f).
 QSize DialogUnitsToPixels(int duWidth, int duHeight);
+// A rectangle of a dialog template (corner and size in dialog units) -> pixels.
+QRect DialogUnits(int x, int y, int w, int h);
 // Height of the bottom menu bar and of a property sheet's tab row, in pixels.
 int MenuBarHeight();
 int TabBarHeight();
@@ -50,16 +52,16 @@ inline std::u16string U(const QString& s) { return s.toStdU16String(); }
 
 // System colours behind the kit's defaults (our own values for the emulated handheld).
 enum class SysColor {
-    StaticBack,     // dialog / static-control background
-    StaticText,     // static-control text
+    StaticBack,  // dialog / static-control background
+    StaticText,  // static-control text
     ButtonFace,
     ButtonText,
-    ButtonShadow,   // dark side of a 3-D edge, disabled text
-    ButtonHighlight,// light side of a 3-D edge, disabled emboss
+    ButtonShadow,     // dark side of a 3-D edge, disabled text
+    ButtonHighlight,  // light side of a 3-D edge, disabled emboss
     ActiveCaption,
     CaptionText,
     ActiveBorder,
-    Window,         // background of lists and edits
+    Window,  // background of lists and edits
     WindowText,
 };
 COLORREF GetSysColor(SysColor which);
@@ -78,9 +80,9 @@ constexpr DWORD kBkTransparent = 1;
 constexpr DWORD kBkOpaque = 2;
 
 // ---- fonts ---------------------------------------------------------------------------
-int ScreenDpi();                         // vertical dots per inch of the emulated screen
-int PointsToPixels(int points);          // points x dpi / 72, truncated
-QFont DialogFont();                      // the font every dialog starts with (9 pt)
+int ScreenDpi();                 // vertical dots per inch of the emulated screen
+int PointsToPixels(int points);  // points x dpi / 72, truncated
+QFont DialogFont();              // the font every dialog starts with (9 pt)
 QFont FontWithHeight(const QFont& base, int pixelHeight);
 
 // ---- resources drawn in code ---------------------------------------------------------
@@ -88,9 +90,9 @@ QFont FontWithHeight(const QFont& base, int pixelHeight);
 // picture registers a factory for it (usually from a static initialiser in the same file
 // as the screen that needs it, or from InitApplication's callers).
 void RegisterIconResource(UINT id, std::function<QPixmap()> factory);
-QPixmap LoadIconResource(UINT id);       // null when unknown; default (native) size
+QPixmap LoadIconResource(UINT id);  // null when unknown; default (native) size
 void RegisterBitmapResource(UINT id, std::function<QImage()> factory);
-QImage LoadBitmapResource(UINT id);      // null when unknown
+QImage LoadBitmapResource(UINT id);  // null when unknown
 
 // ---- shell services ------------------------------------------------------------------
 // Wait cursor: BeginWaitCursor/EndWaitCursor nest; WaitCursor does both in a scope.

@@ -13,9 +13,8 @@
 //
 //  * Commands. Clicks of buttons, user selection changes of combo boxes, text changes and
 //    focus changes of edits (the focus ones queued, a moment after the change), date
-//    changes, and every menu-bar item arrive at OnCommand(id, code). The default handling ends a dialog: IDOK -> OnOK(),
-//    IDCANCEL -> OnCancel(). List views report through OnListNotify, up-down controls
-//    through OnDeltaPos.
+//    changes, and every menu-bar item arrive at OnCommand(id, code). The default handling ends a dialog: IDOK ->
+//    OnOK(), IDCANCEL -> OnCancel(). List views report through OnListNotify, up-down controls through OnDeltaPos.
 //
 //  * Private messages. PostMessage(handle, WM_USER + n, w, l) may be called from any
 //    thread; the message is delivered on the UI thread to OnMessage, in posting order,
@@ -54,18 +53,18 @@ constexpr UINT IDC_STATIC = 0xFFFF;  // statics nobody looks up; may repeat
 
 // What happened to a control (the notification code of a command).
 enum class Notify {
-    Command,      // a menu-bar item, or SendCommand()
-    Clicked,      // button, check box, radio button
-    SelChange,    // combo box selection changed by the user
-    Change,       // edit text changed (also when set by the program)
-    SetFocus,     // edit gained the focus
-    KillFocus,    // edit lost the focus
-    DateChange,   // date picker changed
-    ItemClick,    // list view: row (and column) tapped
-    ItemDblClick, // list view: row double-tapped
-    ColumnClick,  // list view: header of column `subItem` tapped
-    CheckChange,  // list view: tick box of row `item` toggled
-    ItemChanged,  // list view: current row changed
+    Command,       // a menu-bar item, or SendCommand()
+    Clicked,       // button, check box, radio button
+    SelChange,     // combo box selection changed by the user
+    Change,        // edit text changed (also when set by the program)
+    SetFocus,      // edit gained the focus
+    KillFocus,     // edit lost the focus
+    DateChange,    // date picker changed
+    ItemClick,     // list view: row (and column) tapped
+    ItemDblClick,  // list view: row double-tapped
+    ColumnClick,   // list view: header of column `subItem` tapped
+    CheckChange,   // list view: tick box of row `item` toggled
+    ItemChanged,   // list view: current row changed
 };
 
 // The kind of a child for colour requests (CtlColor).
@@ -74,7 +73,10 @@ CtlKind ClassifyControl(const QWidget* child);
 
 class MenuBar;
 struct MenuItem;
-namespace detail { class Mailbox; class PostedEvent; }
+namespace detail {
+class Mailbox;
+class PostedEvent;
+}  // namespace detail
 
 // A posted private message. `text` carries an optional text payload, so a worker can hand
 // over a status line without sharing memory with the dialog.
@@ -89,8 +91,9 @@ struct Message {
 class WindowHandle {
 public:
     WindowHandle() = default;
-    bool IsWindow() const;   // the window still exists (it may be gone a moment later)
+    bool IsWindow() const;  // the window still exists (it may be gone a moment later)
     explicit operator bool() const { return static_cast<bool>(box_); }
+
 private:
     friend class Window;
     friend BOOL PostMessage(const WindowHandle&, UINT, WPARAM, LPARAM, std::u16string);
@@ -120,9 +123,11 @@ public:
     void AttachControl(UINT id, QWidget* control) { AttachControl(id, control, QRect()); }
     QWidget* GetDlgItem(UINT id) const;
     template <class T>
-    T* GetDlgItemAs(UINT id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
-    static UINT GetDlgCtrlID(const QWidget* control);   // 0 when it has none
-    std::vector<UINT> ControlIds() const;                // in creation order
+    T* GetDlgItemAs(UINT id) const {
+        return dynamic_cast<T*>(GetDlgItem(id));
+    }
+    static UINT GetDlgCtrlID(const QWidget* control);  // 0 when it has none
+    std::vector<UINT> ControlIds() const;              // in creation order
     // Text of statics, buttons, group boxes, edits and combo boxes (current text).
     void SetDlgItemText(UINT id, const std::u16string& text);
     std::u16string GetDlgItemText(UINT id) const;
@@ -151,7 +156,7 @@ public:
     virtual LRESULT OnMessage(const Message& message) { return 0; }
 
     // ---- timers ----
-    UINT SetTimer(UINT id, UINT milliseconds);   // restarts a running timer of the same id
+    UINT SetTimer(UINT id, UINT milliseconds);  // restarts a running timer of the same id
     BOOL KillTimer(UINT id);
     bool IsTimerRunning(UINT id) const;
     virtual void OnTimer(UINT id) {}
@@ -162,6 +167,15 @@ public:
     virtual void OnLButtonDown(const QPoint& point) {}
     virtual void OnLButtonUp(const QPoint& point) {}
     virtual void OnMouseMove(const QPoint& point) {}
+
+    // ---- size ----
+    // The client area got a new size after the window was started (the screen was turned
+    // while it is open): lay the controls out again for cx x cy pixels. Screens that lay
+    // out from their client size do it here and call it from OnInitDialog as well; the
+    // framework calls it on every later size change, so an open screen follows a turn.
+    virtual void OnSize(int cx, int cy) {}
+    // Whether OnInitDialog has run in this life of the window (OnSize only comes after).
+    bool IsInitialised() const { return initialised_; }
     // Child colours: called when a control is added and by RefreshControlColors().
     virtual void OnCtlColor(QWidget* child, CtlKind kind) {}
     void RefreshControlColors();
@@ -189,6 +203,8 @@ protected:
     // deletes (or releases) every control.
     void BeginWindow();
     void DestroyContents();
+    // Called by the framework once OnInitDialog has returned.
+    void MarkInitialised() { initialised_ = true; }
     // Stops delivery: later posts fail, queued messages are dropped.
     void CloseMailbox();
     virtual void LayoutMenuBar();
@@ -216,6 +232,7 @@ private:
     MenuBar* menuBar_ = nullptr;
     bool menuStrip_ = false;
     bool created_ = false;
+    bool initialised_ = false;
     DWORD style_ = 0;
 };
 

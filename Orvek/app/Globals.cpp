@@ -1,4 +1,0 @@
-#include "app/Globals.h"
-
-LogSettings g_logSettings{};
-AppGlobals g_appGlobals{};

@@ -1,0 +1,4 @@
+#include "base/Globals.h"
+
+LogSettings g_logSettings{};
+AppGlobals g_appGlobals{};

@@ -1,0 +1,102 @@
+#include "combination/CombinationSettings.h"
+
+#include "base/Settings.h"
+
+namespace {
+void FilterValueName(int i, char16_t (&name)[3]) {
+    name[0] = static_cast<char16_t>(u'0' + i / 10);
+    name[1] = static_cast<char16_t>(u'0' + i % 10);
+    name[2] = 0;
+}
+}  // namespace
+
+FilterSwitches ReadFilterTicks() {
+    FilterSwitches ticks{};
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        char16_t name[3];
+        FilterValueName(i, name);
+        ticks[i] = ReadRegDword(kRegFilter, name, 0) == 1 ? 1 : 0;
+    }
+    return ticks;
+}
+
+bool StoreFilterTicks(const FilterSwitches& ticks) {
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        char16_t name[3];
+        FilterValueName(i, name);
+        if (!WriteRegDword(kRegFilter, name, ticks[i] ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+DWORD ReadNoPrtCng() { return ReadRegDword(kRegOptions, u"NoPrtCNG", 0); }
+
+bool WriteNoPrtCng(DWORD value, bool logFailure) {
+    if (logFailure) return WriteRegDword(kRegOptions, u"NoPrtCNG", value);
+    return KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegOptions, u"NoPrtCNG", value) != 0;
+}
+
+bool ParseFilterList(const std::string& text, FilterSwitches* ticks) {
+    ticks->fill(0);
+    if (text == "none") return true;
+    if (text == "all") {
+        ticks->fill(1);
+        return true;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.size() != 1 || part[0] < '0' || part[0] > '8') return false;
+        (*ticks)[part[0] - '0'] = 1;
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool ParseExcludeList(std::u16string_view text, std::uint64_t* mask) {
+    std::uint64_t m = 0;
+    if (!text.empty()) {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = text.find(u',', start);
+            const std::u16string_view part =
+                text.substr(start, comma == std::u16string_view::npos ? text.npos : comma - start);
+            if (part.empty() || part.size() > 2) return false;
+            int v = 0;
+            for (char16_t c : part) {
+                if (c < u'0' || c > u'9') return false;
+                v = v * 10 + (c - u'0');
+            }
+            if (v < 1 || v > 45 || ((m >> v) & 1)) return false;
+            m |= std::uint64_t(1) << v;
+            if (comma == std::u16string_view::npos) break;
+            start = comma + 1;
+        }
+    }
+    if (__builtin_popcountll(m) > kMaxExcludedNumbers) return false;
+    *mask = m;
+    return true;
+}
+
+std::u16string FormatExcludeList(std::uint64_t mask) {
+    std::u16string text;
+    for (int v = 1; v <= 45; ++v) {
+        if (!((mask >> v) & 1)) continue;
+        if (!text.empty()) text += u',';
+        text += static_cast<char16_t>(u'0' + v / 10);
+        text += static_cast<char16_t>(u'0' + v % 10);
+    }
+    return text;
+}
+
+std::uint64_t ReadExcludeNumbers() {
+    std::u16string text;
+    std::uint64_t mask = 0;
+    if (!TryReadRegText(kRegOptions, u"ExcludeNumbers", &text) || !ParseExcludeList(text, &mask)) return 0;
+    return mask;
+}
+
+bool StoreExcludeNumbers(std::uint64_t mask) {
+    return WriteRegText(kRegOptions, u"ExcludeNumbers", FormatExcludeList(mask));
+}

@@ -1,0 +1,240 @@
+#include "combination/FilterPower.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "LottoNumberVerifyFilter.h"
+#include "base/Settings.h"
+
+namespace {
+
+constexpr unsigned kPassPatterns = 1u << kVerifyFilterCount;
+
+// A slice: every set whose two lowest numbers are a < b.
+struct Slice {
+    std::uint8_t a, b;
+};
+
+std::vector<Slice> MakeSlices() {
+    std::vector<Slice> slices;
+    for (int a = 1; a <= 40; ++a)
+        for (int b = a + 1; b <= 41; ++b) slices.push_back({std::uint8_t(a), std::uint8_t(b)});
+    return slices;
+}
+
+std::uint64_t SliceSize(const Slice& s) {
+    const std::uint64_t n = 45 - s.b;  // numbers above b, four of them chosen
+    return n * (n - 1) * (n - 2) * (n - 3) / 24;
+}
+
+std::uint64_t Bit(int v) { return std::uint64_t(1) << v; }
+
+// One worker: its own filter object over the whole history, slices taken in turn, then
+// backtest rounds taken in turn with the filter recomputed for the rounds before each.
+struct Worker {
+    const FilterPowerRequest* request;
+    const std::vector<Slice>* slices;
+    std::atomic<std::size_t>* nextSlice;
+    std::atomic<std::size_t>* nextRound;
+    std::atomic<std::uint64_t>* done;
+    std::uint64_t total;
+    const StopFlag* stop;
+    const FilterPowerProgress* progress;
+    std::array<std::uint64_t, kPassPatterns> sets{};
+    std::array<std::uint32_t, kPassPatterns> draws{};
+
+    bool Stopped() const { return stop && stop->IsSet(); }
+
+    void Report(std::uint64_t n) {
+        const std::uint64_t now = done->fetch_add(n) + n;
+        if (*progress) (*progress)(now, total);
+    }
+
+    void Run() {
+        std::vector<StatisticsInfo>& history = const_cast<std::vector<StatisticsInfo>&>(*request->history);
+        CLottoNumberVerifyFilter filter;
+        filter.SetStatisticsInfo(history.data());
+        filter.SetMaxRound(static_cast<int>(history.size()));
+        filter.SetIncludeBonusNumber(0);
+        filter.InitVerifyFilterCommonData(request->ranges);
+        // Counted per pass pattern: one increment per set, the filters' counts come after.
+        std::uint32_t local[kPassPatterns];
+        for (;;) {
+            const std::size_t i = nextSlice->fetch_add(1);
+            if (i >= slices->size() || Stopped()) break;
+            std::fill(std::begin(local), std::end(local), 0);
+            const Slice s = (*slices)[i];
+            const std::uint64_t ab = Bit(s.a) | Bit(s.b);
+            for (int c = s.b + 1; c <= 42; ++c) {
+                const std::uint64_t abc = ab | Bit(c);
+                for (int d = c + 1; d <= 43; ++d) {
+                    const std::uint64_t abcd = abc | Bit(d);
+                    for (int e = d + 1; e <= 44; ++e) {
+                        const std::uint64_t abcde = abcd | Bit(e);
+                        for (int f = e + 1; f <= 45; ++f)
+                            ++local[filter.VerifyFilterMask(abcde | Bit(f)) & (kPassPatterns - 1)];
+                    }
+                }
+            }
+            for (unsigned p = 0; p < kPassPatterns; ++p) sets[p] += local[p];
+            Report(SliceSize(s));
+        }
+        if (!request->backtest) return;
+        for (;;) {
+            const std::size_t k = nextRound->fetch_add(1);  // round k + 2 against rounds 1 .. k + 1
+            if (k + 1 >= history.size() || Stopped()) break;
+            filter.SetMaxRound(static_cast<int>(k + 1));
+            filter.InitVerifyFilterCommonData(request->ranges);
+            std::uint64_t mask = 0;
+            for (std::uint16_t v : history[k + 1].numbers) mask |= v < 64 ? Bit(v) : 0;
+            ++draws[filter.VerifyFilterMask(mask) & (kPassPatterns - 1)];
+            Report(1);
+        }
+    }
+};
+
+}  // namespace
+
+bool FilterPowerResult::NoPower(const FilterPowerRow& row) const {
+    // Without a past round there is nothing to compare with.
+    if (backtestRounds == 0) return false;
+    return std::fabs(row.KeptShare() - DrawShare(row)) * 100.0 < kNoPowerPoints;
+}
+
+FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result, const StopFlag* stop,
+                                  const FilterPowerProgress& progress) {
+    if (!request.history || request.history->empty()) return FilterPowerEnd::NoHistory;
+    const std::vector<Slice> slices = MakeSlices();
+    const std::uint32_t rounds = request.backtest ? static_cast<std::uint32_t>(request.history->size() - 1) : 0;
+    int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(threads, 1, static_cast<int>(slices.size()));
+
+    std::atomic<std::size_t> nextSlice{0}, nextRound{0};
+    std::atomic<std::uint64_t> done{0};
+    std::vector<Worker> workers(threads);
+    for (Worker& w : workers)
+        w = Worker{&request, &slices, &nextSlice, &nextRound, &done, kAllSetCount + rounds, stop, &progress, {}, {}};
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(&Worker::Run, &workers[t]);
+    workers[0].Run();  // the calling thread is one of the workers
+    for (std::thread& t : pool) t.join();
+    if (stop && stop->IsSet()) return FilterPowerEnd::Stopped;
+
+    unsigned ticked = 0;
+    for (int i = 0; i < kVerifyFilterCount; ++i)
+        if (request.ticks[i] == 1) ticked |= 1u << i;
+    FilterPowerResult r;
+    r.backtestRounds = rounds;
+    for (const Worker& w : workers) {
+        for (unsigned p = 0; p < kPassPatterns; ++p) {
+            for (int i = 0; i < kVerifyFilterCount; ++i)
+                if ((p >> i) & 1) {
+                    r.filters[i].keptSets += w.sets[p];
+                    r.filters[i].drawsPassed += w.draws[p];
+                }
+            if ((p & ticked) == ticked) {
+                r.allTicked.keptSets += w.sets[p];
+                r.allTicked.drawsPassed += w.draws[p];
+            }
+        }
+    }
+    *result = r;
+    return FilterPowerEnd::Done;
+}
+
+void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        ranges[i] = kVerifyFilterRangeDefaults[i];
+        char16_t name[8] = {};
+        const auto put = [&](const char16_t* suffix) {
+            name[0] = char16_t(u'0' + i / 10);
+            name[1] = char16_t(u'0' + i % 10);
+            int n = 2;
+            for (const char16_t* p = suffix; *p; ++p) name[n++] = *p;
+            name[n] = 0;
+        };
+        DWORD value = 0;
+        put(u"_Min");
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, &value) && value != 0) ranges[i].min = value;
+        value = 0;
+        put(u"_Max");
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, &value) && value != 0) ranges[i].max = value;
+    }
+}
+
+namespace {
+std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
+}  // namespace
+
+std::u16string FormatPercent(double share) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", share * 100.0);
+    return Ascii(buf);
+}
+
+std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
+                                    const FilterPowerResult& result) {
+    return name + u'\t' + Ascii(std::to_string(row.keptSets).c_str()) + u'\t' + FormatPercent(row.KeptShare()) + u'\t' +
+           Ascii(std::to_string(row.drawsPassed).c_str()) + u'\t' + FormatPercent(result.DrawShare(row));
+}
+
+std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& result) {
+    std::vector<std::u16string> lines;
+    for (int i = 0; i < kVerifyFilterCount; ++i)
+        lines.push_back(FormatFilterPowerRow(kVerifyFilterNames[i], result.filters[i], result));
+    lines.push_back(FormatFilterPowerRow(kAllTickedName, result.allTicked, result));
+    return lines;
+}
+
+std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResult& result) {
+    std::u16string line = u"전체 조합 " + FormatPercent(row.KeptShare()) + u"% · 실제 당첨 " +
+                          FormatPercent(result.DrawShare(row)) + u"%";
+    if (result.NoPower(row)) line += std::u16string(u" ") + kNoPowerText;
+    return line;
+}
+
+FilterPowerWorker::FilterPowerWorker(DoneFunction done) : done_(std::move(done)) {
+    thread_ = std::thread(&FilterPowerWorker::Run, this);
+}
+
+FilterPowerWorker::~FilterPowerWorker() { Stop(); }
+
+std::uint64_t FilterPowerWorker::Request(const FilterPowerRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = request;
+    stop_.Set();  // the count under way is out of date
+    wake_.notify_one();
+    return ++serial_;
+}
+
+void FilterPowerWorker::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        pending_.reset();
+        stop_.Set();
+    }
+    wake_.notify_one();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void FilterPowerWorker::Run() {
+    for (;;) {
+        FilterPowerRequest request;
+        std::uint64_t serial;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
+            if (quit_) return;
+            request = *pending_;
+            pending_.reset();
+            serial = serial_;
+            stop_.Clear();
+        }
+        FilterPowerResult result;
+        if (ComputeFilterPower(request, &result, &stop_) == FilterPowerEnd::Done && done_) done_(serial, result);
+    }
+}

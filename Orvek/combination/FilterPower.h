@@ -1,0 +1,107 @@
+#pragma once
+// What the filters do: how many of the 8,145,060 possible sets each filter keeps (alone, and
+// all ticked filters together), counted by running every set through the generator's own
+// filter object, and a backtest of every past draw against the common data of the rounds
+// before it. The range screen, the power screen, orvek-cli and the benchmark call
+// ComputeFilterPower.
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LottoTypes.h"
+#include "base/StopFlag.h"
+#include "combination/VerifyJob.h"
+
+// C(45, 6).
+constexpr std::uint64_t kAllSetCount = 8145060;
+// A filter whose two shares lie closer than this (percentage points) is marked as doing
+// nothing a random pick would not.
+constexpr double kNoPowerPoints = 2.0;
+inline constexpr const char16_t* kNoPowerText = u"효과 없음";
+inline constexpr const char16_t* kAllTickedName = u"전체";
+
+struct FilterPowerRequest {
+    // The draw history, round 1 first; at least one record.
+    const std::vector<StatisticsInfo>* history = nullptr;
+    FilterRange ranges[kVerifyFilterCount] = {};
+    FilterSwitches ticks{};  // which filters "all ticked" combines (1 = ticked)
+    int threads = 0;         // 0: every core
+    bool backtest = true;
+};
+
+struct FilterPowerRow {
+    std::uint64_t keptSets = 0;     // of kAllSetCount
+    std::uint32_t drawsPassed = 0;  // of FilterPowerResult::backtestRounds
+    double KeptShare() const { return double(keptSets) / double(kAllSetCount); }
+};
+
+struct FilterPowerResult {
+    std::array<FilterPowerRow, kVerifyFilterCount> filters{};
+    FilterPowerRow allTicked;          // every ticked filter at once (all sets with none ticked)
+    std::uint32_t backtestRounds = 0;  // rounds 2 .. newest
+    double DrawShare(const FilterPowerRow& row) const {
+        return backtestRounds ? double(row.drawsPassed) / double(backtestRounds) : 0.0;
+    }
+    // True when the two shares lie less than kNoPowerPoints apart (never without rounds).
+    bool NoPower(const FilterPowerRow& row) const;
+};
+
+// Progress: sets counted so far and the total (the backtest's rounds count as one set
+// each after the enumeration). Called from worker threads; keep it cheap.
+using FilterPowerProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+enum class FilterPowerEnd { Done, Stopped, NoHistory };
+
+// Counts on `threads` workers (each a slice of the enumeration by its first two numbers);
+// `stop` (may be null) is looked at between slices. *result is complete only on Done.
+FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result,
+                                  const StopFlag* stop = nullptr, const FilterPowerProgress& progress = {});
+
+// The tolerances as the filter reads them from the settings (defaults, replaced by every
+// stored non-zero value).
+void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]);
+
+// "%.2f" of a share as a percentage.
+std::u16string FormatPercent(double share);
+// One row as orvek-cli prints it: NAME, KEPT, KEPT%, DRAWS_PASSED, DRAWS% by tabs.
+std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
+                                    const FilterPowerResult& result);
+// The nine filters' rows, then "전체".
+std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& result);
+// The range screen's line for one row: "전체 조합 12.34% · 실제 당첨 11.00%" and the mark.
+std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResult& result);
+
+// A count on its own thread for screens: the newest request wins (a running count is
+// stopped and the newest started), each finished count is handed to `done` on the worker
+// thread with the serial Request returned, and the destructor stops and waits.
+class FilterPowerWorker {
+public:
+    using DoneFunction = std::function<void(std::uint64_t serial, const FilterPowerResult& result)>;
+    explicit FilterPowerWorker(DoneFunction done);
+    ~FilterPowerWorker();
+    FilterPowerWorker(const FilterPowerWorker&) = delete;
+    FilterPowerWorker& operator=(const FilterPowerWorker&) = delete;
+
+    // The request's history must stay valid until the worker is stopped.
+    std::uint64_t Request(const FilterPowerRequest& request);
+    // Stops the running count and waits for the thread; later requests are dropped.
+    void Stop();
+
+private:
+    void Run();
+
+    DoneFunction done_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<FilterPowerRequest> pending_;
+    std::uint64_t serial_ = 0;
+    bool quit_ = false;
+    StopFlag stop_;
+    std::thread thread_;
+};

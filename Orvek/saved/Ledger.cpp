@@ -1,0 +1,107 @@
+#include "saved/Ledger.h"
+
+#include <cstdio>
+
+#include "platform/CodePage.h"
+#include "store/DayFileStore.h"
+#include "store/DrawFiles.h"
+#include "update/WinningCheck.h"
+
+bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std::u16string* error) {
+    *result = BacktestResult{};
+    std::vector<StatisticsInfo> history;
+    if (!LoadStatisticsInfo(&history) || history.empty()) {
+        *error = u"추첨 이력을 읽을 수 없습니다.";
+        return false;
+    }
+    BacktestResult r;
+    int failed = 0;
+    const bool ok = ReadDrawRecords(
+        1, static_cast<int>(history.size()),
+        [&](const DrawRecord& draw) {
+            int rank = NoRank;
+            std::u16string amount;
+            RankAgainstDraw(numbers, draw, &rank, &amount);
+            if (rank == NoRank) return;
+            BacktestHit hit;
+            hit.round = draw.round;
+            ParseLotteryDate(FixedText(draw.date), &hit.date);
+            hit.rank = rank;
+            hit.amount = amount;
+            r.hits.push_back(hit);
+            ++r.rankCounts[static_cast<std::size_t>(rank - 1)];
+        },
+        &failed);
+    if (!ok) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
+        *error = platform::FromUtf8(text);
+        return false;
+    }
+    *result = std::move(r);
+    return true;
+}
+
+std::u16string IsoDateText(const CalendarDate& d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return platform::FromUtf8(text);
+}
+
+std::u16string RankText(int rank) { return platform::FromUtf8(std::to_string(rank)) + u"등"; }
+
+LedgerSums SumLedger(const std::vector<SavedSearchHit>& sets) {
+    LedgerSums sums;
+    for (const SavedSearchHit& set : sets) {
+        if (set.awaiting != 1) continue;
+        sums.spent += kSetPrice;
+        std::int64_t amount = 0;
+        if (set.checked == 1 && set.rank >= 1 && set.rank <= 5 && ParseAmountText(FixedText(set.amount), &amount))
+            sums.won += amount;
+    }
+    return sums;
+}
+
+bool LedgerForRange(const CalendarDate& from, const CalendarDate& to, LedgerSums* sums, CalendarDate* failedDay) {
+    SavedSearchJob job;
+    job.SetRange(from, to);
+    job.SetFilter(StateFilterAll);
+    if (job.Run() != SearchEnd::Done) {
+        *failedDay = job.FailedDay();
+        return false;
+    }
+    *sums = SumLedger(job.Results());
+    return true;
+}
+
+bool ParseAmountText(const std::u16string& text, std::int64_t* value) {
+    std::int64_t v = 0;
+    bool digit = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u',') continue;
+        if (c < u'0' || c > u'9') break;
+        if (v > (INT64_MAX - 9) / 10) return false;
+        v = v * 10 + (c - u'0');
+        digit = true;
+    }
+    const std::u16string_view rest = std::u16string_view(text).substr(i);
+    if (!digit || !(rest.empty() || rest == u"원")) return false;
+    *value = v;
+    return true;
+}
+
+std::u16string AmountText(std::int64_t value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    if (negative) digits.insert(0, 1, '-');
+    return platform::FromUtf8(digits) + u"원";
+}
+
+std::u16string LedgerSummaryText(const LedgerSums& sums) {
+    return u"구입 " + AmountText(sums.spent) + u" · 당첨 " + AmountText(sums.won) + u" · 손익 " +
+           AmountText(sums.Balance());
+}

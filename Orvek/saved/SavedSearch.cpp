@@ -1,0 +1,135 @@
+#include "saved/SavedSearch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "base/Globals.h"
+#include "store/DayFileStore.h"
+
+std::u16string StateFilterName(int filter) {
+    switch (filter) {
+    case StateFilterNotEntered: return u"미사용";
+    case StateFilterAwaiting: return u"추첨대기";
+    case StateFilterWon: return u"당첨";
+    case StateFilterNotWon: return u"미당첨";
+    case StateFilterUnusable: return u"사용불가";
+    default: return u"모두";
+    }
+}
+
+std::u16string SearchDayText(const CalendarDate& d) {
+    char y[8], m[8], dd[8];
+    std::snprintf(y, sizeof y, "%04d", d.year);
+    std::snprintf(m, sizeof m, "%02d", d.month);
+    std::snprintf(dd, sizeof dd, "%02d", d.day);
+    auto u = [](const char* s) { return std::u16string(s, s + std::strlen(s)); };
+    return u"검색일자 : " + u(y) + u"년 " + u(m) + u"월 " + u(dd) + u"일";
+}
+
+int SearchDayCount(const CalendarDate& from, const CalendarDate& to) {
+    if (!from.IsValid() || !to.IsValid() || to < from) return 0;
+    using namespace std::chrono;
+    auto days = [](const CalendarDate& d) {
+        return sys_days{
+            year_month_day{year{d.year}, month{static_cast<unsigned>(d.month)}, day{static_cast<unsigned>(d.day)}}};
+    };
+    return static_cast<int>((days(to) - days(from)).count()) + 1;
+}
+
+SavedSearchHit SavedSearchHit::From(const CalendarDate& day, const UserNumberRecord& r) {
+    SavedSearchHit h{};
+    h.day = day;
+    std::copy_n(r.numbers, 6, h.numbers);
+    std::copy_n(r.verify, 9, h.verify);
+    h.unusable = r.unusable;
+    h.awaiting = r.awaiting;
+    h.checked = r.checked;
+    h.round = r.round;
+    h.rank = r.rank;
+    std::copy_n(r.amount, 20, h.amount);
+    h.year = r.year;
+    h.month = r.month;
+    h.dayOfMonth = r.day;
+    return h;
+}
+
+UserNumberRecord SavedSearchHit::Record() const {
+    UserNumberRecord r{};
+    std::copy_n(numbers, 6, r.numbers);
+    std::copy_n(verify, 9, r.verify);
+    r.unusable = unusable;
+    r.awaiting = awaiting;
+    r.checked = checked;
+    r.round = round;
+    r.rank = rank;
+    std::copy_n(amount, 20, r.amount);
+    r.year = year;
+    r.month = month;
+    r.day = dayOfMonth;
+    return r;
+}
+
+SavedSearchJob::~SavedSearchJob() {
+    if (worker_.joinable()) {
+        stop_.Set();
+        worker_.join();
+    }
+}
+
+bool SavedSearchJob::Start(SearchSink* sink) {
+    if (worker_.joinable()) return false;
+    Reset();
+    worker_ = std::thread([this, sink] { Work(sink); });
+    return true;
+}
+
+void SavedSearchJob::Reset() {
+    results_.clear();
+    failedDay_ = CalendarDate{};
+    end_ = SearchEnd::None;
+    stop_.Clear();
+}
+
+void SavedSearchJob::Wait() {
+    if (worker_.joinable()) worker_.join();
+}
+
+SearchEnd SavedSearchJob::Run(SearchSink* sink) {
+    if (worker_.joinable()) return SearchEnd::None;
+    Reset();
+    Work(sink);
+    return end_;
+}
+
+void SavedSearchJob::Work(SearchSink* sink) {
+    const int count = SearchDayCount(from_, to_);
+    DayFileStore store;
+    SearchEnd end = SearchEnd::Done;
+    CalendarDate day = from_;
+    for (int n = 0; n < count; ++n, day = day.AddDays(1)) {
+        if (stop_.IsSet()) {
+            end = SearchEnd::Stopped;
+            break;
+        }
+        if (sink) sink->OnDay(day, SearchDayText(day));
+        if (!store.LoadDay(day)) {
+            results_.clear();
+            failedDay_ = day;
+            end = SearchEnd::Failed;
+            break;
+        }
+        const std::vector<UserNumberRecord>& records = store.Records();
+        for (int i = 0; i < store.RecordCount(); ++i)
+            if (store.MatchesStateFilter(i, filter_))
+                results_.push_back(SavedSearchHit::From(day, records[static_cast<std::size_t>(i)]));
+    }
+    switch (end) {
+    case SearchEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 정상 종료되었습니다.\n"); break;
+    case SearchEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 비정상 종료되었습니다.\n"); break;
+    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호조회처리가 종료되었습니다.\n"); break;
+    }
+    end_ = end;
+    if (sink) sink->OnEnd(end);
+}

@@ -1,0 +1,284 @@
+#include "saved/ui/CLottoInfoManagerSearchDlg.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+
+#include "app/ui/MessageBox.h"
+#include "base/Globals.h"
+#include "base/NumberText.h"
+#include "controls/CKRC_ColorButton.h"
+#include "controls/CKRC_ColorListCtrl.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/Ui.h"
+#include "saved/Ledger.h"
+#include "saved/MonthCalendar.h"
+#include "saved/SavedDay.h"
+#include "saved/ui/CLottoNumberPropertySheet.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// The pop-up's own message: the worker has ended and was joined.
+constexpr UINT WM_SEARCH_WORKER_ENDED = WM_USER + 2029;
+// A day being searched, with its text.
+constexpr UINT WM_SEARCH_DAY = WM_USER + 2030;
+
+const bool kSearchMenu = RegisterMenuResource(IDR_LOTTOINFO_SEARCH_MENU,
+                                              {Item(u"닫기", ID_SEARCH_CLOSE), Item(u"상세보기", ID_SEARCH_DETAILS)});
+
+void SetUpPicker(QDateEdit* picker, const QFont& font) {
+    // small enough that "yyyy-MM-dd" fits beside the drop-down arrow on the narrow screen
+    picker->setFont(FontWithHeight(font, 10 * Factor()));
+    picker->setDateRange(QDate(1950, 1, 1), QDate(2050, 12, 31));
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    picker->calendarWidget()->setStyleSheet(
+        QStringLiteral("QCalendarWidget QAbstractItemView { background: rgb(140,198,255); color: white; }"
+                       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: rgb(0,105,210); }"));
+    const CalendarDate today = CalendarToday();
+    picker->setDate(QDate(today.year, today.month, today.day));
+}
+
+CalendarDate PickerDate(QDateEdit* picker) {
+    const QDate d = picker->date();
+    return CalendarDate{d.year(), d.month(), d.day()};
+}
+
+}  // namespace
+
+CLottoInfoManagerSearchDlg::CLottoInfoManagerSearchDlg(QWidget* parent)
+    : CKRC_ColorDialog(IDD_LOTTOINFO_SEARCH, parent) {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.decoration = kDecorationTitle;
+    SetSettingsTitle(s.title, u"번호조회");
+    s.titleColor = RGB(0, 105, 210);
+    s.titleTextColor = RGB(223, 239, 255);
+    s.backColor = RGB(181, 218, 255);
+    s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    s.staticColors = s.editColors;
+    SetColorSettings(s);
+}
+
+void CLottoInfoManagerSearchDlg::OnSize(int cx, int cy) {
+    const int f = Factor();
+    const QRect area = QRect(0, 0, cx, cy).adjusted(5 * f, 5 * f, -5 * f, -5 * f);
+    const int row2 = area.top() + 24 * f + 25 * f, h = 20 * f;
+    const int buttonLeft = area.left() + 165 * f;
+    MoveDlgItem(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
+    QRect listRect = area;
+    listRect.setTop(row2 + h + 5 * f);
+    listRect.setBottom(area.bottom() - 16 * f);
+    MoveDlgItem(IDC_SEARCH_LIST, listRect);
+    MoveDlgItem(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
+}
+
+BOOL CLottoInfoManagerSearchDlg::OnInitDialog() {
+    CKRC_ColorDialog::OnInitDialog();
+    const int f = Factor();
+    const QRect area = GetClientRect().adjusted(5 * f, 5 * f, -5 * f, -5 * f);
+    const int row1 = area.top() + 24 * f, row2 = row1 + 25 * f, h = 20 * f;
+    int x = area.left();
+    auto* range = CreateControl<QLabel>(IDC_SEARCH_RANGE_LABEL, QRect(x, row1, 55 * f, h));
+    range->setText(QStringLiteral("검색범위:"));
+    x += 55 * f + 5 * f;
+    auto* from = CreateControl<QDateEdit>(IDC_SEARCH_FROM, QRect(x, row1, 80 * f, h));
+    x += 80 * f;
+    auto* tilde = CreateControl<QLabel>(IDC_SEARCH_TILDE, QRect(x, row1, 10 * f, h));
+    tilde->setText(QStringLiteral("~"));
+    tilde->setAlignment(Qt::AlignCenter);
+    x += 10 * f;
+    auto* to = CreateControl<QDateEdit>(IDC_SEARCH_TO, QRect(x, row1, 80 * f, h));
+    SetUpPicker(from, font());
+    SetUpPicker(to, font());
+
+    auto* target = CreateControl<QLabel>(IDC_SEARCH_TARGET_LABEL, QRect(area.left(), row2, 55 * f, h));
+    target->setText(QStringLiteral("검색대상:"));
+    auto* combo = CreateControl<QComboBox>(IDC_SEARCH_TARGET, QRect(area.left() + 60 * f, row2, 100 * f, h));
+    for (int i = 0; i < 6; ++i) combo->addItem(Q(StateFilterName(i)));
+    combo->setCurrentIndex(0);
+    const int buttonLeft = area.left() + 165 * f;
+    auto* search =
+        CreateControl<CKRC_ColorButton>(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
+    search->setText(QStringLiteral("검색"));
+    kit::BlueButton(search, font());
+
+    QRect listRect = area;
+    listRect.setTop(row2 + h + 5 * f);
+    listRect.setBottom(area.bottom() - 16 * f);
+    auto* summary =
+        CreateControl<QLabel>(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
+    summary->setFont(FontWithHeight(font(), 9 * f));
+    summary->setAlignment(Qt::AlignCenter);
+    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_SEARCH_LIST, listRect);
+    kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
+                       {{u"번호", 0.55}, {u"추첨상태", 0.30}});
+
+    // the numbers column keeps six two-digit numbers whole on the narrow screen too
+    m_list->setFont(FontWithHeight(font(), 10 * f));
+    m_list->setFocus();
+
+    m_results.clear();
+    if (!CreateMenuBar(IDR_LOTTOINFO_SEARCH_MENU))
+        ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_LOTTOINFO_SEARCH_MENU);
+    return TRUE;
+}
+
+void CLottoInfoManagerSearchDlg::OnCommand(UINT id, Notify code) {
+    switch (id) {
+    case IDC_SEARCH_START: Search(); return;
+    case ID_SEARCH_DETAILS: Details(); return;
+    case ID_SEARCH_CLOSE: EndDialog(IDCANCEL); return;
+    default: CKRC_ColorDialog::OnCommand(id, code);
+    }
+}
+
+void CLottoInfoManagerSearchDlg::Search() {
+    m_list->DeleteAllItems();
+    m_results.clear();
+    GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->clear();
+    CLottoInfoSearchProcDlg progress(this);
+    progress.SetSearch(PickerDate(GetDlgItemAs<QDateEdit>(IDC_SEARCH_FROM)),
+                       PickerDate(GetDlgItemAs<QDateEdit>(IDC_SEARCH_TO)),
+                       GetDlgItemAs<QComboBox>(IDC_SEARCH_TARGET)->currentIndex());
+    progress.DoModal();
+    progress.FinishWorker();
+    // The worker has ended here; its results are this screen's rows.
+    if (progress.Job().End() == SearchEnd::Failed) {
+        ShowMessageBox(DayReadFailedMessage(progress.Job().FailedDay()), MessageBoxNotice);
+        return;
+    }
+    m_results = progress.Job().Results();
+    for (std::size_t i = 0; i < m_results.size(); ++i) {
+        const int row = m_list->InsertItem(static_cast<int>(i), SetNumbersText(m_results[i].Record()));
+        m_list->SetItemText(row, 1, DrawStateText(m_results[i].Record()));
+    }
+    GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
+}
+
+void CLottoInfoManagerSearchDlg::Details() {
+    std::vector<int> ticked;
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+        if (m_list->GetCheck(i)) ticked.push_back(i);
+    if (ticked.empty()) {
+        ShowMessageBox(u"선택된 번호가 없습니다.", MessageBoxNotice);
+        return;
+    }
+    if (ticked.size() > 1) {
+        ShowMessageBox(DecimalText(static_cast<long long>(ticked.size())) +
+                           u"개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
+                       MessageBoxNotice);
+        return;
+    }
+    if (m_results.size() != static_cast<std::size_t>(m_list->GetItemCount())) {
+        ShowMessageBox(u"선택된 번호가 없습니다.", MessageBoxNotice);
+        return;
+    }
+    ShowSavedSetDetails(m_results[static_cast<std::size_t>(ticked.back())].Record());
+}
+
+CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent) : CKRC_ColorDialog(IDD_LOTTOINFO_SEARCHPROC, parent) {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.fullScreen = 0;
+    s.decoration = kDecorationBorder;
+    s.borderColor = RGB(0, 105, 210);
+    s.borderWidth = Factor();
+    s.backColor = RGB(140, 198, 255);
+    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    SetColorSettings(s);
+    SetPopupSize(DialogUnitsToPixels(125, 39));
+}
+
+CLottoInfoSearchProcDlg::~CLottoInfoSearchProcDlg() {
+    // The worker reports to this object: make sure it has ended while the object is whole.
+    FinishWorker();
+}
+
+void CLottoInfoSearchProcDlg::FinishWorker() {
+    m_job.Stop();
+    if (m_waiter.joinable()) m_waiter.join();  // it joins the worker itself
+    m_job.Wait();
+}
+
+void CLottoInfoSearchProcDlg::SetSearch(const CalendarDate& from, const CalendarDate& to, int filter) {
+    m_job.SetRange(from, to);
+    m_job.SetFilter(filter);
+    m_filter = filter;
+}
+
+BOOL CLottoInfoSearchProcDlg::OnInitDialog() {
+    CKRC_ColorDialog::OnInitDialog();
+    m_ending = false;
+    const QSize size = GetPopupSize();
+    const int f = Factor();
+    auto* day = CreateControl<QLabel>(IDC_SEARCHPROC_DAY, QRect(6 * f, 5 * f, size.width() - 12 * f, 14 * f));
+    day->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CreateControl<QLabel>(IDC_SEARCHPROC_TARGET, QRect(6 * f, 26 * f, size.width() - 60 * f, 14 * f));
+    m_stop = CreateControl<CKRC_ColorButton>(IDC_SEARCHPROC_STOP, QRect(size.width() - 50 * f, 22 * f, 44 * f, 20 * f));
+    m_stop->setText(QStringLiteral("중지"));
+    kit::BlueButton(m_stop, font());
+    CenterWindow();
+
+    SetDlgItemText(IDC_SEARCHPROC_DAY, u"");
+    SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_filter));
+    m_handle = GetHandle();
+    m_job.Start(this);
+    return TRUE;
+}
+
+void CLottoInfoSearchProcDlg::OnCommand(UINT id, Notify code) {
+    if (id == IDC_SEARCHPROC_STOP) {
+        PostMessage(WM_SEARCH_STOP);
+        return;
+    }
+    CKRC_ColorDialog::OnCommand(id, code);
+}
+
+void CLottoInfoSearchProcDlg::OnCancel() {
+    // Closing the pop-up any other way is a stop too; it still ends after its worker.
+    PostMessage(WM_SEARCH_STOP);
+}
+
+LRESULT CLottoInfoSearchProcDlg::OnMessage(const Message& message) {
+    switch (message.message) {
+    case WM_SEARCH_DAY:
+        if (!m_ending) SetDlgItemText(IDC_SEARCHPROC_DAY, message.text);
+        return 0;
+    case WM_SEARCH_DONE:
+    case WM_SEARCH_FAILED:
+    case WM_SEARCH_STOP: EndAfterWorker(); return 0;
+    case WM_SEARCH_WORKER_ENDED:
+        if (m_waiter.joinable()) m_waiter.join();
+        m_handle = WindowHandle();
+        EndDialog(m_job.End() == SearchEnd::Done ? IDOK : IDCANCEL);
+        return 0;
+    default: return 0;
+    }
+}
+
+void CLottoInfoSearchProcDlg::EndAfterWorker() {
+    if (m_ending) return;  // the first end wins
+    m_ending = true;
+    m_job.Stop();
+    m_stop->setEnabled(false);
+    // Wait for the worker off the UI thread, so the dialog keeps serving its messages, and
+    // end once it is gone: the job's own end decides the result.
+    WindowHandle self = GetHandle();
+    m_waiter = std::thread([this, self] {
+        m_job.Wait();
+        platform::ui::PostMessage(self, WM_SEARCH_WORKER_ENDED);
+    });
+}
+
+void CLottoInfoSearchProcDlg::OnDay(const CalendarDate&, std::u16string_view text) {
+    platform::ui::PostMessage(m_handle, WM_SEARCH_DAY, 0, 0, std::u16string(text));
+}
+
+void CLottoInfoSearchProcDlg::OnEnd(SearchEnd end) {
+    if (end == SearchEnd::Done) platform::ui::PostMessage(m_handle, WM_SEARCH_DONE);
+    if (end == SearchEnd::Failed) platform::ui::PostMessage(m_handle, WM_SEARCH_FAILED);
+}

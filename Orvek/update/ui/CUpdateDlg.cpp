@@ -1,0 +1,165 @@
+#include "update/ui/CUpdateDlg.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "base/Globals.h"
+#include "base/Settings.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/Ui.h"
+#include "update/ui/UpdateOnScreen.h"
+
+using namespace platform::ui;
+
+namespace {
+
+const bool kUpdateMenu =
+    RegisterMenuResource(IDR_UPDATE_MENU, {Item(u"닫기", ID_UPDATE_CLOSE), Item(u"업데이트", ID_UPDATE_START)});
+
+// A read that fails logs its line and selects `unread`.
+int ReadSelection(const char16_t* name, int unread) {
+    DWORD value = 0;
+    if (!TryReadRegDword(kRegUpdate, name, &value)) {
+        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, name);
+        return unread;
+    }
+    return static_cast<int>(value);
+}
+
+// The label shows a line break of the program's texts ("\r\n") as one.
+std::u16string DisplayText(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text)
+        if (c != u'\r') out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+std::u16string UpdateMethodDescription(DWORD method) {
+    if (method == 0)
+        return u"-오르벡실행시 새로운 로또당첨번호가 있을 경우 자동으로 업데이트를 실시합니다. 자동으로 인터넷에 "
+               u"연결이 될 수 "
+               u"있습니다.";
+    return u"-사용자가 업데이트시작버튼을 선택했을 경우만 업데이트를 실시합니다.";
+}
+
+CUpdateDlg::CUpdateDlg(QWidget* parent) : CKRC_ColorDialog(IDD_UPDATE, parent) {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.decoration = kDecorationTitle;
+    SetSettingsTitle(s.title, u"오르벡업데이트");
+    s.titleColor = RGB(0, 105, 210);
+    s.titleTextColor = RGB(223, 239, 255);
+    s.backColor = RGB(140, 198, 255);
+    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    SetColorSettings(s);
+}
+
+BOOL CUpdateDlg::OnInitDialog() {
+    CKRC_ColorDialog::OnInitDialog();
+    CreateControl<QLabel>(IDC_UPDATE_INFO_CAPTION, QRect())->setText(QStringLiteral("업데이트정보 : "));
+    auto* infoText = CreateControl<QLabel>(IDC_UPDATE_INFO, QRect());
+    infoText->setWordWrap(true);
+    infoText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetDlgItemText(IDC_UPDATE_INFO, u"업데이트정보를 확인할 수 없습니다.");
+    CreateControl<QGroupBox>(IDC_UPDATE_OPTIONS, QRect())->setTitle(QStringLiteral("업데이트옵션"));
+    CreateControl<QLabel>(IDC_UPDATE_SERVER_CAPTION, QRect())->setText(QStringLiteral("● 업데이트서버 : "));
+    auto* server = CreateControl<QComboBox>(IDC_UPDATE_SERVER, QRect());
+    CreateControl<QLabel>(IDC_UPDATE_METHOD_CAPTION, QRect())->setText(QStringLiteral("● 업데이트방법 : "));
+    auto* method = CreateControl<QComboBox>(IDC_UPDATE_METHOD, QRect());
+    auto* description = CreateControl<QLabel>(IDC_UPDATE_METHOD_TEXT, QRect());
+    const QRect client = GetClientRect();
+    OnSize(client.width(), client.height());
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    method->addItem(QStringLiteral("자동업데이트"));
+    method->addItem(QStringLiteral("수동업데이트"));
+    // An unreadable method is manual: the start-up never updates by itself then, so the
+    // screen must not claim "자동업데이트".
+    const int methodIndex = ReadSelection(u"UpdateMethod", 1);
+    method->setCurrentIndex(methodIndex == 0 ? 0 : 1);
+    SetDlgItemText(IDC_UPDATE_METHOD_TEXT, UpdateMethodDescription(static_cast<DWORD>(methodIndex)));
+    server->addItem(QStringLiteral("제1서버(권장)"));
+    server->addItem(QStringLiteral("제2서버"));
+    server->setCurrentIndex(ReadSelection(u"UpdateServer", 0) == 1 ? 1 : 0);
+
+    ShowCheck();
+    if (!CreateMenuBar(IDR_UPDATE_MENU))
+        ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_UPDATE_MENU);
+    return TRUE;
+}
+
+void CUpdateDlg::OnSize(int cx, int cy) {
+    const int f = Factor();
+    const QRect area = QRect(0, 0, cx, cy).adjusted(5 * f, 5 * f, -5 * f, -5 * f);
+    const QRect caption(area.left(), area.top() + 24 * f, area.width(), 20 * f);
+    const QRect info(area.left(), caption.bottom() + 1, area.width(), 55 * f);
+    const QRect group(area.left(), info.bottom() + 1 + 5 * f, area.width(), area.bottom() - info.bottom() - 5 * f);
+    MoveDlgItem(IDC_UPDATE_INFO_CAPTION, caption);
+    MoveDlgItem(IDC_UPDATE_INFO, info);
+    MoveDlgItem(IDC_UPDATE_OPTIONS, group);
+    const QRect inner = group.adjusted(5 * f, 5 * f, -5 * f, -5 * f);
+    const int half = inner.width() / 2;
+    const QRect serverRow(inner.left(), group.top() + 15 * f, inner.width(), 20 * f);
+    const QRect methodRow(inner.left(), serverRow.bottom() + 1 + 10 * f, inner.width(), 20 * f);
+    MoveDlgItem(IDC_UPDATE_SERVER_CAPTION, QRect(serverRow.left(), serverRow.top(), half - 5 * f, serverRow.height()));
+    MoveDlgItem(IDC_UPDATE_SERVER,
+                QRect(serverRow.left() + half, serverRow.top(), inner.width() - half, serverRow.height()));
+    MoveDlgItem(IDC_UPDATE_METHOD_CAPTION, QRect(methodRow.left(), methodRow.top(), half - 5 * f, methodRow.height()));
+    MoveDlgItem(IDC_UPDATE_METHOD,
+                QRect(methodRow.left() + half, methodRow.top(), inner.width() - half, methodRow.height()));
+    // the description takes what is left of the group, at most its 55 units
+    const int descriptionTop = methodRow.bottom() + 1 + 5 * f;
+    const int descriptionHeight = std::max(0, std::min(55 * f, group.bottom() - 2 * f - descriptionTop));
+    MoveDlgItem(IDC_UPDATE_METHOD_TEXT, QRect(inner.left(), descriptionTop, inner.width(), descriptionHeight));
+}
+
+void CUpdateDlg::ShowCheck() {
+    WaitCursor wait;
+    CLottoDataUpdater updater;
+    int newest = 0, device = 0;
+    m_check = updater.CheckUpdate(&newest, &device);
+    m_newRounds = m_check == CheckNewRounds;
+    m_newest = m_newRounds ? newest : 0;
+    m_device = m_newRounds ? device : 0;
+    const std::u16string date =
+        m_check == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+    SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check, newest, device, date)));
+}
+
+void CUpdateDlg::OnCommand(UINT id, Notify code) {
+    switch (id) {
+    case ID_UPDATE_CLOSE: EndDialog(IDOK); return;
+    case ID_UPDATE_START: StartUpdate(); return;
+    case IDC_UPDATE_SERVER:
+        if (code == Notify::SelChange) OnServerChanged();
+        return;
+    case IDC_UPDATE_METHOD:
+        if (code == Notify::SelChange) OnMethodChanged();
+        return;
+    default: CKRC_ColorDialog::OnCommand(id, code);
+    }
+}
+
+void CUpdateDlg::OnServerChanged() {
+    const int index = GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER)->currentIndex();
+    WriteRegDword(kRegUpdate, u"UpdateServer", static_cast<DWORD>(index));
+    ShowCheck();
+}
+
+void CUpdateDlg::OnMethodChanged() {
+    const int index = GetDlgItemAs<QComboBox>(IDC_UPDATE_METHOD)->currentIndex();
+    WriteRegDword(kRegUpdate, u"UpdateMethod", static_cast<DWORD>(index));
+    SetDlgItemText(IDC_UPDATE_METHOD_TEXT, UpdateMethodDescription(static_cast<DWORD>(index)));
+}
+
+void CUpdateDlg::StartUpdate() {
+    if (!m_newRounds) return;
+    RunUpdateOnScreen(this, m_device, m_newest, [this] { ShowCheck(); });
+}

@@ -1,0 +1,88 @@
+#include "update/ui/CWinNumberResultDlg.h"
+
+#include "app/ui/MessageBox.h"
+#include "base/Globals.h"
+#include "controls/CKRC_ColorListCtrl.h"
+#include "platform/ui/MenuBar.h"
+#include "platform/ui/Ui.h"
+#include "saved/ui/CLottoNumberPropertySheet.h"
+#include "update/WinningCheck.h"
+
+using namespace platform::ui;
+
+namespace {
+
+const bool kResultMenu = RegisterMenuResource(
+    IDR_WINNUMBERRESULT_MENU, {Item(u"닫기", ID_WINNUMBERRESULT_CLOSE), Item(u"상세보기", ID_WINNUMBERRESULT_DETAILS)});
+
+}  // namespace
+
+CWinNumberResultDlg::CWinNumberResultDlg(const std::vector<UserNumberRecord>& results, QWidget* parent)
+    : CKRC_ColorDialog(IDD_WINNUMBERRESULT, parent), m_results(results) {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.decoration = kDecorationTitle;
+    SetSettingsTitle(s.title, u"당첨결과 확인");
+    s.titleColor = RGB(0, 105, 210);
+    s.titleTextColor = RGB(223, 239, 255);
+    s.backColor = RGB(140, 198, 255);
+    SetColorSettings(s);
+}
+
+void CWinNumberResultDlg::OnSize(int cx, int cy) {
+    const int f = Factor();
+    QRect r = QRect(0, 0, cx, cy).adjusted(5 * f, 5 * f, -5 * f, -5 * f);
+    r.setTop(r.top() + 24 * f);
+    MoveDlgItem(IDC_WINNUMBERRESULT_LIST, r);
+}
+
+BOOL CWinNumberResultDlg::OnInitDialog() {
+    CKRC_ColorDialog::OnInitDialog();
+    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_WINNUMBERRESULT_LIST, QRect());
+    OnSize(GetClientRect().width(), GetClientRect().height());
+    // The numbers column also holds the tick box: wide enough that six numbers show whole
+    // on the small screen too.
+    kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
+                       {{u"번호", 0.64}, {u"추첨상태", 0.34}});
+
+    for (std::size_t i = 0; i < m_results.size(); ++i) {
+        const int row = m_list->InsertItem(static_cast<int>(i), FormatSetNumbers(m_results[i]));
+        m_list->SetItemText(row, 1, DrawStateText(m_results[i]));
+    }
+    if (!CreateMenuBar(IDR_WINNUMBERRESULT_MENU))
+        ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_WINNUMBERRESULT_MENU);
+    return TRUE;
+}
+
+void CWinNumberResultDlg::OnCommand(UINT id, Notify code) {
+    switch (id) {
+    case ID_WINNUMBERRESULT_CLOSE: EndDialog(IDCANCEL); return;
+    case ID_WINNUMBERRESULT_DETAILS: Details(); return;
+    default: CKRC_ColorDialog::OnCommand(id, code);
+    }
+}
+
+void CWinNumberResultDlg::Details() {
+    int ticked = 0, row = -1;
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        if (!m_list->GetCheck(i)) continue;
+        ++ticked;
+        row = i;
+    }
+    if (ticked == 0) {
+        ShowMessageBox(u"선택된 번호가 없습니다.", MessageBoxNotice);
+        return;
+    }
+    if (ticked > 1) {
+        const std::string n = std::to_string(ticked);
+        ShowMessageBox(std::u16string(n.begin(), n.end()) +
+                           u"개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
+                       MessageBoxNotice);
+        return;
+    }
+    if (static_cast<std::size_t>(m_list->GetItemCount()) != m_results.size()) {
+        ShowMessageBox(u"선택된 번호가 없습니다.", MessageBoxNotice);
+        return;
+    }
+    ShowSavedSetDetails(m_results[static_cast<std::size_t>(row)]);
+}

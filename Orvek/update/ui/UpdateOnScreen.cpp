@@ -1,0 +1,93 @@
+#include "update/ui/UpdateOnScreen.h"
+
+#include <cstdio>
+
+#include "app/ui/LuckyNumber.h"
+#include "app/ui/MessageBox.h"
+#include "base/Settings.h"
+#include "platform/CodePage.h"
+#include "platform/ui/Ui.h"
+#include "update/UpdateSequence.h"
+#include "update/ui/CUpdateProcDlg.h"
+#include "update/ui/CUpdateWinNumberProcDlg.h"
+#include "update/ui/CWinNumberResultDlg.h"
+
+namespace {
+
+class ScreenFollowUp : public UpdateFollowUp {
+public:
+    ScreenFollowUp(QWidget* parent, const std::function<void()>& onHistoryUpdated)
+        : parent_(parent), onHistoryUpdated_(onHistoryUpdated) {}
+
+    void OnHistoryUpdated() override {
+        if (onHistoryUpdated_) onHistoryUpdated_();
+    }
+
+    void RunWinningCheck(WinningCheckJob& job, int newest) override {
+        CUpdateWinNumberProcDlg proc(&job, parent_);
+        if (proc.DoModal() != platform::ui::IDOK) {
+            ShowMessageBox(u"당첨결과 확인처리중 에러가 발생했습니다.", MessageBoxNotice);
+            return;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "%d회차 당첨결과를 바로 확인하시겠습니까?", newest);
+        if (ShowMessageBox(platform::FromUtf8(text), MessageBoxQuestion) != kMessageBoxConfirmed) return;
+        CWinNumberResultDlg list(job.Results(), parent_);
+        list.DoModal();
+    }
+
+    void OfferLuckyNumber() override {
+        if (ShowMessageBox(u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?", MessageBoxQuestion) !=
+            kMessageBoxConfirmed)
+            return;
+        if (RefreshLuckyNumberAfterUpdate(parent_))
+            ShowMessageBox(u"금주의 행운번호를 갱신하였습니다. 메인화면의 금주의 행운번호를 확인해 주세요.",
+                           MessageBoxNotice);
+        else ShowMessageBox(u"금주의 행운번호를 갱신 중 에러가 발생했습니다.", MessageBoxNotice);
+    }
+
+private:
+    QWidget* parent_;
+    const std::function<void()>& onHistoryUpdated_;
+};
+
+}  // namespace
+
+bool RunUpdateOnScreen(QWidget* parent, int device, int newest, const std::function<void()>& onHistoryUpdated) {
+    {
+        CUpdateProcDlg proc(device, newest, parent);
+        if (proc.DoModal() != platform::ui::IDOK) {
+            ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
+            return false;
+        }
+    }
+    CLottoDataUpdater updater;
+    ScreenFollowUp followUp(parent, onHistoryUpdated);
+    if (UpdateAfterFetch(updater, device, newest, followUp) != UpdateOutcome::Completed) {
+        ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
+        return false;
+    }
+    return true;
+}
+
+bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
+    const LuckyNumberResult result = GenerateLuckyNumber(parent);
+    if (result == LuckyNumberResult::TimedOut)
+        ShowMessageBox(u"검증된 번호를 조합하지 못했습니다. 다시 한 번 번호검증을 실행해 주십시오.", MessageBoxNotice);
+    return result == LuckyNumberResult::Stored;
+}
+
+bool RunAutomaticUpdate(QWidget* parent) {
+    DWORD method = 1;
+    if (!TryReadRegDword(kRegUpdate, u"UpdateMethod", &method) || method != 0) return false;
+    int newest = 0, device = 0;
+    CheckResult check;
+    {
+        platform::ui::WaitCursor wait;
+        CLottoDataUpdater updater;
+        check = updater.CheckUpdate(&newest, &device);
+    }
+    if (check != CheckNewRounds) return false;
+    RunUpdateOnScreen(parent, device, newest);
+    return true;
+}

@@ -1,0 +1,4 @@
+# The statistics fill draws real widgets (offscreen); its main creates the application and
+# prints the ratio.
+target_link_libraries(${target} PRIVATE orvek_ui)
+set(ORVEK_BENCH_OWN_MAIN ON)

@@ -1,0 +1,128 @@
+// orvek-cli combine YYYY-MM-DD [--auto] [--seed S] [--filters all|none|LIST] [--count N]
+// [--exclude LIST] [--save] [N ...]:
+// what the combination screen does with the numbers tapped on its board and the ticks of
+// its option list: verifies six picks, or with --auto completes up to five, prints the six
+// numbers and one line per filter (per set: --count finds several), and with --save saves
+// them under the day as the result screen does. --exclude keeps numbers out of the
+// automatic pick and is kept in the settings as the board keeps it; without it the stored
+// ones count. Exit 0 done, 2 out of time, 1 refused or failed.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "Cli.h"
+#include "CliGames.h"
+#include "VerifyRun.h"
+#include "base/NumberText.h"
+#include "combination/CombinationBoard.h"
+#include "combination/CombinationSettings.h"
+#include "combination/VerifiedSetSaver.h"
+#include "combination/VerifyReport.h"
+#include "store/CalendarDate.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "combine YYYY-MM-DD [--auto] [--seed S] [--filters all|none|LIST] [--count 1-5] [--exclude LIST] [--save] "
+    "[N ...]   (--filters LIST: 0-8 by commas; --exclude LIST: 1-45 by commas)";
+
+int Fail(const std::string& message) {
+    CliErr("orvek-cli combine: " + message);
+    return 1;
+}
+
+int RunCombine(const CliArgs& args) {
+    if (args.empty()) return Fail(std::string("usage: orvek-cli ") + kUsage);
+    CalendarDate day;
+    if (!ParseIsoDate(args[0], &day)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
+    bool autoPick = false, save = false;
+    std::optional<FilterSwitches> ticks;
+    CliGames games;
+    CliArgs numberTexts;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string gamesError;
+        const int taken = games.Take(args, i, &gamesError);
+        if (taken < 0) return Fail(gamesError);
+        if (taken > 0) {
+            i += taken - 1;
+        } else if (a == "--auto") {
+            autoPick = true;
+        } else if (a == "--save") {
+            save = true;
+        } else if (a == "--filters") {
+            FilterSwitches t{};
+            if (ticks || i + 1 >= args.size() || !ParseFilterList(args[i + 1], &t))
+                return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
+            ticks = t;
+            ++i;
+        } else {
+            numberTexts.push_back(a);
+        }
+    }
+    NumberArray numbers;
+    std::string error;
+    if (!ParseLottoNumbers(numberTexts, &numbers, &error)) return Fail(error);
+    if (numbers.size() > 6)
+        return Fail("the board takes at most six numbers (got " + std::to_string(numbers.size()) + ")");
+    if (autoPick && numbers.size() > 5)
+        return Fail("the automatic pick takes at most five numbers (got " + std::to_string(numbers.size()) + ")");
+
+    if (games.haveCount && games.count > 1 && !autoPick) return Fail("--count takes --auto (several sets are drawn)");
+    if (games.haveExclude) {
+        std::string error2;
+        if (!games.Check(numbers, &error2)) return Fail(error2);
+    }
+
+    // The numbers are tapped on the board, then the automatic pick (the question answered yes);
+    // the excluded numbers are held down as the board keeps them.
+    CombinationBoard board;
+    for (std::uint16_t n : numbers) board.Tap(n - 1);
+    if (autoPick) board.Tap(kBoardAutoCell);
+    if (games.haveExclude) StoreExcludeNumbers(games.excluded);
+    board.SetExcludedMask(games.haveExclude ? games.excluded : ReadExcludeNumbers());
+
+    // The ticks as the list would show them; stored as the screen stores them, and handed
+    // to the job directly.
+    const FilterSwitches switches = ticks ? *ticks : ReadFilterTicks();
+    StoreFilterTicks(switches);
+
+    CombinationRequest request;
+    std::u16string message;
+    if (!PrepareCombinationRequest(board, &request, &message)) {
+        CliErr(message);
+        return 1;
+    }
+    VerifyJob job;
+    job.SetNumberSet(&request.set);
+    job.SetMode(request.mode);
+    job.SetSeed(games.seed);
+    job.SetExcluded(request.excluded);
+    job.SetGameCount(games.count);
+    if (!job.LoadHistory() || job.History().empty()) {
+        CliErr(std::u16string_view(kMessageNoHistory));
+        return 1;
+    }
+    if (const int failed = RunVerifyJobFromCli(job, "combine", "verification", &switches)) return failed;
+    const NumberArray results = job.Results();
+    std::vector<NumberArray> sets{request.set}, setResults{results};
+    if (request.mode == kVerifyModeGenerate) {
+        sets = job.FoundSets();
+        setResults = job.FoundResults();
+    }
+    for (std::size_t k = 0; k < sets.size(); ++k)
+        for (const std::u16string& line : FormatVerifyReport(sets[k], setResults[k])) CliOut(line);
+    if (!save) return 0;
+
+    VerifiedSetSaver saver(&sets, &setResults, day);
+    if (!saver.Save()) {
+        CliErr(std::u16string_view(kMessageSaveFailed));
+        return 1;
+    }
+    CliOut(saver.StateText());
+    return 0;
+}
+
+}  // namespace
+
+ORVEK_CLI_COMMAND("combine", kUsage, RunCombine);

@@ -1,0 +1,79 @@
+// orvek-cli stats: the lists of the statistics pages, one row a line (cells tab-separated),
+// and the average line where the page shows one.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "base/NumberText.h"
+#include "statistics/StatisticsTables.h"
+#include "store/DrawFiles.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]";
+
+bool ParseNumber(const std::string& text, int* value) { return ParseDecimalInt(text, 0, INT_MAX, value); }
+
+bool KindFromName(const std::string& name, StatisticsKind* kind) {
+    static const struct {
+        const char* name;
+        StatisticsKind kind;
+    } kNames[] = {{"sum", StatisticsKind::Sum},         {"lastdigit", StatisticsKind::LastDigitSum},
+                  {"oddeven", StatisticsKind::OddEven}, {"spread", StatisticsKind::Spread},
+                  {"count", StatisticsKind::WinCount},  {"recent", StatisticsKind::Recent}};
+    for (const auto& n : kNames)
+        if (name == n.name) {
+            *kind = n.kind;
+            return true;
+        }
+    return false;
+}
+
+int Fail(const std::string& line) {
+    CliErr(line);
+    return 1;
+}
+
+int RunStats(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
+    bool bonus = false;
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--bonus") {
+            bonus = true;
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    StatisticsKind kind;
+    if (args.empty() || !KindFromName(args[0], &kind)) return Fail(kUsage);
+    const bool recent = kind == StatisticsKind::Recent;
+    if (args.size() != (recent ? 2u : 3u)) return Fail(kUsage);
+    if (bonus && !GetStatisticsPageInfo(kind).usesBonus)
+        return Fail("orvek-cli stats: highest minus lowest never counts the bonus (no --bonus)");
+
+    std::vector<StatisticsInfo> history;
+    LoadStatisticsInfo(&history);  // logs its own failure; an empty history has no rounds
+    const int count = static_cast<int>(history.size());
+    int first = count, last = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        int v = 0;
+        if (!ParseNumber(args[i], &v) || v < 1 || v > count)
+            return Fail("orvek-cli stats: '" + args[i] + "' is not a round of the history (1 to " +
+                        std::to_string(count) + ")");
+        (recent ? last : i == 1 ? first : last) = v;
+    }
+    const StatisticsTable table = BuildStatisticsTable(kind, history, first, last, bonus);
+    for (const StatisticsRow& row : table.rows) CliOut(row.cells[0] + u"\t" + row.cells[1]);
+    if (table.hasAverage) CliOut(table.averageLine);
+    return 0;
+}
+
+}  // namespace
+
+ORVEK_CLI_COMMAND("stats",
+                  "stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]   "
+                  "the statistics pages' lists",
+                  RunStats);

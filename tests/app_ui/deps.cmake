@@ -1,2 +1,0 @@
-# The tests load the skins and the history the build makes.
-add_dependencies(${target} orvek_skins orvek_history)

@@ -1,0 +1,239 @@
+// The settings tree at start-up: defaults in their order, the SetupMode rules, the
+// version values, the log settings and the shared failure lines.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/Startup.h"
+#include "base/Settings.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "support/TempInstall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const HKEY LM = HKEY_LOCAL_MACHINE;
+
+// "NAME=value" of every value of a key, in enumeration order.
+std::vector<std::string> Dump(const char16_t* key) {
+    std::vector<std::string> out;
+    KBStringArray names;
+    if (!KB_RegEnumValue(LM, key, &names)) return out;
+    for (const std::u16string& name : names) {
+        HKEY k = nullptr;
+        platform::RegOpenKeyEx(LM, key, false, &k);
+        DWORD type = 0, size = 0;
+        platform::RegQueryValueEx(k, name.c_str(), &type, nullptr, &size);
+        platform::RegCloseKey(k);
+        std::string line = platform::ToUtf8(name) + "=";
+        if (type == REG_DWORD) {
+            DWORD v = 0;
+            KB_GetRegDW(LM, key, name.c_str(), &v);
+            line += std::to_string(v);
+        } else {
+            WCHAR buf[513] = {};
+            KB_GetRegSZ(LM, key, name.c_str(), buf);
+            line += "\"" + platform::ToUtf8(buf) + "\"";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+class SettingsTest : public InstallTest {
+protected:
+    bool start() {
+        std::u16string error;
+        bool ok = RunHeadlessStartup(&error);
+        lastError = error;
+        return ok;
+    }
+    std::u16string lastError;
+};
+
+TEST_F(SettingsTest, FreshStartWritesEveryDefaultInOrder) {
+    ASSERT_TRUE(start());
+    const std::string install = platform::ToUtf8(this->install.installPath());
+    EXPECT_EQ(Dump(kRegRoot),
+              (std::vector<std::string>{"SetupMode=1", "ProductName=\"Orvek\"", "OVVer=\"1.0.1.0\"",
+                                        "BLVer=\"0.4.1.0\"", "XLVer=\"0.4.1.0\"", "InstallPath=\"" + install + "\""}));
+    EXPECT_EQ(Dump(kRegOptions), (std::vector<std::string>{"NoPrtCNG=0"}));
+    EXPECT_EQ(Dump(kRegLog), (std::vector<std::string>{"LogLvl=0", "LogSZ=2048", "LogSaveDate=3"}));
+    EXPECT_EQ(Dump(kRegFilter),
+              (std::vector<std::string>{"00=1", "01=1", "02=1", "03=1", "04=1", "05=1", "06=1", "07=1", "08=1"}));
+    EXPECT_EQ(Dump(kRegFilterRange),
+              (std::vector<std::string>{"00_Min=30", "00_Max=30", "01_Min=1", "01_Max=2", "02_Min=3", "02_Max=3",
+                                        "03_Min=2", "03_Max=2", "04_Min=6", "04_Max=6", "05_Min=1", "05_Max=2",
+                                        "06_Min=1", "06_Max=1", "07_Min=5", "07_Max=5", "08_Min=1", "08_Max=1"}));
+    EXPECT_EQ(Dump(kRegLottoInfo),
+              (std::vector<std::string>{"CurRound=359", "CurLottoNumber=\"01,10,19,20,24,40,23\"",
+                                        "CurLotteryDate=\"2009년 10월 17일\"", "LotteryTime=\"20:45\"",
+                                        "LuckyNumber=\"\"", "LstRndLN=358"}));
+    EXPECT_EQ(Dump(kRegUpdate), (std::vector<std::string>{"UpdateServer=0", "UpdateMethod=1", "NextUpdateDate=\"\""}));
+    KBStringArray keys;
+    KB_RegEnumKey(LM, kRegRoot, &keys);
+    EXPECT_EQ(keys, (KBStringArray{u"Options", u"LottoInfo", u"Update"}));
+
+    EXPECT_EQ(std::u16string(g_appGlobals.installPath), this->install.installPath());
+    EXPECT_EQ(g_appGlobals.updateState, UpdateIdle);
+    // "LogLvl" could not be read before the tree existed: nothing logged, no Log folder.
+    EXPECT_EQ(g_logSettings.level, 0u);
+}
+
+TEST_F(SettingsTest, SetupModeRules) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool defaultsWritten;
+    } cases[] = {
+        {"mode 1 with the root key", [] {}, false},
+        {"mode 2 set from outside", [] { KB_SetRegDW(LM, kRegRoot, u"SetupMode", 2); }, true},
+        {"root key without SetupMode", [] { KB_DeleteRegValue(LM, kRegRoot, u"SetupMode"); }, true},
+        {"no root key", [] { KB_DeleteRegKey(LM, kRegRoot); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(start());
+        // The user's state, and stale version values.
+        KB_SetRegDW(LM, kRegLottoInfo, u"CurRound", 1000);
+        KB_SetRegSZ(LM, kRegLottoInfo, u"LuckyNumber", u"01,02,03,04,05,06");
+        KB_SetRegDW(LM, kRegFilter, u"03", 0);
+        KB_SetRegSZ(LM, kRegRoot, u"OVVer", u"0.9");
+        KB_SetRegSZ(LM, kRegRoot, u"InstallPath", u"\\Old\\Place\\");
+        c.prepare();
+        ASSERT_TRUE(start());
+        DWORD round = 0, filter = 9, mode = 0;
+        KB_GetRegDW(LM, kRegLottoInfo, u"CurRound", &round);
+        KB_GetRegDW(LM, kRegFilter, u"03", &filter);
+        KB_GetRegDW(LM, kRegRoot, u"SetupMode", &mode);
+        EXPECT_EQ(round, c.defaultsWritten ? 359u : 1000u);
+        EXPECT_EQ(filter, c.defaultsWritten ? 1u : 0u);
+        EXPECT_EQ(ReadRegText(kRegLottoInfo, u"LuckyNumber"), c.defaultsWritten ? u"" : u"01,02,03,04,05,06");
+        EXPECT_EQ(mode, 1u);
+        // Version values and the install folder are always refreshed.
+        EXPECT_EQ(ReadRegText(kRegRoot, u"OVVer"), u"1.0.1.0");
+        EXPECT_EQ(ReadRegText(kRegRoot, u"InstallPath"), install.installPath());
+    }
+}
+
+TEST_F(SettingsTest, ReadSetupModeFallsBackToTwo) {
+    EXPECT_EQ(ReadSetupMode(), 2);
+    KB_SetRegDW(LM, kRegRoot, u"SetupMode", 1);
+    EXPECT_EQ(ReadSetupMode(), 1);
+    KB_SetRegSZ(LM, kRegRoot, u"SetupMode", u"not a number of four bytes");
+    EXPECT_EQ(ReadSetupMode(), 2);
+}
+
+TEST_F(SettingsTest, LogSettingsFileNameLevelAndFolder) {
+    platform::SetFixedNow(1255705200);  // 2009-10-16 15:00 UTC
+    setenv("TZ", "Asia/Seoul", 1);      // 2009-10-17 00:00 local: the local day names the file
+    tzset();
+    fs::remove_all(install.nativePath(u"Log"));
+
+    LogSettings s{};
+    ASSERT_TRUE(LoadLogSettings(s));
+    EXPECT_EQ(std::u16string(s.logFilePath), install.installPath() + u"Log\\Orvek.20091017.log");
+    EXPECT_EQ(s.level, 0u);
+    EXPECT_FALSE(fs::exists(install.nativePath(u"Log")));  // level 0: no folder
+
+    KB_SetRegDW(LM, kRegLog, u"LogLvl", 3);
+    ASSERT_TRUE(LoadLogSettings(s));
+    EXPECT_EQ(s.level, 3u);
+    EXPECT_TRUE(fs::is_directory(install.nativePath(u"Log")));
+    unsetenv("TZ");
+    tzset();
+
+    platform::SetModuleFileNameOverride(u"");
+    platform::SetModuleFileNameOverride(u"nofolder");  // no backslash: no install folder
+    LogSettings t{};
+    EXPECT_FALSE(LoadLogSettings(t));
+    AppGlobals g{};
+    EXPECT_FALSE(LoadAppGlobals(g));
+    std::u16string error;
+    EXPECT_FALSE(RunHeadlessStartup(&error));
+    EXPECT_EQ(error, u"초기화 작업에 실패했습니다.");
+}
+
+TEST_F(SettingsTest, StartupProgressLinesWithUtcStamp) {
+    ASSERT_TRUE(start());
+    KB_SetRegDW(LM, kRegLog, u"LogLvl", 2);
+    platform::SetFixedNow(1255786200);  // 2009-10-17 13:30:00 UTC
+    ASSERT_TRUE(start());
+    ASSERT_EQ(g_logSettings.level, 2u);
+    std::string log = TempInstall::readFile(platform::ToNativePath(g_logSettings.logFilePath));
+    EXPECT_EQ(log,
+              "[2009/10/17 13:30:00] 레지스트리 초기설정 처리를 개시합니다.설정모드[1]\n\n"
+              "[2009/10/17 13:30:00] 레지스트리 초기설정을 업데이트 합니다.\n\n"
+              "[2009/10/17 13:30:00] 레지스트리 초기설정 처리가 정상적으로 종료되었습니다.\n\n");
+}
+
+TEST_F(SettingsTest, AccessorsLogTheSharedFailureLines) {
+    platform::SetFixedNow(1255786200);
+    EXPECT_EQ(ReadRegDword(kRegLottoInfo, u"CurRound", 359), 359u);
+    EXPECT_EQ(ReadRegText(kRegUpdate, u"NextUpdateDate", u"none"), u"none");
+    EXPECT_EQ(install.readLog(),
+              "[2009/10/17 13:30:00] 레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:CurRound]\n\n"
+              "[2009/10/17 13:30:00] 레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:NextUpdateDate]\n\n");
+    install.clearLog();
+
+    EXPECT_TRUE(WriteRegDword(kRegLottoInfo, u"CurRound", 360));
+    EXPECT_EQ(ReadRegDword(kRegLottoInfo, u"CurRound", 0), 360u);
+    EXPECT_TRUE(install.readLog().empty());
+
+    std::string bad = install.nativeRoot() + "/bad.db";
+    TempInstall::writeFile(bad, std::string(4096, 'q'));
+    platform::SetHivePath(bad);
+    EXPECT_FALSE(WriteRegText(kRegLottoInfo, u"CurLotteryDate", u"x"));
+    EXPECT_EQ(install.readLog(),
+              "[2009/10/17 13:30:00] 레지스트리 설정 중 에러가 발생했습니다.[설정항목:CurLotteryDate]\n\n");
+}
+
+TEST_F(SettingsTest, BrokenHiveEndsStartupWithTheRegistryMessage) {
+    std::string bad = install.nativeRoot() + "/bad.db";
+    TempInstall::writeFile(bad, std::string(4096, 'q'));
+    platform::SetHivePath(bad);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.");
+    EXPECT_EQ(TempInstall::readFile(bad), std::string(4096, 'q'));
+}
+
+TEST_F(SettingsTest, FailedInitialisationLogsTheStepThatFailed) {
+    platform::SetFixedNow(1255786200);  // 2009-10-17 13:30:00 UTC
+    const std::string stamp = "[2009/10/17 13:30:00] ";
+    const std::string good = install.nativeRoot() + "/registry.db";
+
+    // Defaults cannot be written: a hive that is not a database.
+    std::string junk = install.nativeRoot() + "/junk.db";
+    TempInstall::writeFile(junk, std::string(4096, 'q'));
+    platform::SetHivePath(junk);
+    install.clearLog();
+    EXPECT_FALSE(InitRegistrySettings(2));
+    EXPECT_EQ(install.readLog(), stamp + "레지스트리 초기설정 처리를 개시합니다.설정모드[2]\n\n" + stamp +
+                                     "레지스트리 키생성 중 에러가 발생했습니다.[키명:\\SOFTWARE\\Kestrun\\Orvek]\n\n" +
+                                     stamp + "레지스트리 초기설정 처리 중 에러가 발생했습니다.\n\n");
+
+    // The tree is there but the version values cannot be refreshed: a write-protected hive.
+    platform::SetHivePath(good);
+    ASSERT_TRUE(WriteRegistryDefaults());
+    platform::SetHivePath(install.nativeRoot() + "/other.db");  // let go of the writable connection
+    KB_IsRegKeyExist(LM, kRegRoot);
+    platform::SetHivePath(good);
+    ASSERT_EQ(::chmod(good.c_str(), 0444), 0);
+    fs::remove(good + "-wal");
+    fs::remove(good + "-shm");
+    install.clearLog();
+    EXPECT_FALSE(InitRegistrySettings(ReadSetupMode()));
+    EXPECT_EQ(install.readLog(), stamp + "레지스트리 초기설정 처리를 개시합니다.설정모드[1]\n\n" + stamp +
+                                     "레지스트리 초기설정을 업데이트 합니다.\n\n" + stamp +
+                                     "레지스트리 설정 중 에러가 발생했습니다.[설정항목:InstallPath]\n\n" + stamp +
+                                     "레지스트리 초기설정 업데이트 중 에러가 발생했습니다.\n\n");
+    ::chmod(good.c_str(), 0644);
+}

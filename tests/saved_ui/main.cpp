@@ -1,0 +1,4 @@
+// These tests drive the saved-numbers screens, so they need a QApplication.
+#include "support/UiMain.h"
+
+int main(int argc, char** argv) { return RunUiTests(argc, argv); }

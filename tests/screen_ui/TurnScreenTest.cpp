@@ -1,0 +1,206 @@
+// Turning the screen while screens are open: every open window takes the turned screen
+// and lays its controls out again; the home screen switches to its landscape layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <vector>
+
+#include "KRCBL.h"
+#include "app/ui/CMainDlg.h"
+#include "app/ui/COptionVerifyFilterRangeDlg.h"
+#include "app/ui/SingleInstance.h"
+#include "controls/CKRC_ColorListCtrl.h"
+#include "platform/Screen.h"
+#include "platform/ui/Dialog.h"
+#include "statistics/ui/CViewStatisticsSheet.h"
+#include "support/SkinFixture.h"
+#include "support/UiSeams.h"
+#include "update/ui/CViewLottoInfoDlg.h"
+
+using platform::ui::Dialog;
+
+namespace {
+
+class WatchedMainDlg : public CMainDlg {
+public:
+    std::vector<int> actions;
+
+protected:
+    void OnAreaAction(int area) override { actions.push_back(area); }
+};
+
+class TurnScreenTest : public InstallTest {
+protected:
+    void SetUp() override {
+        install.installShippedHistory();
+        InstallShippedSkins(install);
+        ASSERT_TRUE(WriteFirstStartSettings());
+    }
+    void TearDown() override { platform::SetScreenSize({480, 640}); }
+};
+
+// The controls' rectangles lie inside the client area and keep the given margin to its
+// left and right edges.
+void ExpectInsideClient(const platform::ui::Window& window, std::initializer_list<UINT> ids, int margin) {
+    const QRect client = window.GetClientRect();
+    for (UINT id : ids) {
+        SCOPED_TRACE(id);
+        const QWidget* control = window.GetDlgItem(id);
+        ASSERT_NE(control, nullptr);
+        const QRect r = control->geometry();
+        EXPECT_TRUE(client.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_EQ(r.left(), margin);
+        EXPECT_EQ(client.right() - r.right(), margin);
+    }
+}
+
+}  // namespace
+
+TEST_F(TurnScreenTest, AnOpenDialogOverTheHomeScreenLaysItselfOutAgain) {
+    for (platform::ScreenSize start : {platform::ScreenSize{240, 320}, platform::ScreenSize{480, 640}}) {
+        platform::SetScreenSize(start);
+        const int f = platform::ui::Factor();
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(LoadSkinImages());
+        WatchedMainDlg home;
+        ASSERT_TRUE(home.Create());
+        EXPECT_EQ(&home.Layout(), &kMainLayoutPortrait);
+
+        UiSeams seams;
+        std::vector<QRect> portraitRects, landscapeRects;
+        const std::vector<UINT> ids = {IDC_LOTTOINFO_PREV, IDC_LOTTOINFO_NEXT,  IDC_LOTTOINFO_GROUP,
+                                       IDC_LOTTOINFO_LIST, IDC_STOREINFO_GROUP, IDC_STOREINFO_LIST};
+        bool checked = false;
+        seams.OnModal([&](Dialog& dlg) {
+            auto& details = dynamic_cast<CViewLottoInfoDlg&>(dlg);
+            for (UINT id : ids) portraitRects.push_back(details.GetDlgItem(id)->geometry());
+            platform::ui::TurnScreen();
+            EXPECT_EQ(details.size(), QSize(start.height, start.width));
+            EXPECT_EQ(home.size(), QSize(start.height, start.width));
+            // the details: both groups and their lists fit the lower client, across its width
+            ExpectInsideClient(details, {IDC_LOTTOINFO_GROUP, IDC_STOREINFO_GROUP}, 5 * f);
+            ExpectInsideClient(details, {IDC_LOTTOINFO_LIST, IDC_STOREINFO_LIST}, 7 * f);
+            EXPECT_EQ(details.GetDlgItem(IDC_LOTTOINFO_NEXT)->geometry().right(), details.GetClientRect().right());
+            EXPECT_LT(details.GetDlgItem(IDC_LOTTOINFO_GROUP)->geometry().bottom(),
+                      details.GetDlgItem(IDC_STOREINFO_GROUP)->geometry().top());
+            for (UINT id : ids) landscapeRects.push_back(details.GetDlgItem(id)->geometry());
+            // turned back: the portrait layout again
+            platform::ui::TurnScreen();
+            for (size_t i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(details.GetDlgItem(ids[i])->geometry(), portraitRects[i]) << ids[i];
+            platform::ui::TurnScreen();
+            checked = true;
+            details.EndDialog(platform::ui::IDCANCEL);
+        });
+        CViewLottoInfoDlg details(&home);
+        details.DoModal();
+        ASSERT_TRUE(checked);
+        EXPECT_NE(portraitRects, landscapeRects);
+
+        // the home screen below it has turned too: landscape areas, picture centred
+        EXPECT_EQ(&home.Layout(), &kMainLayoutLandscape);
+        const int left = home.PictureLeft();
+        EXPECT_EQ(left, (start.height - 240 * f) / 2);
+        for (int area = 0; area < kMainAreaCount; ++area) {
+            const MainHitArea& a = kMainLayoutLandscape.areas[area];
+            const QRect r = home.AreaRect(area);
+            EXPECT_EQ(r, QRect(left + a.left * f, a.top * f, (a.right - a.left) * f, (a.bottom - a.top) * f)) << area;
+            EXPECT_TRUE(home.GetClientRect().contains(r)) << area;
+            home.OnLButtonDown(r.center());
+            home.OnLButtonUp(r.center());
+        }
+        EXPECT_EQ(home.actions, (std::vector<int>{0, 1, 2, 3, 4}));
+        // the picture fills the client height it was made for
+        EXPECT_EQ(home.RenderPicture().size(), QSize(240 * f, 214 * f));
+        EXPECT_LE(214 * f, home.GetClientRect().height());
+        home.DestroyWindow();
+    }
+}
+
+TEST_F(TurnScreenTest, ControlAndRTurnsTheScreenAndTheSheetsPagesFollow) {
+    platform::SetScreenSize({480, 800});
+    CAddingUpAllNumberPage sum;
+    CViewStatisticsSheet sheet(u"통계보기");
+    sheet.AddPage(&sum);
+    ASSERT_TRUE(sheet.Create());
+    CStatisticsPage* page = &sum;
+    const UINT list = page->Ids().list;
+    const int before = page->GetDlgItem(list)->geometry().width();
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+    QApplication::sendEvent(&sheet, &press);
+    EXPECT_EQ(platform::GetScreenSize().width, 800);
+    EXPECT_EQ(sheet.size(), QSize(800, 480));
+    EXPECT_EQ(page->size(), sheet.PageRect().size());
+    const QRect r = page->GetDlgItem(list)->geometry();
+    EXPECT_EQ(r.width(), 800 - 20) << "the list spans the page less 5f on each side";
+    EXPECT_GT(r.width(), before);
+    EXPECT_TRUE(page->GetClientRect().contains(r));
+    sheet.DestroyWindow();
+}
+
+TEST_F(TurnScreenTest, ASecondStartWithRotateTurnsTheRunningInstance) {
+    SingleInstance first("turn-test-" + install.nativeRoot());
+    ASSERT_TRUE(first.Acquire());
+    int turns = 0, raises = 0;
+    first.SetTurnScreenHandler([&] { ++turns; });
+    first.SetActivationHandler([&] { ++raises; });
+
+    SingleInstance second("turn-test-" + install.nativeRoot());
+    EXPECT_FALSE(second.Acquire(SingleInstance::kTurnScreen));
+    SingleInstance third("turn-test-" + install.nativeRoot());
+    EXPECT_FALSE(third.Acquire());
+    QElapsedTimer timer;
+    timer.start();
+    while ((turns < 1 || raises < 1) && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(raises, 1);
+}
+
+TEST_F(TurnScreenTest, TheRangeScreenKeepsItsRowsApartOnEveryScreen) {
+    struct Screen {
+        int w, h;
+    } screens[] = {{240, 320}, {480, 640}, {320, 240}, {640, 480}, {240, 240}, {800, 480}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        platform::SetScreenSize({s.w, s.h});
+        COptionVerifyFilterRangeDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        const QRect client = dlg.GetClientRect();
+        // the list, the guide, the value row, the power line and the reset button: each
+        // inside the client area, none over another
+        const std::vector<UINT> ids = {
+            IDC_RANGE_FILTER_LIST, IDC_RANGE_GUIDE,  IDC_RANGE_PLUSMINUS,   IDC_RANGE_FIRST, IDC_RANGE_FIRST_SPIN,
+            IDC_RANGE_TILDE,       IDC_RANGE_SECOND, IDC_RANGE_SECOND_SPIN, IDC_RANGE_POWER, IDC_RANGE_RESET};
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const QRect a = dlg.GetDlgItem(ids[i])->geometry();
+            EXPECT_TRUE(client.contains(a)) << ids[i];
+            EXPECT_GE(a.height(), 20 * platform::ui::Factor()) << ids[i];
+            for (size_t k = i + 1; k < ids.size(); ++k)
+                EXPECT_FALSE(a.intersects(dlg.GetDlgItem(ids[k])->geometry())) << ids[i] << " over " << ids[k];
+        }
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(TurnScreenTest, ListColumnsKeepTheirShareWhenTheListChangesSize) {
+    platform::SetScreenSize({240, 320});
+    CViewLottoInfoDlg details;
+    ASSERT_TRUE(details.Create());
+    auto* tiers = details.GetDlgItemAs<CKRC_ColorListCtrl>(IDC_LOTTOINFO_LIST);
+    ASSERT_NE(tiers, nullptr);
+    auto shares = [&] {
+        std::vector<double> out;
+        for (int c = 0; c < 3; ++c) out.push_back(static_cast<double>(tiers->GetColumnWidth(c)) / tiers->ClientWidth());
+        return out;
+    };
+    const std::vector<double> before = shares();
+    EXPECT_NEAR(before[0], 0.15, 0.01);
+    EXPECT_NEAR(before[2], 0.47, 0.01);
+    platform::ui::TurnScreen();
+    const std::vector<double> after = shares();
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(after[c], before[c], 0.01) << c;
+    details.DestroyWindow();
+}

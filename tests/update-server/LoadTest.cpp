@@ -1,0 +1,45 @@
+// Our update server when every device asks at once: as many kept-alive clients as the
+// Saturday hour brings, each answered while the others stay connected, none refused.
+#include <gtest/gtest.h>
+
+#include "ServingFixture.h"
+#include "ServingHarness.h"
+
+namespace {
+
+TEST(UpdateServerLoad, AnswersTwoHundredClientsThatAllKeepTheirConnection) {
+    ScratchDir scratch;
+    serving::ServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.StartUpdateServer(UpdateServerProgram(), std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv", 0,
+                                         scratch.path(), &error))
+        << error;
+    const UpdatePages pages = PagesUpTo(0);
+    const PageAnswer last = Expected(pages, "/Orvek/Update/last.htm");
+    // Well below the 5 s after which the server drops an idle connection, which would let
+    // a waiting one through.
+    EXPECT_EQ(serving::AnswersWhileAllConnected(server.Port(), 200, {"/Orvek/Update/last.htm", &last.body},
+                                                std::chrono::seconds(4)),
+              200);
+
+    // Then 200 clients each fetching a hundred pages over one connection: every answer
+    // complete and correct, no connection refused, memory bounded.
+    std::vector<std::string> bodies;
+    std::vector<serving::LoadRequest> requests;
+    bodies.reserve(100);
+    for (int r = 1139; r <= 1188; ++r)
+        for (const char* suffix : {".htm", "s.htm"}) {
+            const std::string target = "/Orvek/Update/" + std::to_string(r) + "/" + std::to_string(r) + suffix;
+            bodies.push_back(Expected(pages, target).body);
+            requests.push_back({target, &bodies.back()});
+        }
+    const serving::LoadResult r = serving::RunLoad(server.Port(), 200, requests, std::chrono::seconds(60));
+    EXPECT_TRUE(r.Clean()) << r.firstProblem;
+    EXPECT_EQ(r.answers, 200 * 100);
+    EXPECT_EQ(r.refused, 0);
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer's shadow memory and quarantine count too
+    EXPECT_LT(server.PeakRssKiB(), 256 * 1024);
+#endif
+}
+
+}  // namespace
