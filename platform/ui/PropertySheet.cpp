@@ -107,6 +107,9 @@ bool PropertySheet::SetActivePage(int index) {
         next->SetMenuStrip(false);
         next->started_ = true;
         next->OnInitDialog();
+        // A page's menu bar sits on the sheet below the tabs, outside the page: a bar the
+        // page created must not take a strip off the page's own client area.
+        next->SetMenuStrip(false);
         next->MarkInitialised();
     }
     next->OnSetActive();

@@ -6,6 +6,7 @@
 
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
+#include "platform/ui/Ui.h"
 #include "statistics/ui/CViewStatisticsSheet.h"
 #include "support/SkinFixture.h"
 #include "support/UiSeams.h"
@@ -103,6 +104,22 @@ TEST_F(StatisticsSheetTest, EveryPageOpensOnTheWholeHistoryWithoutTheBonus) {
     EXPECT_FALSE(recent.GetDlgItem(1065)->isVisible());
     EXPECT_EQ(recent.GetDlgItemText(1067), u"최근");
     EXPECT_EQ(recent.GetDlgItemText(1069), u"주간 출현여부");
+}
+
+TEST_F(StatisticsSheetTest, ListsFillThePageDownToTheirMarginAboveTheTabs) {
+    // The page's menu bar lies on the sheet below the tabs, so the list's bottom margin
+    // (5f + 24f) is measured from the page's own bottom edge.
+    const int f = platform::ui::Factor();
+    for (CStatisticsPage* p : pages()) {
+        CStatisticsPage& page = Open(*p);
+        SCOPED_TRACE(static_cast<int>(page.Kind()));
+        EXPECT_EQ(page.size(), sheet->PageRect().size());
+        const QRect list = page.List()->geometry();
+        const bool average = GetStatisticsPageInfo(page.Kind()).hasAverage;
+        EXPECT_EQ(list.top(), (average ? 99 : 79) * f);
+        EXPECT_EQ(list.bottom() + 1, page.height() - 29 * f);
+        EXPECT_EQ(list.width(), page.width() - 10 * f);
+    }
 }
 
 TEST_F(StatisticsSheetTest, RangeAndBonusFillTheListAgain) {

@@ -1,6 +1,7 @@
 // The draw details screen and its round entry offscreen, driven through their ids.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 
 #include "KRCBL.h"
@@ -164,6 +165,31 @@ TEST(DetailsScreen, NewestRoundWithoutOrWithZeroCurRound) {
         EXPECT_EQ(dlg.grab().toImage().pixelColor(firstBall), QColor(181, 218, 255));
         dlg.ShowRound(359);
         EXPECT_NE(dlg.grab().toImage().pixelColor(firstBall), QColor(181, 218, 255));
+        dlg.DestroyWindow();
+    }
+}
+
+TEST(DetailsScreen, EveryColumnTitleFitsItsColumnOnBothScreens) {
+    TempInstall install;
+    install.installShippedHistory();
+    InstallShippedSkins(install);
+    UiSeams seams;
+    for (int f : {1, 2}) {
+        SCOPED_TRACE(f);
+        ScopedScreen screen(f);
+        ASSERT_TRUE(LoadSkinImages());
+        CViewLottoInfoDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        for (UINT id : {IDC_LOTTOINFO_LIST, IDC_STOREINFO_LIST}) {
+            auto* list = dlg.GetDlgItemAs<CKRC_ColorListCtrl>(id);
+            const QHeaderView* header = list->header();
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QString title = list->headerItem()->text(c);
+                SCOPED_TRACE(title.toStdString());
+                // The header draws its titles 2 pixels in from each edge of the column.
+                EXPECT_GE(header->sectionSize(c) - 4, header->fontMetrics().horizontalAdvance(title));
+            }
+        }
         dlg.DestroyWindow();
     }
 }

@@ -162,8 +162,10 @@ BOOL CViewLottoInfoDlg::OnInitDialog() {
     stores->InsertColumn(0, u"지점명");
     stores->InsertColumn(1, u"자동여부");
     stores->InsertColumn(2, u"주소");
-    stores->SetColumnWidthRatio(0, 0.4);
-    stores->SetColumnWidthRatio(1, 0.2);
+    // The kind column a little wider than 0.4 / 0.2 / 0.4: its title "자동여부" is wider than a
+    // fifth of the list on both screen sizes and would be cut off at its edges.
+    stores->SetColumnWidthRatio(0, 0.38);
+    stores->SetColumnWidthRatio(1, 0.22);
     stores->SetColumnWidthRatio(2, 0.4);
     auto* none = CreateControl<QLabel>(IDC_STOREINFO_NONE, QRect(), Q(kNoStoreText));
     none->setAlignment(Qt::AlignCenter);
