@@ -75,10 +75,9 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
     return ExtractSkinArchive(pattern, archivePath, nullptr);
 }
 
-bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
-                        std::vector<SkinArchiveEntryData>* contents) {
-    if (contents) contents->clear();
-    if (!pattern || !archivePath) return false;
+bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents) {
+    contents->clear();
+    if (!archivePath) return false;
     // Read-only: a missing archive must not be left behind as an empty file, and a
     // write-protected one is still a good archive.
     FilePtr file(std::fopen(platform::ToNativePath(archivePath).c_str(), "rb"));
@@ -96,22 +95,39 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
     if (header.entryCount > kSkinArchiveSlots) return false;  // the directory has 50 slots
     const int count = header.entryCount > 0 ? header.entryCount : 0;
 
-    // Check every used slot before writing anything, so that a bad archive changes nothing.
+    // Check every used slot before reading any data.
     for (int i = 0; i < count; ++i) {
         const SkinArchiveEntry& e = directory[i];
         if (!IsSafeSkinEntryName(e.name)) return false;
         if (e.size < 0) return false;
         if (static_cast<std::uint64_t>(e.offset) + static_cast<std::uint64_t>(e.size) > archiveSize) return false;
     }
-
-    const std::u16string install(g_appGlobals.installPath);
+    std::vector<SkinArchiveEntryData> read;
     for (int i = 0; i < count; ++i) {
         const SkinArchiveEntry& e = directory[i];
         std::vector<char> data(static_cast<std::size_t>(e.size));
         if (!ReadExactly(file.get(), e.offset, data.data(), data.size())) return false;
-        if (!WriteWholeFile(FormatPath(pattern, install, std::u16string(e.name)), data)) return false;
-        if (contents) contents->push_back({std::u16string(e.name), std::move(data)});
+        read.push_back({std::u16string(e.name), std::move(data)});
     }
+    *contents = std::move(read);
+    return true;
+}
+
+bool WriteSkinArchiveFiles(const char16_t* pattern, const std::vector<SkinArchiveEntryData>& contents) {
+    if (!pattern) return false;
+    const std::u16string install(g_appGlobals.installPath);
+    for (const SkinArchiveEntryData& e : contents)
+        if (!WriteWholeFile(FormatPath(pattern, install, e.name), e.bytes)) return false;
+    return true;
+}
+
+bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
+                        std::vector<SkinArchiveEntryData>* contents) {
+    std::vector<SkinArchiveEntryData> read;
+    if (contents) contents->clear();
+    if (!pattern || !ReadSkinArchive(archivePath, &read)) return false;
+    if (!WriteSkinArchiveFiles(pattern, read)) return false;
+    if (contents) *contents = std::move(read);
     return true;
 }
 

@@ -76,6 +76,10 @@ struct SkinArchiveEntryData {
 };
 bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
                         std::vector<SkinArchiveEntryData>* contents);
+// The two halves of the unpacking: reading and checking the whole archive (nothing is
+// written; on failure `contents` is empty), and writing the entries' files.
+bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents);
+bool WriteSkinArchiveFiles(const char16_t* pattern, const std::vector<SkinArchiveEntryData>& contents);
 
 // Deletes every "*.img" in "<install>Skins". The result is only informative.
 BOOL DeleteExtractedSkinImages();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,15 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
              std::string bytes = TempInstall::readFile(root + "/Skins/default_vga.skn");
              std::int32_t huge = 0x7FFFFFF0;
              std::memcpy(&bytes[16 + 88 * 3 + 64], &huge, 4);  // size of the fourth entry
+             TempInstall::writeFile(root + "/Skins/default_vga.skn", bytes);
+         },
+         kImages},
+        {"a picture that does not decode (checked after the window is up)",
+         [](const std::string& root) {
+             std::string bytes = TempInstall::readFile(root + "/Skins/default_vga.skn");
+             std::uint32_t offset = 0;
+             std::memcpy(&offset, &bytes[16 + 88 * 6 + 84], 4);  // data of the seventh entry, the balls
+             std::fill_n(bytes.begin() + offset, 16, '\0');
              TempInstall::writeFile(root + "/Skins/default_vga.skn", bytes);
          },
          kImages},

@@ -74,6 +74,16 @@ TEST_F(RangePowerTest, LineFollowsTheTypedValuesAndTheListShowsAllNine) {
         EXPECT_EQ(dlg->GetDlgItemText(IDC_RANGE_POWER), FilterPowerLine(typed.filters[0], typed));
         EXPECT_NE(typed.filters[0].keptSets, stored.filters[0].keptSets);
 
+        // A 0 or an empty edit is saved as typed and read back as the default: the line
+        // counts the default's power, not that of a tolerance of 0.
+        for (const QString& none : {QStringLiteral("0"), QString()}) {
+            first->setText(none);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->PowerPending(); }, 20000));
+            EXPECT_EQ(dlg->GetDlgItemText(IDC_RANGE_POWER), FilterPowerLine(stored.filters[0], stored));
+        }
+        first->setText(QStringLiteral("5"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->PowerPending(); }, 20000));
+
         // Another filter on show: its own row of the same count.
         platform::ui::Window& w = *dlg;
         auto* combo = w.GetDlgItemAs<QComboBox>(IDC_RANGE_FILTER_LIST);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "support/TempInstall.h"
@@ -168,6 +169,23 @@ TEST_F(PackageTest, AMissingPackageCopyIsReportedAndNothingIsLaidOut) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("orvek-cli: the package's data folder"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(home / ".local"));
+}
+
+TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndWhatTheyLoadAtRunTime) {
+    const Result r = Shell("dpkg-deb -f " + Quote(deb_) + " Depends");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::set<std::string> names;
+    std::istringstream list(r.out);
+    for (std::string item; std::getline(list, item, ',');) {
+        const std::size_t start = item.find_first_not_of(" \n");
+        if (start == std::string::npos) continue;
+        names.insert(item.substr(start, item.find_first_of(" \n(", start) - start));
+    }
+    // Linked (found by dpkg-shlibdeps), then loaded without being linked: the platform
+    // plugins, the fonts and libcurl, which the HTTP client opens at its first request.
+    for (const char* needed :
+         {"libqt6widgets6", "libsqlite3-0", "libssl3", "libzxing2", "qt6-qpa-plugins", "fonts-nanum", "libcurl4"})
+        EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << r.out;
 }
 
 TEST_F(PackageTest, LintianAndTheDesktopEntryCheckFindNothing) {

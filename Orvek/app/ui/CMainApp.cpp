@@ -39,7 +39,9 @@ bool CMainApp::InitInstance() {
     std::u16string error;
     if (!RunHeadlessStartup(&error, restoreCursor)) return FailStartup(error.c_str());
 
-    if (!LoadSkinImages()) {
+    // The pictures are read now and decoded as the window draws them; unpacking and
+    // checking the rest waits for the window's first paint (see below).
+    if (!BeginSkinImages()) {
         restoreCursor();
         return FailStartup(u"이미지 초기화 작업에 실패했습니다.");
     }
@@ -52,10 +54,26 @@ bool CMainApp::InitInstance() {
         dlg.SetStarting(true);
         dlg.Create();
         mainWindow_ = &dlg;
+        // Within the pause, once the background is on screen: the skin files unpacked and
+        // every other picture checked. A failure ends the start as before.
+        bool imagesChecked = false, imagesOk = false;
+        QEventLoop pause;
+        auto checkImages = [&] {
+            if (imagesChecked) return;
+            imagesChecked = true;
+            imagesOk = FinishSkinImages();
+            if (!imagesOk) pause.quit();
+        };
+        dlg.SetAfterFirstPaint(checkImages);
         if (pause_.count() > 0) {
-            QEventLoop pause;
             QTimer::singleShot(pause_, &pause, &QEventLoop::quit);
             pause.exec();
+        }
+        dlg.SetAfterFirstPaint(nullptr);
+        checkImages();
+        if (!imagesOk) {
+            mainWindow_ = nullptr;
+            return FailStartup(u"이미지 초기화 작업에 실패했습니다.");
         }
 
         if (!RefreshLuckyNumber()) {

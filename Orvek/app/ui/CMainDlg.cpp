@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTimer>
+#include <utility>
 
 #include "KRCBL.h"
 #include "app/ui/COptionSheet.h"
@@ -129,6 +131,7 @@ void CMainDlg::OnPaint(QPainter& painter) {
     if (left > 0) painter.drawImage(QRect(0, 0, left, h), m_picture, QRect(0, 0, 1, h));
     if (right < width())
         painter.drawImage(QRect(right, 0, width() - right, h), m_picture, QRect(m_picture.width() - 1, 0, 1, h));
+    if (m_afterFirstPaint) QTimer::singleShot(0, this, std::exchange(m_afterFirstPaint, nullptr));
 }
 
 void CMainDlg::InvalidateArea(int area) {

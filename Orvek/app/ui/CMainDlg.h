@@ -3,6 +3,7 @@
 // round with its balls and prize amounts, this week's lucky number), five tap areas that
 // open the main functions, and menu bar 141 (exit, settings, about box).
 #include <QImage>
+#include <functional>
 
 #include "app/MainScreen.h"
 #include "controls/CKRC_ColorDialog.h"
@@ -47,6 +48,9 @@ public:
     void SetStarting(bool starting);
     bool IsStarting() const { return m_starting; }
     void FinishStartup();
+    // Called once, from the event loop, after the window's next paint has reached the
+    // screen; an empty function cancels it.
+    void SetAfterFirstPaint(std::function<void()> call) { m_afterFirstPaint = std::move(call); }
     void OnCancel() override;
     // The picture as it is painted now.
     QImage RenderPicture() const;
@@ -64,6 +68,7 @@ private:
     void InvalidatePicture();
     mutable QImage m_picture;
     bool m_starting = false;
+    std::function<void()> m_afterFirstPaint;
 
     void ChooseLayout();
     const MainLayout* m_layout = &kMainLayoutPortrait;

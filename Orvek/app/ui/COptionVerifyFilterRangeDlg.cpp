@@ -165,8 +165,14 @@ FilterPowerRequest COptionVerifyFilterRangeDlg::PowerRequest() const {
     FilterPowerRequest request;
     request.history = &m_history;
     request.ticks = m_ticks;
-    for (int i = 0; i < kVerifyFilterCount; ++i)
-        request.ranges[i] = FilterRange{static_cast<DWORD>(typed.At(i).min), static_cast<DWORD>(typed.At(i).max)};
+    // A 0 (or an empty edit) is saved as typed but read back as the default, by this
+    // screen and by the filter: the count is of the tolerance that will apply.
+    for (int i = 0; i < kVerifyFilterCount; ++i) {
+        const FilterRangeTable::Pair& pair = typed.At(i);
+        const FilterRangeTable::Pair fallback = FilterRangeTable::Default(i);
+        request.ranges[i] = FilterRange{static_cast<DWORD>(pair.min != 0 ? pair.min : fallback.min),
+                                        static_cast<DWORD>(pair.max != 0 ? pair.max : fallback.max)};
+    }
     return request;
 }
 

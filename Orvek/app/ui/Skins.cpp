@@ -97,44 +97,89 @@ bool TakesRasterOps(QPainter& painter) {
 
 }  // namespace
 
+namespace {
+
+const char16_t kExtractPattern[] = u"%sSkins\\%s.img";
+
+// What BeginSkinImages read and FinishSkinImages still has to unpack.
+std::vector<SkinArchiveEntryData>& PendingContents() {
+    static std::vector<SkinArchiveEntryData> pending;
+    return pending;
+}
+
+// The bytes of every picture in index order; false when one is missing. A name found
+// twice gives the later entry's bytes, as the file unpacked last holds them.
+bool PictureBytes(const std::vector<SkinArchiveEntryData>& contents, std::array<QByteArray, SkinImageCount>* out) {
+    for (int i = 0; i < SkinImageCount; ++i) {
+        const SkinArchiveEntryData* entry = nullptr;
+        for (const SkinArchiveEntryData& e : contents)
+            if (e.name == kSkinImageNames[i]) entry = &e;
+        if (!entry) return false;
+        (*out)[i] = QByteArray(entry->bytes.data(), static_cast<qsizetype>(entry->bytes.size()));
+    }
+    return true;
+}
+
+// Decodes every picture not decoded yet, so that each is checked whole; the ones decoded
+// on demand go back to their bytes.
+bool DecodeRest(std::array<QImage, SkinImageCount>* pictures, std::array<QByteArray, SkinImageCount>* encoded) {
+    for (int i = 0; i < SkinImageCount; ++i) {
+        if (!(*pictures)[i].isNull()) continue;
+        QImage image = Decode(i, (*encoded)[i]);
+        if (image.isNull()) return false;
+        if (DecodedOnDemand(i)) continue;
+        (*pictures)[i] = std::move(image);
+        (*encoded)[i] = QByteArray();
+    }
+    return true;
+}
+
+void Install(std::array<QImage, SkinImageCount>&& pictures, std::array<QByteArray, SkinImageCount>&& encoded) {
+    for (int i = 0; i < SkinImageCount; ++i) {
+        Pictures()[i] = std::move(pictures[i]);
+        EncodedPictures()[i] = std::move(encoded[i]);
+        g_appGlobals.skinImages[i] = reinterpret_cast<HBITMAP>(&Pictures()[i]);
+    }
+}
+
+}  // namespace
+
 bool LoadSkinImages() {
     const std::u16string archive = SkinArchivePath();
     DeleteExtractedSkinImages();
     // The files are unpacked as before; the pictures are decoded from the bytes the
     // unpacking read, not read back from the files.
     std::vector<SkinArchiveEntryData> contents;
-    bool ok = ExtractSkinArchive(u"%sSkins\\%s.img", archive.c_str(), &contents);
     std::array<QImage, SkinImageCount> loaded;
     std::array<QByteArray, SkinImageCount> encoded;
-    for (int i = 0; ok && i < SkinImageCount; ++i) {
-        // A name unpacked twice leaves the later entry's bytes in the file.
-        const SkinArchiveEntryData* entry = nullptr;
-        for (const SkinArchiveEntryData& e : contents)
-            if (e.name == kSkinImageNames[i]) entry = &e;
-        if (!entry) {
-            ok = false;
-            break;
-        }
-        encoded[i] = QByteArray(entry->bytes.data(), static_cast<qsizetype>(entry->bytes.size()));
-        loaded[i] = Decode(i, encoded[i]);
-        if (loaded[i].isNull()) {
-            ok = false;
-            break;
-        }
-        // Checked whole; kept encoded until a screen draws it.
-        if (DecodedOnDemand(i)) loaded[i] = QImage();
-        else encoded[i] = QByteArray();
-    }
+    bool ok = ExtractSkinArchive(kExtractPattern, archive.c_str(), &contents) && PictureBytes(contents, &encoded) &&
+              DecodeRest(&loaded, &encoded);
     // The unpacked files are never left behind, also not after a failure: the next start
     // would delete them anyway, and a failed start should leave the install as it was.
     DeleteExtractedSkinImages();
     if (!ok) return false;
-    for (int i = 0; i < SkinImageCount; ++i) {
-        Pictures()[i] = std::move(loaded[i]);
-        EncodedPictures()[i] = std::move(encoded[i]);
-        g_appGlobals.skinImages[i] = reinterpret_cast<HBITMAP>(&Pictures()[i]);
-    }
+    PendingContents().clear();
+    Install(std::move(loaded), std::move(encoded));
     return true;
+}
+
+bool BeginSkinImages() {
+    std::vector<SkinArchiveEntryData> contents;
+    std::array<QByteArray, SkinImageCount> encoded;
+    if (!ReadSkinArchive(SkinArchivePath().c_str(), &contents) || !PictureBytes(contents, &encoded)) return false;
+    Install({}, std::move(encoded));
+    PendingContents() = std::move(contents);
+    return true;
+}
+
+bool FinishSkinImages() {
+    std::vector<SkinArchiveEntryData> contents = std::move(PendingContents());
+    PendingContents().clear();
+    DeleteExtractedSkinImages();
+    bool ok = WriteSkinArchiveFiles(kExtractPattern, contents);
+    DeleteExtractedSkinImages();
+    // The pictures a screen has drawn meanwhile stay as they are.
+    return ok && DecodeRest(&Pictures(), &EncodedPictures());
 }
 
 const QImage& SkinImageFromHandle(HBITMAP handle) {

@@ -18,6 +18,13 @@ class QPainter;
 // False on any failure (missing or bad archive, an image that does not load); the
 // unpacked files are then deleted again and the previously loaded pictures stay.
 bool LoadSkinImages();
+// The same in two steps, for a start-up that shows its window before every picture is
+// ready. BeginSkinImages reads and checks the archive and installs every picture's bytes,
+// each decoded when a screen first draws it; nothing is written. FinishSkinImages then
+// unpacks the files, deletes them again and decodes every picture not drawn yet, failing
+// when one does not load.
+bool BeginSkinImages();
+bool FinishSkinImages();
 
 // The picture behind a handle of g_appGlobals.skinImages; null image for a null handle.
 const QImage& SkinImageFromHandle(HBITMAP handle);
