@@ -64,18 +64,22 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드를 시작합니다.[%d회차][제%d서버]\n", round, source + 1);
     const std::u16string url = storePage ? BuildStorePageUrl(round, source) : BuildResultPageUrl(round, source);
 
-    // The page file starts empty: a page left behind by a process killed during an earlier
-    // download must never be read as (or in front of) this one.
+    // The page file holds this page or nothing: it is written over in place (what is left of
+    // a longer page of the round before is cut away behind it), and removed when this
+    // download fails. Written over rather than deleted and made again, and not cut to
+    // nothing first: the file system is slow to make a file right after deleting one, and
+    // writes a file cut to nothing out to the disk at once when it is closed; an update
+    // would do either twice a round.
     const std::u16string path = PageFilePath(storePage, connection);
-    if (KB_IsFileExist(path.c_str()) && !KB_DeleteFile(path.c_str(), 1)) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
-        return DownloadNoMemory;
-    }
+    auto fail = [&path](DownloadResult r) {
+        if (KB_IsFileExist(path.c_str())) KB_DeleteFile(path.c_str(), 1);
+        return r;
+    };
 
     OpenedUrl http;
     if (!OpenUrl(url, &http)) {
         ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
-        return DownloadNoConnection;
+        return fail(DownloadNoConnection);
     }
 
     // A length over the cap is treated like a body we have no room for.
@@ -85,7 +89,7 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     if (!body) {
         http.Close();
         ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", ClampToInt(announced + 1));
-        return DownloadNoMemory;
+        return fail(DownloadNoMemory);
     }
 
     std::uint64_t got = 0;
@@ -99,22 +103,23 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     if (got < announced) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드에 실패했습니다.[%d/%dByte]\n", ClampToInt(got),
                   ClampToInt(announced));
-        return DownloadShortBody;
+        return fail(DownloadShortBody);
     }
 
-    // The file was deleted above: it is created and written in one go (the folder made
-    // when missing), without the record file's open, size and seek steps.
-    HANDLE file = KB_CreateFile(path.c_str(), GENERIC_WRITE, CREATE_ALWAYS, 0);
+    // Written in one go (the folder made when missing), without the record file's open,
+    // size and seek steps.
+    HANDLE file = KB_CreateFile(path.c_str(), GENERIC_WRITE, OPEN_ALWAYS, 0);
     if (file == INVALID_HANDLE_VALUE) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
-        return DownloadNoMemory;
+        return fail(DownloadNoMemory);
     }
     DWORD written = 0;
-    const bool wrote = got == 0 || (platform::WriteFile(file, body.get(), static_cast<DWORD>(got), &written) &&
-                                    written == static_cast<DWORD>(got));
+    const bool wrote = (got == 0 || (platform::WriteFile(file, body.get(), static_cast<DWORD>(got), &written) &&
+                                     written == static_cast<DWORD>(got))) &&
+                       platform::SetEndOfFile(file);
     if (!platform::CloseHandle(file) || !wrote) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
-        return DownloadNoMemory;
+        return fail(DownloadNoMemory);
     }
     if (bodyOut) bodyOut->assign(body.get(), static_cast<std::size_t>(got));
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드가 정상적으로 종료되었습니다.\n");

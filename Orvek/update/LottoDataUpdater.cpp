@@ -245,7 +245,6 @@ bool CLottoDataUpdater::UpdateRound(int round) {
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
 
     if (round < FirstDetailRound) {
-        EmptyTempFolder();
         ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
         return true;
     }
@@ -265,7 +264,6 @@ bool CLottoDataUpdater::UpdateRound(int round) {
         return false;
     }
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
-    EmptyTempFolder();
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
@@ -286,42 +284,21 @@ bool CLottoDataUpdater::SettingsUpdate(int round) {
     return true;
 }
 
-namespace {
-
-// A connection's page files go once the round has used them; the folder itself is
-// emptied when the whole fetch ends, because other connections are still using it.
-void DeletePageFiles(int connection) {
-    ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리를 시작합니다.\n");
-    for (bool store : {false, true}) {
-        const std::u16string path = PageFilePath(store, connection);
-        if (KB_IsFileExist(path.c_str()) && !KB_DeleteFile(path.c_str(), 1)) {
-            ORVEK_LOG(LOG_ERROR, u"임시폴더삭제에 실패했습니다.[폴더경로:%s]\n", path.c_str());
-            return;
-        }
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리가 정상적으로 종료되었습니다.\n");
-}
-
-}  // namespace
-
 bool CLottoDataUpdater::FetchRound(int round, int connection, FetchedRound* out) const {
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
     out->hasDetail = false;
     if (ResultSetup(round, &out->record, connection) != DownloadOk) {
-        DeletePageFiles(connection);
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return false;
     }
     if (round >= FirstDetailRound) {
         const int storeCount = PageTextToInt(FixedText(out->record.tiers[0].winners));
         if (StoreSetup(round, storeCount, &out->detail, connection) != DownloadOk) {
-            DeletePageFiles(connection);
             ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
             return false;
         }
         out->hasDetail = true;
     }
-    DeletePageFiles(connection);
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
@@ -439,21 +416,25 @@ private:
 
 void RunSequentialWorker(CLottoDataUpdater& updater, int first, int last, IUpdateNoticeSink* sink,
                          const StopFlag& stop) {
+    UpdateNotice end = UpdateNoticeDone;
     for (int round = first + 1; round <= last; ++round) {
         if (stop.IsSet()) {
-            sink->PostNotice(UpdateNoticeStop, std::u16string());
-            return;
+            end = UpdateNoticeStop;
+            break;
         }
         sink->PostNotice(UpdateNoticeStep, std::u16string());
         sink->PostNotice(UpdateNoticeText, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         sink->PostNotice(UpdateNoticeStep, std::u16string());
         if (!updater.UpdateRound(round)) {
-            sink->PostNotice(UpdateNoticeFailure, std::u16string());
-            return;
+            end = UpdateNoticeFailure;
+            break;
         }
         sink->PostNotice(UpdateNoticeStep, std::u16string());
     }
-    sink->PostNotice(UpdateNoticeDone, std::u16string());
+    // The page files are written over round after round; the folder is emptied once, at
+    // the end.
+    updater.EmptyTempFolder();
+    sink->PostNotice(end, std::u16string());
 }
 
 }  // namespace

@@ -67,11 +67,14 @@ public:
     CheckResult CheckUpdate(int* newest, int* device);
 
     // Fetches one round (and from round 262 on its stores) into the temporary info files.
+    // Its page files stay in Temp, to be written over by the next round; the caller
+    // empties the folder when its rounds are done (a failed round empties it itself).
     bool UpdateRound(int round);
 
     // The same in two halves, for rounds fetched over several connections at once:
     // FetchRound downloads and parses the pages through the connection's own page files
-    // (deleted again on every exit) and may run on any thread; AppendRound appends the
+    // (written over by its next round; the caller empties the folder at the end) and may
+    // run on any thread; AppendRound appends the
     // records to the temporary info files, in round order, on the worker.
     struct FetchedRound {
         DrawRecord record{};

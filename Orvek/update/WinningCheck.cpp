@@ -53,11 +53,13 @@ std::u16string SearchDateText(const CalendarDate& day) {
 // their summary entry is already zero.
 struct WinningCheckJob::SummaryCache {
     int month = -1;  // year * 100 + month, -1 for none
-    bool onFile = false;
     MonthSummary summary{};
 
-    // True when `day` has no day file and its summary is on file with a zero entry, so
-    // that loading, rewriting and recounting the day would leave every file as it is.
+    // True when `day` has no day file and its summary entry is zero, so that loading,
+    // rewriting and recounting the day would change no count. A month without a summary
+    // file reads as all zero: its empty days are passed over rather than recounted into
+    // a new file of zeros (the check walks every week since the last update, mostly weeks
+    // nobody saved a set for).
     bool DayIsUntouched(const CalendarDate& day) {
         if (KB_IsFileExist(DayFileStore::GetDayFilePath(day, false).c_str())) return false;
         if (day.day < 1 || day.day > 31) return false;
@@ -69,11 +71,10 @@ struct WinningCheckJob::SummaryCache {
                 return false;
             }
             month = key;
-            onFile = store.SummaryOnFile();
             summary = store.Summary();
         }
         static const DayCounts kZero{};
-        return onFile && std::memcmp(&summary.days[day.day - 1], &kZero, sizeof kZero) == 0;
+        return std::memcmp(&summary.days[day.day - 1], &kZero, sizeof kZero) == 0;
     }
     void Forget(const CalendarDate& day) {
         if (day.year * 100 + day.month == month) month = -1;

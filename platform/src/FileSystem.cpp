@@ -319,6 +319,20 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD toWrite, DWORD* written) {
     return TRUE;
 }
 
+BOOL SetEndOfFile(HANDLE h) {
+    FileObject* f = AsFile(h);
+    if (!f) {
+        SetError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    const off_t at = ::lseek(f->fd, 0, SEEK_CUR);
+    if (at < 0 || ::ftruncate(f->fd, at) != 0) {
+        SetErrorFromErrno();
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CloseHandle(HANDLE h) {
     if (FileObject* f = AsFile(h)) {
         TakeHandle(h);

@@ -75,6 +75,8 @@ TEST_F(UpdateTest, BothSourcesRequestTheirOwnAddressesAndStoreThePageAsReceived)
         return a;
     });
     PointSourcesAt(raw.Base());
+    // A longer page of a round before is written over whole.
+    TempInstall::writeFile(install.nativePath(u"Temp\\tmp.ltf"), std::string(64 * 1024, 'x'));
     EXPECT_EQ(DownloadResultPage(412, 1), DownloadOk);
     EXPECT_EQ(TempInstall::readFile(install.nativePath(u"Temp\\tmp.ltf")), served);
     EXPECT_EQ(DownloadStorePage(412, 1), DownloadOk);

@@ -164,6 +164,18 @@ TEST_F(WinningCheckTest, RanksTheAwaitingSetsOfTheWeekAndRetiresTheOthers) {
     for (const auto& r : list) EXPECT_EQ(r.round, 359);
     EXPECT_EQ(list[0].verify[8], 2);
     EXPECT_EQ((std::array<int, 3>{list[0].year, list[0].month, list[0].day}), (std::array<int, 3>{2009, 10, 11}));
+
+    // Round 355 (2009-09-19): a week of a month nobody saved a set for has nothing to
+    // count, and no file or folder is made for it.
+    WinningCheckJob quiet;
+    quiet.SetRounds(355, 355);
+    Recorder quietRec;
+    ASSERT_TRUE(quiet.Start(&quietRec));
+    quiet.Wait();
+    EXPECT_EQ(quietRec.ends, std::vector<WinCheckEnd>{WinCheckEnd::Done});
+    EXPECT_EQ(quietRec.days.size(), 7u);
+    EXPECT_TRUE(quiet.Results().empty());
+    EXPECT_FALSE(fs::exists(install.nativeRoot() + "/Data/User/2009/09"));
 }
 
 TEST_F(WinningCheckTest, DrawDateThatNamesNoDayFailsWithoutTouchingAFile) {

@@ -29,6 +29,8 @@ BOOL SetFileAttributes(const char16_t* path, DWORD attributes);
 HANDLE CreateFile(const char16_t* path, DWORD access, DWORD disposition, DWORD flags);
 BOOL ReadFile(HANDLE h, void* buffer, DWORD toRead, DWORD* read);
 BOOL WriteFile(HANDLE h, const void* buffer, DWORD toWrite, DWORD* written);
+// The file ends at the handle's position: longer data behind it is cut away.
+BOOL SetEndOfFile(HANDLE h);
 BOOL CloseHandle(HANDLE h);
 BOOL CreateDirectory(const char16_t* path);  // one level; fails if parent missing
 BOOL RemoveDirectory(const char16_t* path);
