@@ -223,6 +223,9 @@ TEST(Frames, SheetStartsPagesWhenFirstShownAndCancelsFromAPage) {
         EXPECT_PIXEL(img, 230, 13, RGB(74, 149, 223));
         EXPECT_PIXEL(img, 230, 30, RGB(181, 218, 255));
         EXPECT_EQ(first.geometry(), sheet.PageRect());
+        // The page's menu bar lies on the sheet below the tabs: the whole page is client area.
+        EXPECT_EQ(first.GetMenuBar()->parentWidget(), &sheet);
+        EXPECT_EQ(first.GetClientRect(), QRect(QPoint(0, 0), sheet.PageRect().size()));
         ASSERT_TRUE(sheet.SetActivePage(1));
         EXPECT_EQ(second.starts, 1);
         ASSERT_TRUE(sheet.SetActivePage(0));
