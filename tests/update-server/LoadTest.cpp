@@ -1,6 +1,11 @@
 // Our update server when every device asks at once: as many kept-alive clients as the
 // Saturday hour brings, each answered while the others stay connected, none refused.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "ServingFixture.h"
 #include "ServingHarness.h"
@@ -40,6 +45,25 @@ TEST(UpdateServerLoad, AnswersTwoHundredClientsThatAllKeepTheirConnection) {
 #ifndef __SANITIZE_ADDRESS__  // the address sanitizer's shadow memory and quarantine count too
     EXPECT_LT(server.PeakRssKiB(), 256 * 1024);
 #endif
+}
+
+// A second server started on the port of a running one is refused, so it can neither
+// take a share of the requests nor pass for the first.
+TEST(UpdateServerLoad, ASecondServerOnTheSamePortIsRefused) {
+    ScratchDir scratch;
+    serving::ServerProcess server;
+    std::string error;
+    const std::string csv = std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv";
+    ASSERT_TRUE(server.StartUpdateServer(UpdateServerProgram(), csv, 0, scratch.path(), &error)) << error;
+    const std::string command = "timeout 10 " + UpdateServerProgram() + " --data " + csv + " --port " +
+                                std::to_string(server.Port()) + " --bind 127.0.0.1 > " + scratch.path() +
+                                "/second.log 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream log(scratch.path() + "/second.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find(std::to_string(server.Port())), std::string::npos) << said;
 }
 
 }  // namespace

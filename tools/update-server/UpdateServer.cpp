@@ -53,9 +53,11 @@ UpdateServer::UpdateServer(UpdatePages pages, LogFn log, int threads)
     // Answers go out at once: without this, a client that keeps its connection open waits
     // for the delayed acknowledgement of the header before the body follows. Accepted
     // connections inherit the option from the listening socket.
+    // The library's own options would let a second server (anyone's) bind the same port and
+    // take a share of the requests; only a quick restart over old connections is allowed.
     impl_->server.set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
         int one = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         impl_->listenSocket = sock;
     });
