@@ -24,7 +24,8 @@ LAYERS = [
     ["KRCBL"],
     ["OVVFFilter"],
     ["Orvek/base"],
-    ["Orvek/store", "Orvek/update", "Orvek/statistics", "Orvek/combination", "Orvek/saved", "Orvek/app"],
+    ["Orvek/store", "Orvek/update", "Orvek/statistics", "Orvek/combination", "Orvek/saved"],
+    ["Orvek/app"],
     ["Orvek/*/ui", "Orvek/controls"],
     ["Orvek/main.cpp", "cli", "tools", "bench", "fuzz", "tests"],
 ]
