@@ -4,7 +4,8 @@
 // round's week, "LstRndLN"). Prints the check's text, one line per round, the check again,
 // then one line per checked set; with --lucky it refreshes the lucky number and prints it.
 // Exit 0 when the history is up to date afterwards and the check ran, 1 otherwise.
-// Ctrl-C stops the fetch: the round under way is finished and the update ends unchanged.
+// Ctrl-C stops the fetch: the round under way is finished and the update ends unchanged;
+// once the fetch is over, the rest of the update is not interrupted.
 #include <csignal>
 #include <string>
 
@@ -126,8 +127,14 @@ int RunUpdateCommand(const CliArgs& args) {
         return 1;
     }
 
+    // Once the rounds are fetched, the rest runs to its end: a Ctrl-C there would leave a
+    // history that knows the new rounds with the sets of their weeks never checked, and no
+    // later update would check them.
     CliFollowUp followUp(lucky);
-    if (UpdateAfterFetch(updater, device, newest, followUp) != UpdateOutcome::Completed) {
+    previous = std::signal(SIGINT, SIG_IGN);
+    const UpdateOutcome outcome = UpdateAfterFetch(updater, device, newest, followUp);
+    std::signal(SIGINT, previous);
+    if (outcome != UpdateOutcome::Completed) {
         PrintLines(kUpdateAbnormalEndText);
         return 1;
     }
