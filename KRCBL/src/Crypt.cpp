@@ -28,6 +28,7 @@ using krcbl::CipherKey;
 using krcbl::kCipherBlock;
 using krcbl::kCipherChunk;
 using krcbl::RoundUpToBlock;
+using krcbl::WipeBytes;
 
 constexpr int kOk = 0;
 constexpr int kEmptyInput = 1;
@@ -50,11 +51,11 @@ public:
     const std::uint8_t* data() const { return bytes_.data(); }
     std::size_t size() const { return bytes_.size(); }
     void resize(std::size_t n) {
-        if (n < bytes_.size()) OPENSSL_cleanse(bytes_.data() + n, bytes_.size() - n);
+        if (n < bytes_.size()) WipeBytes(bytes_.data() + n, bytes_.size() - n);
         bytes_.resize(n, 0);
     }
     void Wipe() {
-        if (!bytes_.empty()) OPENSSL_cleanse(bytes_.data(), bytes_.size());
+        if (!bytes_.empty()) WipeBytes(bytes_.data(), bytes_.size());
     }
 
 private:
@@ -217,7 +218,7 @@ KRCBL_API int KB_EncryptString(LPCWSTR text, BYTE* out, int* length) {
     WipedBuffer plain(padded);
     // An empty text has no buffer at all; memcpy must not see its null pointer.
     if (const std::size_t n = std::min(length8, ansi.size()); n > 0) std::memcpy(plain.data(), ansi.data(), n);
-    OPENSSL_cleanse(ansi.data(), ansi.size());
+    WipeBytes(ansi.data(), ansi.size());
     if (!cipher.Process(plain.data(), out, padded)) return kTextFailed;
     out[padded] = 0;
     *length = static_cast<int>(padded);
@@ -269,7 +270,7 @@ KRCBL_API int KB_SetStringEncryptFile(LPCWSTR text, LPCWSTR path) {
         std::memset(in.data() + length, 0, padded - length);
         ok = cipher.Process(in.data(), result.data(), padded) && WriteAll(fd, result.data(), padded);
     }
-    OPENSSL_cleanse(ansi.data(), ansi.size());
+    WipeBytes(ansi.data(), ansi.size());
     if (ok) ok = ::fsync(fd) == 0;
     if (!ok) {
         // A torn block at the end would shift every later text out of step; put the
@@ -318,7 +319,7 @@ KRCBL_API int KB_EncRegString(LPCWSTR text, HKEY root, LPCWSTR subKey, LPCWSTR v
     if (!text) return kTextFailed;
     std::string ansi = platform::WideToAnsi(text);
     int length = static_cast<int>(ansi.size());
-    OPENSSL_cleanse(ansi.data(), ansi.size());
+    WipeBytes(ansi.data(), ansi.size());
     std::vector<BYTE> cipherText(static_cast<std::size_t>(length) + kCipherBlock + 1);
     int rc = KB_EncryptString(text, cipherText.data(), &length);
     if (rc < 0) return rc;
@@ -351,7 +352,7 @@ KRCBL_API int KB_DecRegString(std::u16string* text, HKEY root, LPCWSTR subKey, L
     if (q != ERROR_SUCCESS) return kTextFailed;
     if (size == 0) return 0;
     int rc = KB_DecryptString(text, stored, static_cast<int>(size));
-    OPENSSL_cleanse(stored, sizeof stored);
+    WipeBytes(stored, sizeof stored);
     return rc < 0 ? rc : 0;
 }
 
