@@ -191,6 +191,9 @@ TEST_F(TicketTest, ATicketOfAComingRoundAwaitsItsDrawFromAPicture) {
     for (const char* bad : {"?v=0361m070809101112", "?v=0361m0708091011461", "?v=0361m0708091011111",
                             "?v=0361m07o8091011121", "?v=9999m0708091011121"})
         Run(std::string("ticket '") + bad + "'", 1);
+    // a picture that is not there is said to be missing, not read as an address
+    EXPECT_NE(Run("ticket '" + install.nativeRoot() + "/missing.PNG'", 1).err.find("사진 파일을 찾을 수 없습니다"),
+              std::string::npos);
     EXPECT_EQ(UserFiles(install.nativeRoot()).size(), 2u);  // the day file and its month summary
 }
 
