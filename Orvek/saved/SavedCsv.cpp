@@ -169,6 +169,12 @@ bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u
             *error = LineError(lineNo, "회차 또는 순위가 올바르지 않습니다.");
             return false;
         }
+        // Only what the program itself writes: a set is compared with a draw only while it
+        // awaits one, and only a compared set has a rank.
+        if ((flags[2] == 1 && flags[1] != 1) || (flags[2] == 0 && rank != 0)) {
+            *error = LineError(lineNo, "awaiting, checked와 순위가 서로 맞지 않습니다.");
+            return false;
+        }
         const std::u16string amount = platform::FromUtf8(f[12]);
         if (amount.size() >= std::size(UserNumberRecord{}.amount)) {
             *error = LineError(lineNo, "당첨금액이 너무 깁니다.");
