@@ -34,8 +34,8 @@ install(FILES "${ORVEK_PKG_STAGE}/orvek-package" DESTINATION "${ORVEK_PKG_LIB}")
 install(FILES "${ORVEK_INSTALL_DIR}/Data/System/stcs.lif" "${ORVEK_INSTALL_DIR}/Data/System/info.lif"
               "${ORVEK_INSTALL_DIR}/Data/System/infod.lif"
         DESTINATION "${ORVEK_PKG_COPY}/Data/System")
-install(FILES "${ORVEK_INSTALL_DIR}/Skins/default_qvga.skn" "${ORVEK_INSTALL_DIR}/Skins/default_vga.skn"
-        DESTINATION "${ORVEK_PKG_COPY}/Skins")
+# The skin archives and the button pictures beside them (every file orvek-mkskin writes).
+install(FILES ${ORVEK_SKIN_FILES} DESTINATION "${ORVEK_PKG_COPY}/Skins")
 install(FILES "${CMAKE_SOURCE_DIR}/data/draws.csv" "${CMAKE_SOURCE_DIR}/data/stores.csv"
         DESTINATION "share/orvek/draws")
 

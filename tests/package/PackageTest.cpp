@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/TempInstall.h"
 
@@ -99,8 +101,12 @@ TEST_F(PackageTest, LaysOutTheUsersFolderAtTheFirstStartAndRunsFromItAfterwards)
     EXPECT_NE(r.out.find("install folder\t" + folder.string() + "/\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("hive file\t" + (folder / "registry.db").string() + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CurRound\t359\n"), std::string::npos) << r.out;
-    for (const char* file : {"Data/System/stcs.lif", "Data/System/info.lif", "Data/System/infod.lif",
-                             "Skins/default_qvga.skn", "Skins/default_vga.skn"}) {
+    std::vector<std::string> files = {"Data/System/stcs.lif", "Data/System/info.lif", "Data/System/infod.lif",
+                                      "Skins/default_qvga.skn", "Skins/default_vga.skn"};
+    // the button pictures beside the skin archives
+    for (const char* button : {"details_prev", "details_next", "manager_prev", "manager_today", "manager_next"})
+        for (const char* screen : {"_qvga.png", "_vga.png"}) files.push_back(std::string("Skins/") + button + screen);
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(fs::exists(folder / file));
         EXPECT_TRUE(Read(folder / file) == Read(copy / file));

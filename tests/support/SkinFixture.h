@@ -1,5 +1,6 @@
 #pragma once
-// An install folder with the shipped skins, history and a fresh settings tree.
+// An install folder with the shipped skins (archives and button pictures), history and a
+// fresh settings tree.
 #include <filesystem>
 #include <string>
 
@@ -12,9 +13,11 @@
 inline void InstallShippedSkins(const TempInstall& install) {
     namespace fs = std::filesystem;
     fs::create_directories(install.nativeRoot() + "/Skins");
-    for (const char* a : {"default_qvga.skn", "default_vga.skn"})
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Skins/" + a, install.nativeRoot() + "/Skins/" + a,
-                      fs::copy_options::overwrite_existing);
+    // the archives and the button pictures beside them
+    for (const auto& e : fs::directory_iterator(std::string(ORVEK_INSTALL_DIR) + "/Skins"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), install.nativeRoot() + "/Skins/" + e.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
 }
 
 // The settings tree as a first start writes it; the test's log settings stay.

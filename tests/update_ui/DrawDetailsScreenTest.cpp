@@ -4,9 +4,12 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include <filesystem>
+
 #include "KRCBL.h"
 #include "base/Settings.h"
 #include "controls/CKRC_ColorListCtrl.h"
+#include "platform/CodePage.h"
 #include "platform/ui/MenuBar.h"
 #include "support/SkinFixture.h"
 #include "support/UiSeams.h"
@@ -167,6 +170,63 @@ TEST(DetailsScreen, NewestRoundWithoutOrWithZeroCurRound) {
         EXPECT_NE(dlg.grab().toImage().pixelColor(firstBall), QColor(181, 218, 255));
         dlg.DestroyWindow();
     }
+}
+
+// A missing or damaged arrow picture file leaves its button without the picture: the screen
+// opens and steps as before, and the log names each file once.
+TEST(DetailsScreen, AnArrowPictureThatDoesNotLoadLeavesItsButtonWithoutIt) {
+    namespace fs = std::filesystem;
+    TempInstall install;
+    install.installShippedHistory();
+    InstallShippedSkins(install);
+    ASSERT_TRUE(WriteFirstStartSettings());  // "CurRound" 359
+    ScopedScreen screen(2);
+    ASSERT_TRUE(LoadSkinImages());
+    UiSeams seams;
+    // The middle of each arrow button: the arrow's white inside when it has its picture.
+    auto middles = [](CViewLottoInfoDlg& dlg) {
+        const QImage shot = dlg.grab().toImage();
+        std::vector<QColor> colours;
+        for (UINT id : {IDC_LOTTOINFO_PREV, IDC_LOTTOINFO_NEXT}) {
+            QWidget* button = dlg.GetDlgItem(id);
+            colours.push_back(shot.pixelColor(button->mapTo(&dlg, button->rect().center())));
+        }
+        return colours;
+    };
+    const std::string prev = install.nativePath(u"Skins\\details_prev_vga.png");
+    const std::string next = install.nativePath(u"Skins\\details_next_vga.png");
+    const std::string shippedNext = TempInstall::readFile(next);
+    fs::remove(prev);
+    TempInstall::writeFile(next, "not a picture");
+    install.clearLog();
+    {
+        CViewLottoInfoDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        for (const QColor& c : middles(dlg)) EXPECT_NE(c, QColor(Qt::white));
+        dlg.SendCommand(IDC_LOTTOINFO_PREV, Notify::Clicked);
+        EXPECT_EQ(dlg.ShownRound(), 358);
+        dlg.SendCommand(IDC_LOTTOINFO_NEXT, Notify::Clicked);
+        EXPECT_EQ(dlg.ShownRound(), 359);
+        dlg.DestroyWindow();
+    }
+    const std::string log = install.readLog();
+    const std::string failed = "버튼 그림파일 읽기에 실패했습니다.[파일경로:";
+    for (const char16_t* file : {u"Skins\\details_prev_vga.png", u"Skins\\details_next_vga.png"}) {
+        const std::string line = failed + platform::ToUtf8(install.devicePath(file)) + "]\n";
+        const std::size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+    }
+
+    // With the files back the arrows show again, and nothing more is logged.
+    fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Skins/details_prev_vga.png", prev);
+    TempInstall::writeFile(next, shippedNext);
+    install.clearLog();
+    CViewLottoInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    for (const QColor& c : middles(dlg)) EXPECT_EQ(c, QColor(Qt::white));
+    EXPECT_EQ(install.readLog().find(failed), std::string::npos);
+    dlg.DestroyWindow();
 }
 
 TEST(DetailsScreen, EveryColumnTitleFitsItsColumnOnBothScreens) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Gallery.h"
 #include "KRCBL.h"
@@ -79,11 +80,19 @@ bool CopyShipped(const std::string& from, const std::string& to) {
     fs::create_directories(to + "/Data/System", ec);
     fs::create_directories(to + "/Skins", ec);
     fs::create_directories(to + "/Log", ec);
-    for (const char* name : {"Data/System/stcs.lif", "Data/System/info.lif", "Data/System/infod.lif",
-                             "Skins/default_qvga.skn", "Skins/default_vga.skn"}) {
+    // The skin folder whole: the archives and the button pictures beside them.
+    std::vector<std::string> names = {"Data/System/stcs.lif", "Data/System/info.lif", "Data/System/infod.lif"};
+    for (const auto& e : fs::directory_iterator(from + "/Skins", ec))
+        if (e.is_regular_file()) names.push_back("Skins/" + e.path().filename().string());
+    if (ec) {
+        std::fprintf(stderr, "orvek-gallery: cannot read %s/Skins: %s\n", from.c_str(), ec.message().c_str());
+        return false;
+    }
+    for (const std::string& name : names) {
         fs::copy_file(from + "/" + name, to + "/" + name, fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            std::fprintf(stderr, "orvek-gallery: cannot copy %s/%s: %s\n", from.c_str(), name, ec.message().c_str());
+            std::fprintf(stderr, "orvek-gallery: cannot copy %s/%s: %s\n", from.c_str(), name.c_str(),
+                         ec.message().c_str());
             return false;
         }
     }

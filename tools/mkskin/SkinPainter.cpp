@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "app/ButtonPictures.h"
 #include "app/MainLayout.h"
 
 // All coordinates are in 240x320 units; each painter is scaled by the factor so that
@@ -581,6 +582,82 @@ std::vector<SkinPicture> DrawSkinPictures(int f) {
                                       "18_menu_ls_w", "19_menu_lc_w", "20_menu_lm_w"};
     AddMainPictures(out, f, kWide, wideNames);
     return out;
+}
+
+namespace {
+
+// An arrow pointing left (-1) or right (+1) in a w x h picture: a white triangle with a
+// darker outline, on a transparent ground. Drawn in pixels, not in screen units.
+QImage DrawDetailsArrow(int direction, int w, int h) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double mx = w * 0.22, my = h * 0.2;
+    QPainterPath path;
+    if (direction < 0) {
+        path.moveTo(w - mx, my);
+        path.lineTo(mx, h / 2.0);
+        path.lineTo(w - mx, h - my);
+    } else {
+        path.moveTo(mx, my);
+        path.lineTo(w - mx, h / 2.0);
+        path.lineTo(mx, h - my);
+    }
+    path.closeSubpath();
+    p.setPen(QPen(QColor(0, 70, 150), w / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPath(path);
+    return img;
+}
+
+// A month button's picture, kind 0 previous, 1 today, 2 next, for a button of `size`
+// pixels; drawn in 20 x 20 units.
+QImage DrawManagerIcon(int kind, int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 20.0, size / 20.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255));
+    if (kind == 1) {
+        // a small day sheet with a dot for today
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4, 4.5, 12, 11.5), 1.5, 1.5);
+        p.setBrush(QColor(255, 114, 114));
+        p.drawRect(QRectF(4, 4.5, 12, 3));
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(10, 12), 2.2, 2.2);
+    } else {
+        QPainterPath arrow;
+        const double dir = kind == 0 ? -1 : 1;
+        arrow.moveTo(10 + 4.5 * dir, 10);
+        arrow.lineTo(10 - 3.5 * dir, 4.5);
+        arrow.lineTo(10 - 3.5 * dir, 15.5);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+    }
+    return img;
+}
+
+QString FileName(const char16_t* name) { return QString::fromUtf16(name); }
+
+}  // namespace
+
+std::vector<SkinPicture> DrawButtonPictures() {
+    return {
+        {FileName(kDetailsPrevQvgaPicture), DrawDetailsArrow(-1, 18, 24)},
+        {FileName(kDetailsPrevVgaPicture), DrawDetailsArrow(-1, 36, 48)},
+        {FileName(kDetailsNextQvgaPicture), DrawDetailsArrow(1, 18, 24)},
+        {FileName(kDetailsNextVgaPicture), DrawDetailsArrow(1, 36, 48)},
+        {FileName(kManagerPrevQvgaPicture), DrawManagerIcon(0, 20)},
+        {FileName(kManagerPrevVgaPicture), DrawManagerIcon(0, 40)},
+        {FileName(kManagerTodayQvgaPicture), DrawManagerIcon(1, 20)},
+        {FileName(kManagerTodayVgaPicture), DrawManagerIcon(1, 40)},
+        {FileName(kManagerNextQvgaPicture), DrawManagerIcon(2, 20)},
+        {FileName(kManagerNextVgaPicture), DrawManagerIcon(2, 40)},
+    };
 }
 
 namespace {

@@ -2,8 +2,10 @@
 //
 //   orvek-mkskin --out DIR [--png DIR]
 //
-// DIR receives default_qvga.skn (240x320) and default_vga.skn (480x640 and 480x800).
-// With --png every picture, and a sample main screen, is also written as PNG to look at.
+// DIR receives default_qvga.skn (240x320) and default_vga.skn (480x640 and 480x800), and
+// beside them the pictures of the screens' picture buttons as PNG files of their own
+// (app/ButtonPictures.h). With --png every skin picture, and a sample main screen, is also
+// written as PNG to look at.
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -89,6 +91,12 @@ int main(int argc, char** argv) {
             const QString suffix = factor == 1 ? QStringLiteral("_qvga.png") : QStringLiteral("_vga.png");
             for (const SkinPicture& pic : pictures) pic.image.save(QDir(pngDir).filePath(pic.name + suffix));
             ComposeMainPreview(pictures, factor).save(QDir(pngDir).filePath(QStringLiteral("preview") + suffix));
+        }
+    }
+    for (const SkinPicture& pic : DrawButtonPictures()) {
+        if (!WriteFile(QDir(outDir).filePath(pic.name), Png(pic.image))) {
+            std::fprintf(stderr, "orvek-mkskin: cannot write %s\n", qPrintable(pic.name));
+            return 1;
         }
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "KRCBL.h"
 #include "base/Globals.h"
 #include "platform/FileSystem.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 
@@ -239,4 +240,18 @@ void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
         if (b.mask < 0) DrawSkinCopy(painter, b.image, source, QPoint(b.dstX, b.dstY));
         else DrawSkinMasked(painter, b.image, b.mask, source, QPoint(b.dstX, b.dstY));
     }
+}
+
+QPixmap LoadSkinButtonPicture(const char16_t* fileName) {
+    const std::u16string path = std::u16string(g_appGlobals.installPath) + u"Skins\\" + fileName;
+    QImage image;
+    if (!image.load(QString::fromStdString(platform::ToNativePath(path)), "PNG")) {
+        ORVEK_LOG(LOG_ERROR, u"버튼 그림파일 읽기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+        return QPixmap();
+    }
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void RegisterSkinButtonPicture(UINT id, const char16_t* fileName) {
+    platform::ui::RegisterIconResource(id, [fileName] { return LoadSkinButtonPicture(fileName); });
 }

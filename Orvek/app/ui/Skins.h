@@ -4,6 +4,7 @@
 // the unpacked files again. A handle in skinImages stands for a QImage kept here for the
 // whole process.
 #include <QImage>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 
@@ -41,3 +42,10 @@ void DrawSkinBall(QPainter& painter, int number, const QPoint& target);
 
 // Executes a drawing list (see BuildMainScreenBlits).
 void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits);
+
+// A button picture from its own file, "<install>Skins\<fileName>" (app/ButtonPictures.h),
+// read afresh at each call. A file that is missing or does not load gives a null picture
+// (the button shows without it) and one error line in the log that names the file.
+QPixmap LoadSkinButtonPicture(const char16_t* fileName);
+// Makes an icon resource id stand for such a file: LoadIconResource(id) reads it.
+void RegisterSkinButtonPicture(UINT id, const char16_t* fileName);

@@ -2,13 +2,13 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <fstream>
 #include <sstream>
 
+#include "app/ButtonPictures.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/Skins.h"
 #include "platform/CodePage.h"
 #include "platform/QrImage.h"
 #include "saved/SavedCsv.h"
@@ -37,45 +37,19 @@ const bool kManagerMenu = RegisterMenuResource(
 QDate ToQDate(const CalendarDate& d) { return QDate(d.year, d.month, d.day); }
 CalendarDate FromQDate(const QDate& d) { return CalendarDate{d.year(), d.month(), d.day()}; }
 
-// kind 0 previous, 1 today, 2 next; drawn for a button of `size` pixels.
-QPixmap DrawManagerIcon(int kind, int size) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 20.0, size / 20.0);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255));
-    if (kind == 1) {
-        // a small day sheet with a dot for today
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(4, 4.5, 12, 11.5), 1.5, 1.5);
-        p.setBrush(QColor(255, 114, 114));
-        p.drawRect(QRectF(4, 4.5, 12, 3));
-        p.setBrush(QColor(0, 105, 210));
-        p.drawEllipse(QPointF(10, 12), 2.2, 2.2);
-    } else {
-        QPainterPath arrow;
-        const double dir = kind == 0 ? -1 : 1;
-        arrow.moveTo(10 + 4.5 * dir, 10);
-        arrow.lineTo(10 - 3.5 * dir, 4.5);
-        arrow.lineTo(10 - 3.5 * dir, 15.5);
-        arrow.closeSubpath();
-        p.drawPath(arrow);
-    }
-    return QPixmap::fromImage(img);
-}
-
 }  // namespace
 
 void RegisterManagerIcons() {
-    if (!LoadIconResource(IDI_MANAGER_PREV_QVGA).isNull()) return;
-    const UINT ids[3][2] = {{IDI_MANAGER_PREV_QVGA, IDI_MANAGER_PREV_VGA},
-                            {IDI_MANAGER_TODAY_QVGA, IDI_MANAGER_TODAY_VGA},
-                            {IDI_MANAGER_NEXT_QVGA, IDI_MANAGER_NEXT_VGA}};
-    for (int kind = 0; kind < 3; ++kind)
-        for (int f = 1; f <= 2; ++f)
-            RegisterIconResource(ids[kind][f - 1], [kind, f] { return DrawManagerIcon(kind, 20 * f); });
+    static const bool done = [] {
+        RegisterSkinButtonPicture(IDI_MANAGER_PREV_QVGA, kManagerPrevQvgaPicture);
+        RegisterSkinButtonPicture(IDI_MANAGER_PREV_VGA, kManagerPrevVgaPicture);
+        RegisterSkinButtonPicture(IDI_MANAGER_TODAY_QVGA, kManagerTodayQvgaPicture);
+        RegisterSkinButtonPicture(IDI_MANAGER_TODAY_VGA, kManagerTodayVgaPicture);
+        RegisterSkinButtonPicture(IDI_MANAGER_NEXT_QVGA, kManagerNextQvgaPicture);
+        RegisterSkinButtonPicture(IDI_MANAGER_NEXT_VGA, kManagerNextVgaPicture);
+        return true;
+    }();
+    (void)done;
 }
 
 CLottoInfoManagerDlg::CLottoInfoManagerDlg(QWidget* parent) : CKRC_ColorDialog(IDD_LOTTOINFO_MANAGER, parent) {

@@ -3,9 +3,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
+#include "app/ButtonPictures.h"
 #include "app/SkinArchive.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
@@ -36,31 +36,6 @@ constexpr int kTierListHeight = 100;
 constexpr int kStoreListHeight = 70;
 constexpr int kNoStoreHeight = 20;
 
-// An arrow pointing left (-1) or right (+1) in a w x h picture: a white triangle with a
-// darker outline, on a transparent ground.
-QPixmap DrawArrow(int direction, int w, int h) {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double mx = w * 0.22, my = h * 0.2;
-    QPainterPath path;
-    if (direction < 0) {
-        path.moveTo(w - mx, my);
-        path.lineTo(mx, h / 2.0);
-        path.lineTo(w - mx, h - my);
-    } else {
-        path.moveTo(mx, my);
-        path.lineTo(w - mx, h / 2.0);
-        path.lineTo(mx, h - my);
-    }
-    path.closeSubpath();
-    p.setPen(QPen(QColor(0, 70, 150), w / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(255, 255, 255));
-    p.drawPath(path);
-    return pm;
-}
-
 void SetUpList(CKRC_ColorListCtrl* list) { kit::SetUpBlueList(list, kListExFullRowSelect | kListExGridLines, {}); }
 
 using kit::BlueButton;
@@ -69,10 +44,10 @@ using kit::BlueButton;
 
 void RegisterDetailsArrowIcons() {
     static const bool done = [] {
-        RegisterIconResource(IDB_PREV_QVGA, [] { return DrawArrow(-1, 18, 24); });
-        RegisterIconResource(IDB_PREV_VGA, [] { return DrawArrow(-1, 36, 48); });
-        RegisterIconResource(IDB_NEXT_QVGA, [] { return DrawArrow(1, 18, 24); });
-        RegisterIconResource(IDB_NEXT_VGA, [] { return DrawArrow(1, 36, 48); });
+        RegisterSkinButtonPicture(IDB_PREV_QVGA, kDetailsPrevQvgaPicture);
+        RegisterSkinButtonPicture(IDB_PREV_VGA, kDetailsPrevVgaPicture);
+        RegisterSkinButtonPicture(IDB_NEXT_QVGA, kDetailsNextQvgaPicture);
+        RegisterSkinButtonPicture(IDB_NEXT_VGA, kDetailsNextVgaPicture);
         return true;
     }();
     (void)done;

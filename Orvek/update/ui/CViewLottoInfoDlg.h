@@ -80,5 +80,5 @@ private:
     int m_result = kRoundEntryNone;
 };
 
-// The arrow pictures, drawn in code (registered once).
+// The arrow pictures: their files in the skin folder (registered once).
 void RegisterDetailsArrowIcons();
