@@ -7,6 +7,7 @@
 #include "base/Globals.h"
 #include "base/NumberText.h"
 #include "platform/CodePage.h"
+#include "saved/MonthCalendar.h"
 #include "saved/SavedSearch.h"
 #include "store/DayFileStore.h"
 
@@ -134,6 +135,12 @@ bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u
             *error = LineError(lineNo, "날짜가 올바르지 않습니다.");
             return false;
         }
+        // Only days the calendar can show: a set on any other day could never be seen
+        // or changed again.
+        if (row.day < kCalendarMinDate || row.day > kCalendarMaxDate) {
+            *error = LineError(lineNo, "날짜는 1950-01-01부터 2050-12-31 사이여야 합니다.");
+            return false;
+        }
         NumberArray numbers;
         for (std::size_t i = 1; i <= 6; ++i) {
             int n = 0;
@@ -143,6 +150,11 @@ bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u
                 return false;
             }
             numbers.push_back(static_cast<std::uint16_t>(n));
+        }
+        // A saved set lists its numbers from the smallest, as every screen expects.
+        if (!std::is_sorted(numbers.begin(), numbers.end())) {
+            *error = LineError(lineNo, "번호는 작은 수부터 차례로 적어야 합니다.");
+            return false;
         }
         int flags[3] = {};
         for (int i = 0; i < 3; ++i) {
@@ -155,6 +167,12 @@ bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u
         if (!ParseDecimalInt(f[10], 0, 65535, &round) || !ParseDecimalInt(f[11], 0, NoRank, &rank) ||
             (rank > 5 && rank != NoRank)) {
             *error = LineError(lineNo, "회차 또는 순위가 올바르지 않습니다.");
+            return false;
+        }
+        // Only what the program itself writes: a set is compared with a draw only while it
+        // awaits one, and only a compared set has a rank.
+        if ((flags[2] == 1 && flags[1] != 1) || (flags[2] == 0 && rank != 0)) {
+            *error = LineError(lineNo, "awaiting, checked와 순위가 서로 맞지 않습니다.");
             return false;
         }
         const std::u16string amount = platform::FromUtf8(f[12]);

@@ -1,7 +1,9 @@
 #include "saved/Ticket.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/Globals.h"
@@ -144,6 +146,19 @@ bool ReadTicket(const std::string& fileOrText, TicketCode* code, std::u16string*
     std::error_code ec;
     if (!fileOrText.empty() && std::filesystem::is_regular_file(fileOrText, ec))
         return ReadTicketPicture(fileOrText, code, error);
+    // Text that names no ticket address but ends like a picture file is a picture that is
+    // not there, not a damaged address.
+    if (fileOrText.find("v=") == std::string::npos) {
+        std::string lower = fileOrText;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+            const std::size_t n = std::strlen(ext);
+            if (lower.size() > n && lower.compare(lower.size() - n, n, ext) == 0) {
+                *error = u"사진 파일을 찾을 수 없습니다: " + platform::FromUtf8(fileOrText);
+                return false;
+            }
+        }
+    }
     return ParseTicketAddress(fileOrText, code, error);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QTabBar>
 
@@ -256,6 +257,16 @@ TEST_F(SavedScreensTest, AnUnreadableDayShowsAFailureInsteadOfAnEmptyList) {
     list.SetDay({2009, 10, 9});
     list.SendCommand(ID_USERNUMBER_DETAILS);
     EXPECT_EQ(seams.boxes.back().first, u"2009년 10월 09일 저장된 번호를 읽을 수 없습니다.");
+
+    // and so does the day list of that day itself, once it is open
+    seams.boxes.clear();
+    CDetailViewUserNumberDlg unreadableDay;
+    unreadableDay.SetDay({2009, 10, 9});
+    ASSERT_TRUE(unreadableDay.Create());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unreadableDay.List()->GetItemCount(), 0);
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].first, u"2009년 10월 09일 저장된 번호를 읽을 수 없습니다.");
 }
 
 TEST_F(SavedScreensTest, StoppingTheSearchKeepsTheRowsFoundSoFar) {

@@ -1,6 +1,7 @@
 #include "saved/ui/CDetailViewUserNumberDlg.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
@@ -60,6 +61,10 @@ BOOL CDetailViewUserNumberDlg::OnInitDialog() {
     if (!CreateMenuBar(IDR_DETAILVIEW_USERNUMBER_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_DETAILVIEW_USERNUMBER_MENU);
     Fill();
+    // A day whose file cannot be read is not shown as a day without sets: once the list
+    // is on screen, it says so.
+    if (m_readFailed)
+        QTimer::singleShot(0, this, [this] { ShowMessageBox(DayReadFailedMessage(m_day), MessageBoxNotice); });
     return TRUE;
 }
 
