@@ -190,8 +190,8 @@ std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& res
 }
 
 std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResult& result) {
-    std::u16string line = u"전체 조합 " + FormatPercent(row.KeptShare()) + u"% · 실제 당첨 " +
-                          FormatPercent(result.DrawShare(row)) + u"%";
+    std::u16string line = u"전체 조합 " + FormatPercent(row.KeptShare()) + u"%" + kFilterPowerSeparator +
+                          u"실제 당첨 " + FormatPercent(result.DrawShare(row)) + u"%";
     if (result.NoPower(row)) line += std::u16string(u" ") + kNoPowerText;
     return line;
 }

@@ -76,6 +76,8 @@ std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowe
 std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& result);
 // The range screen's line for one row: "전체 조합 12.34% · 실제 당첨 11.00%" and the mark.
 std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResult& result);
+// What stands between the two shares of the line; a narrow screen breaks the line there.
+inline constexpr const char16_t* kFilterPowerSeparator = u" · ";
 
 // A count on its own thread for screens: the newest request wins (a running count is
 // stopped and the newest started), each finished count is handed to `done` on the worker

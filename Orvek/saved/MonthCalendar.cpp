@@ -46,6 +46,72 @@ CellRect CalendarCellRect(const CalendarGeometry& g, int cell) {
     return r;
 }
 
+namespace {
+// In 240x320 units from the top left of a cell: the count area of the three lines in their
+// places starts 13 below the top; the day number and today's bar (12 high) start 2 below
+// it, the bar 2 in from the sides, the day number 4.
+constexpr int kCountAreaTop = 13;
+constexpr int kBarTop = 2;
+constexpr int kBarHeight = 12;
+constexpr int kDayInset = 4;
+}  // namespace
+
+bool CalendarCountsFit(const CalendarGeometry& g, int factor, const CalendarCellFonts& fonts) {
+    return 3 * fonts.countLine <= g.row - kCountAreaTop * factor;
+}
+
+int CalendarCountCapacity(const CalendarGeometry& g, int factor, const CalendarCellFonts& fonts) {
+    if (CalendarCountsFit(g, factor, fonts)) return 3;
+    if (fonts.countLine <= 0) return 0;
+    // Between the day number and the outline at the bottom of a regular row.
+    const int room = g.row - kCalendarOutline - (kBarTop * factor + fonts.dayLine);
+    return std::clamp(room / fonts.countLine, 0, 3);
+}
+
+CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int factor, const CalendarCellFonts& fonts,
+                                      const DayCounts& counts) {
+    const int f = factor;
+    const int h = fonts.countLine;
+    const CellRect c = CalendarCellRect(g, cell);
+    CalendarCellLayout out;
+    out.day = CellRect{c.left + kDayInset * f, c.top + kBarTop * f, c.right - kDayInset * f,
+                       c.top + kBarTop * f + fonts.dayLine};
+    out.bar =
+        CellRect{c.left + kBarTop * f, c.top + kBarTop * f, c.right - kBarTop * f, c.top + (kBarTop + kBarHeight) * f};
+
+    struct Present {
+        CountLine kind;
+        bool shown;
+    } const present[3] = {
+        {CountLine::Won, counts.won > 0}, {CountLine::Awaiting, counts.awaiting > 0}, {CountLine::All, counts.all > 0}};
+    out.stacked = !CalendarCountsFit(g, f, fonts);
+    if (!out.stacked) {
+        // Each line in its own place: the top, the middle and the bottom of the count area.
+        const int top = c.top + kCountAreaTop * f;
+        const int middle = top + (c.bottom - top - h) / 2;
+        const int places[3] = {top, middle, c.bottom - h};
+        for (int i = 0; i < 3; ++i) {
+            if (!present[i].shown) continue;
+            out.lines[static_cast<std::size_t>(out.lineCount++)] =
+                CountLineBox{present[i].kind, CellRect{c.left + f, places[i], c.right, places[i] + h}};
+        }
+        return out;
+    }
+
+    // The most notable lines that fit, in their order, stacked up from the bottom.
+    const int capacity = CalendarCountCapacity(g, f, fonts);
+    for (int i = 0; i < 3 && out.lineCount < capacity; ++i)
+        if (present[i].shown) out.lines[static_cast<std::size_t>(out.lineCount++)].kind = present[i].kind;
+    const int bottom = c.bottom - kCalendarOutline;
+    for (int i = 0; i < out.lineCount; ++i) {
+        const int top = bottom - (out.lineCount - i) * h;
+        out.lines[static_cast<std::size_t>(i)].box =
+            CellRect{c.left + kCalendarOutline, top, c.right - kCalendarOutline, top + h};
+    }
+    if (out.lineCount > 0) out.bar.bottom = std::min(out.bar.bottom, out.lines[0].box.top);
+    return out;
+}
+
 DayColor DayColorOf(const DayCounts& counts) {
     DayColor color = DayColor::None;
     if (counts.all > 0) color = DayColor::Saved;

@@ -39,6 +39,43 @@ struct CellRect {
 };
 CellRect CalendarCellRect(const CalendarGeometry& g, int cell);
 
+// What a day cell shows inside its rectangle: the day number at the top left, today's bar
+// behind it, and up to three count lines at the right ("당첨", "대기", "총"), each a box one
+// line of the count font high.
+//
+// A cell with room for the three lines (a portrait screen) gives each its own place: won at
+// the top of the count area, awaiting in its middle, the total at its bottom. A short cell
+// (a turned or square screen) stacks the lines from the bottom, inside the selection
+// outline and below the day number, and keeps only as many as fit there, dropping the
+// least notable first (the total, then awaiting). Today's bar then ends above the top line.
+enum class CountLine { Won, Awaiting, All };
+struct CountLineBox {
+    CountLine kind;
+    CellRect box;  // right / bottom exclusive; the text is right-aligned in it
+};
+struct CalendarCellLayout {
+    bool stacked = false;  // the short cell layout
+    CellRect day{};        // the day number's line
+    CellRect bar{};        // today's bar
+    int lineCount = 0;     // the lines in `lines`, top first
+    std::array<CountLineBox, 3> lines{};
+};
+// Line heights of the fonts a cell is drawn with (pixels).
+struct CalendarCellFonts {
+    int dayLine = 0;
+    int countLine = 0;
+};
+// Whether the cells of `g` have room for the three lines in their own places.
+bool CalendarCountsFit(const CalendarGeometry& g, int factor, const CalendarCellFonts& fonts);
+// How many count lines a cell of `g` shows at most (3 where they fit in their places).
+int CalendarCountCapacity(const CalendarGeometry& g, int factor, const CalendarCellFonts& fonts);
+// The parts of cell `cell` with the counts of its day (zero counts for a day of another
+// month): only the counts above zero get a line.
+CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int factor, const CalendarCellFonts& fonts,
+                                      const DayCounts& counts);
+// The pixels the selection outline of a cell covers: two at each edge.
+constexpr int kCalendarOutline = 2;
+
 // What a day of the month is coloured by; the most notable count wins.
 enum class DayColor { None, Saved, Awaiting, Won };
 DayColor DayColorOf(const DayCounts& counts);

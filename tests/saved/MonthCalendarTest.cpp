@@ -1,5 +1,9 @@
-// The month grid, the hit test, the colour of a day and the manager's month steps.
+// The month grid, the hit test, the colour of a day, the parts of a day cell and the
+// manager's month steps.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "saved/MonthCalendar.h"
 #include "saved/SavedSetDetails.h"
@@ -67,6 +71,104 @@ TEST(MonthGridTest, TheMostNotableCountColoursTheDay) {
         {{2, 1, 1, {}}, DayColor::Won},  {{2, 0, 1, {}}, DayColor::Won},
     };
     for (const Case& c : cases) EXPECT_EQ(DayColorOf(c.counts), c.color);
+}
+
+namespace {
+
+bool Overlap(const CellRect& a, const CellRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Line heights of the calendar's fonts (7 and 5 points) at 96 and 192 dpi.
+constexpr CalendarCellFonts kFonts1{10, 7};
+constexpr CalendarCellFonts kFonts2{21, 15};
+
+}  // namespace
+
+TEST(MonthCellLayoutTest, CountLinesStayApartOnEveryScreen) {
+    // The manager's client area on each screen; the turned and square ones have short cells.
+    const struct {
+        const char* screen;
+        int width, height, factor;
+        bool stacked;
+    } screens[] = {
+        {"240x320", 240, 294, 1, false}, {"480x640", 480, 588, 2, false}, {"480x800", 480, 748, 2, false},
+        {"640x480", 640, 428, 2, true},  {"800x480", 800, 428, 2, true},  {"320x240", 320, 214, 1, true},
+        {"240x240", 240, 214, 1, true},
+    };
+    const DayCounts all{3, 1, 1, {}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        const CalendarGeometry g = MakeCalendarGeometry(s.width, s.height, s.factor);
+        const CalendarCellFonts fonts = s.factor == 1 ? kFonts1 : kFonts2;
+        EXPECT_EQ(CalendarCountsFit(g, s.factor, fonts), !s.stacked);
+        EXPECT_EQ(CalendarCountCapacity(g, s.factor, fonts), s.stacked ? 2 : 3);
+        for (int i = 0; i < kCalendarCells; ++i) {
+            SCOPED_TRACE(i);
+            const CalendarCellLayout layout = LayoutCalendarCell(g, i, s.factor, fonts, all);
+            const CellRect c = CalendarCellRect(g, i);
+            // short cells keep the lines inside the selection outline and off today's bar
+            const int edge = layout.stacked ? kCalendarOutline : 0;
+            EXPECT_EQ(layout.stacked, s.stacked);
+            EXPECT_EQ(layout.lineCount, s.stacked ? 2 : 3);
+            EXPECT_LE(layout.day.bottom, layout.bar.bottom);
+            for (int k = 0; k < layout.lineCount; ++k) {
+                const CellRect& a = layout.lines[static_cast<std::size_t>(k)].box;
+                EXPECT_EQ(a.bottom - a.top, fonts.countLine);
+                EXPECT_TRUE(a.left >= c.left + edge && a.top >= c.top + edge && a.right <= c.right - edge &&
+                            a.bottom <= c.bottom - edge)
+                    << "line " << k;
+                EXPECT_FALSE(Overlap(a, layout.day)) << "line " << k;
+                if (layout.stacked) EXPECT_FALSE(Overlap(a, layout.bar)) << "line " << k;
+                for (int m = k + 1; m < layout.lineCount; ++m)
+                    EXPECT_FALSE(Overlap(a, layout.lines[static_cast<std::size_t>(m)].box)) << k << " over " << m;
+            }
+        }
+    }
+    // Each line in its own place where they fit: the top, the middle and the bottom of the
+    // count area 13 units below the cell's top (240x320: cell 8 spans rows 83 to 125).
+    const CalendarGeometry tall = MakeCalendarGeometry(240, 294, 1);
+    const CalendarCellLayout placed = LayoutCalendarCell(tall, 8, 1, kFonts1, all);
+    EXPECT_EQ(placed.lines[0].box.top, 82 + 13);
+    EXPECT_EQ(placed.lines[1].box.top, 82 + 13 + (42 - 13 - 7) / 2);
+    EXPECT_EQ(placed.lines[2].box.bottom, 124);
+    EXPECT_EQ(placed.bar.bottom, 82 + 14);
+}
+
+TEST(MonthCellLayoutTest, ShortCellsDropTheLeastNotableLinesFirst) {
+    using L = CountLine;
+    // 640 wide at f = 2, rows of 40 + 6 * R: R = 45 holds one line, 58 two.
+    const struct {
+        int row;
+        DayCounts counts;
+        std::vector<CountLine> lines;  // top first
+    } cases[] = {
+        {58, {3, 1, 1, {}}, {L::Won, L::Awaiting}},
+        {58, {3, 0, 1, {}}, {L::Won, L::All}},
+        {58, {3, 2, 0, {}}, {L::Awaiting, L::All}},
+        {58, {3, 0, 0, {}}, {L::All}},
+        {58, {0, 0, 0, {}}, {}},
+        {45, {3, 1, 1, {}}, {L::Won}},
+        {45, {3, 2, 0, {}}, {L::Awaiting}},
+        {45, {3, 0, 0, {}}, {L::All}},
+        {30, {3, 1, 1, {}}, {}},  // no room below the day number: the colour alone
+    };
+    for (const auto& c : cases) {
+        const CalendarGeometry g = MakeCalendarGeometry(640, 80 + 6 * c.row, 2);
+        const CalendarCellLayout layout = LayoutCalendarCell(g, 9, 2, kFonts2, c.counts);
+        ASSERT_TRUE(layout.stacked);
+        std::vector<CountLine> kinds;
+        for (int k = 0; k < layout.lineCount; ++k) kinds.push_back(layout.lines[static_cast<std::size_t>(k)].kind);
+        EXPECT_EQ(kinds, c.lines) << "row " << c.row << ", counts " << c.counts.all << "/" << c.counts.awaiting << "/"
+                                  << c.counts.won;
+        // stacked from the bottom, today's bar ending above the top line
+        if (!kinds.empty()) {
+            const CellRect cell = CalendarCellRect(g, 9);
+            EXPECT_EQ(layout.lines[static_cast<std::size_t>(layout.lineCount - 1)].box.bottom,
+                      cell.bottom - kCalendarOutline);
+            EXPECT_EQ(layout.bar.bottom, std::min(cell.top + 28, layout.lines[0].box.top));
+        }
+    }
 }
 
 TEST(MonthStepTest, KeepsTheDayClampedToTheTargetMonth) {

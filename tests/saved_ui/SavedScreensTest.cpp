@@ -19,6 +19,7 @@
 #include "saved/ui/CLottoInfoManagerSearchDlg.h"
 #include "saved/ui/CLottoNumberPropertySheet.h"
 #include "support/FailOpen.h"
+#include "support/KitSupport.h"
 #include "support/SavedFixture.h"
 #include "support/SkinFixture.h"
 #include "support/UiSeams.h"
@@ -309,4 +310,58 @@ TEST_F(SavedScreensTest, TheMainScreenOpensTheManager) {
     main.OnLButtonDown(QPoint(200 * f, 180 * f));
     main.OnLButtonUp(QPoint(200 * f, 180 * f));
     EXPECT_TRUE(managerOpened);
+}
+
+TEST_F(SavedScreensTest, TheCountLinesOfADayStayApartOnEveryScreen) {
+    // Today (the 19th, selected) with all three counts; the 20th awaiting only.
+    WriteSavedDay({2009, 10, 19}, {SavedSet(1, 1, 0, 1, 3), SavedSet(2, 1), SavedSet(3, 0)});
+    WriteSavedDay({2009, 10, 20}, {SavedSet(4, 1)});
+    auto overlap = [](const CellRect& a, const CellRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const struct {
+        int w, h;
+        bool stacked;
+    } screens[] = {{240, 320, false}, {480, 640, false}, {480, 800, false}, {640, 480, true},
+                   {800, 480, true},  {320, 240, true},  {240, 240, true}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        ScreenScope screen(s.w, s.h);
+        CLottoInfoManagerDlg manager;
+        ASSERT_TRUE(manager.Create());
+        const CLottoCalendarWnd& calendar = *manager.Calendar();
+        const CalendarGeometry g = calendar.Geometry();
+        const int today = CellOf(calendar, {2009, 10, 19});
+        for (int i = 0; i < kCalendarCells; ++i) {
+            const CalendarCellLayout layout = calendar.CellLayout(i);
+            EXPECT_EQ(layout.stacked, s.stacked);
+            const CellRect c = CalendarCellRect(g, i);
+            const CellRect inside = s.stacked ? CellRect{c.left + kCalendarOutline, c.top + kCalendarOutline,
+                                                         c.right - kCalendarOutline, c.bottom - kCalendarOutline}
+                                              : c;
+            for (int k = 0; k < layout.lineCount; ++k) {
+                const CellRect& a = layout.lines[static_cast<std::size_t>(k)].box;
+                SCOPED_TRACE("cell " + std::to_string(i) + " line " + std::to_string(k));
+                EXPECT_GE(a.left, inside.left);
+                EXPECT_GE(a.top, inside.top);
+                EXPECT_LE(a.right, inside.right);
+                EXPECT_LE(a.bottom, inside.bottom);
+                EXPECT_FALSE(overlap(a, layout.day));
+                if (s.stacked) EXPECT_FALSE(overlap(a, layout.bar));
+                for (int m = k + 1; m < layout.lineCount; ++m)
+                    EXPECT_FALSE(overlap(a, layout.lines[static_cast<std::size_t>(m)].box)) << "over line " << m;
+            }
+        }
+        // today keeps its bar over the day number, and the most notable lines that fit
+        const CalendarCellLayout day = calendar.CellLayout(today);
+        EXPECT_GE(day.bar.bottom, day.day.bottom);
+        ASSERT_EQ(day.lineCount, s.stacked ? 2 : 3);
+        EXPECT_EQ(day.lines[0].kind, CountLine::Won);
+        EXPECT_EQ(day.lines[1].kind, CountLine::Awaiting);
+        const CalendarCellLayout next = calendar.CellLayout(today + 1);
+        ASSERT_EQ(next.lineCount, 2);
+        EXPECT_EQ(next.lines[0].kind, CountLine::Awaiting);
+        EXPECT_EQ(next.lines[1].kind, CountLine::All);
+        manager.DestroyWindow();
+    }
 }

@@ -4,14 +4,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <vector>
 
 #include "KRCBL.h"
 #include "app/ui/CMainDlg.h"
 #include "app/ui/COptionVerifyFilterRangeDlg.h"
 #include "app/ui/SingleInstance.h"
+#include "combination/FilterPower.h"
 #include "controls/CKRC_ColorListCtrl.h"
+#include "controls/CKRC_EditEx.h"
 #include "platform/Screen.h"
 #include "platform/ui/Dialog.h"
 #include "statistics/ui/CViewStatisticsSheet.h"
@@ -184,6 +188,46 @@ TEST_F(TurnScreenTest, TheRangeScreenKeepsItsRowsApartOnEveryScreen) {
             EXPECT_GE(a.height(), 20 * platform::ui::Factor()) << ids[i];
             for (size_t k = i + 1; k < ids.size(); ++k)
                 EXPECT_FALSE(a.intersects(dlg.GetDlgItem(ids[k])->geometry())) << ids[i] << " over " << ids[k];
+        }
+        dlg.DestroyWindow();
+    }
+}
+
+TEST_F(TurnScreenTest, TheRangeScreensPowerLineFitsItsBoxOnEveryScreen) {
+    const struct {
+        int w, h;
+    } screens[] = {{240, 320}, {480, 640}, {480, 800}, {320, 240}, {640, 480}, {240, 240}, {800, 480}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        platform::SetScreenSize({s.w, s.h});
+        COptionVerifyFilterRangeDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        const QRect client = dlg.GetClientRect();
+        auto* power = dlg.GetDlgItemAs<QLabel>(IDC_RANGE_POWER);
+        ASSERT_NE(power, nullptr);
+        // The stored tolerance's line, then the longer one with the mark of a tolerance
+        // that keeps nearly every set: all of it inside the label, the label clear of the
+        // value row and the reset button.
+        for (const QString& value : {QString(), QStringLiteral("99")}) {
+            if (!value.isEmpty()) dlg.GetDlgItemAs<CKRC_EditEx>(IDC_RANGE_FIRST)->setText(value);
+            QElapsedTimer timer;
+            timer.start();
+            while (dlg.PowerPending() && timer.elapsed() < 20000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_FALSE(dlg.PowerPending());
+            const QString text = power->text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(text.contains(platform::ui::Q(kNoPowerText)), !value.isEmpty());
+            const QRect need = QFontMetrics(power->font())
+                                   .boundingRect(QRect(0, 0, power->width(), 100000),
+                                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            EXPECT_LE(need.width(), power->width());
+            EXPECT_LE(need.height(), power->height());
+            EXPECT_TRUE(client.contains(power->geometry()));
+            for (UINT id : {IDC_RANGE_FIRST, IDC_RANGE_FIRST_SPIN, IDC_RANGE_RESET})
+                EXPECT_FALSE(power->geometry().intersects(dlg.GetDlgItem(id)->geometry())) << id;
+            // beside the narrow screen's reset button each share keeps a line of its own
+            if (s.w == 240 && s.h == 240) EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << text.toStdString();
         }
         dlg.DestroyWindow();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -56,7 +57,8 @@ void COptionVerifyFilterRangeDlg::OnSize(int cx, int cy) {
     // The value row sits at 173 and the power line 3 below it. A low client (turned or
     // square screen) has no room below the row: the row moves up as far as the reset
     // button needs, the guide ends above it, and the power line goes to the bottom row,
-    // left of the reset button.
+    // left of the reset button. A line too wide for that gets the full height beside the
+    // button, from the value row to the bottom edge: two lines of the dialog font.
     const bool low = reset.top() - 2 * f - (173 + 23 + 24) * f < 0;
     const int row = low ? std::max(93 * f + 40 * f, std::min(173 * f, reset.top() - 3 * f - 20 * f)) : 173 * f;
     MoveDlgItem(IDC_RANGE_GUIDE, QRect(5 * f, 93 * f, insetWidth, row - 93 * f));
@@ -66,9 +68,13 @@ void COptionVerifyFilterRangeDlg::OnSize(int cx, int cy) {
     MoveDlgItem(IDC_RANGE_TILDE, QRect(105 * f, row, 15 * f, 20 * f));
     MoveDlgItem(IDC_RANGE_SECOND, QRect(120 * f, row, 60 * f, 20 * f));
     MoveDlgItem(IDC_RANGE_SECOND_SPIN, QRect(180 * f, row, 25 * f, 20 * f));
+    m_powerBeside = low;
     if (low) {
         const int top = row + 21 * f;
-        MoveDlgItem(IDC_RANGE_POWER, QRect(5 * f, top, reset.left() - 10 * f, std::max(0, cy - 2 * f - top)));
+        m_powerOneLine = QRect(5 * f, top, reset.left() - 10 * f, std::max(0, cy - 2 * f - top));
+        m_powerTwoLines = QRect(5 * f, row + 20 * f, reset.left() - 10 * f, std::max(0, cy - row - 20 * f));
+        MoveDlgItem(IDC_RANGE_POWER, m_powerOneLine);
+        if (GetDlgItem(IDC_RANGE_POWER)) ShowPowerLine();
     } else {
         const int powerTop = row + 23 * f;
         MoveDlgItem(IDC_RANGE_POWER,
@@ -194,7 +200,27 @@ std::u16string COptionVerifyFilterRangeDlg::PowerLineText() const {
     return FilterPowerLine(m_powerResult.filters[filter], m_powerResult);
 }
 
-void COptionVerifyFilterRangeDlg::ShowPowerLine() { SetDlgItemText(IDC_RANGE_POWER, PowerLineText()); }
+void COptionVerifyFilterRangeDlg::ShowPowerLine() {
+    const std::u16string text = PowerLineText();
+    QWidget* label = GetDlgItem(IDC_RANGE_POWER);
+    if (!m_powerBeside || !label) {
+        SetDlgItemText(IDC_RANGE_POWER, text);
+        return;
+    }
+    // Beside the reset button a line wider than its box is broken between the two shares,
+    // so no share loses its number to a wrap; each part is elided if even that is too wide.
+    const QFontMetrics metrics(label->font());
+    QString shown = Q(text);
+    QRect box = m_powerOneLine;
+    if (metrics.horizontalAdvance(shown) > box.width()) {
+        QStringList parts = shown.split(Q(kFilterPowerSeparator));
+        for (QString& part : parts) part = metrics.elidedText(part, Qt::ElideRight, box.width());
+        shown = parts.join(QLatin1Char('\n'));
+        box = m_powerTwoLines;
+    }
+    MoveDlgItem(IDC_RANGE_POWER, box);
+    SetDlgItemText(IDC_RANGE_POWER, U(shown));
+}
 
 LRESULT COptionVerifyFilterRangeDlg::OnMessage(const Message& message) {
     if (message.message != WM_RANGE_POWER_DONE) return 0;

@@ -4,6 +4,7 @@
 // ranges at once. Works on a copy; "닫기" drops what was not saved. Under the values, what
 // the filter on show does with the values typed (its share of all sets and of past draws),
 // counted on a worker; "필터효과" lists all nine.
+#include <QRect>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -80,4 +81,9 @@ private:
     std::uint64_t m_powerSerial = 0;  // the newest request
     std::uint64_t m_powerShown = 0;   // the request whose result is shown
     bool m_inInit = false;
+    // Beside the reset button (a low screen) the power line has a box for one line and,
+    // when the text is wider than that, a taller one for a line per share.
+    bool m_powerBeside = false;
+    QRect m_powerOneLine;
+    QRect m_powerTwoLines;
 };

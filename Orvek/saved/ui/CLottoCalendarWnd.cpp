@@ -1,5 +1,6 @@
 #include "saved/ui/CLottoCalendarWnd.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,6 +25,10 @@ const char16_t* const kWeekdays[7] = {u"일", u"월", u"화", u"수", u"목", u"
 QString CountText(const char* label, int n) {
     return QString::fromUtf8(label) + QString::number(n) + QStringLiteral("건");
 }
+
+QRect ToQRect(const CellRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+const DayCounts kNoCounts{};
 
 }  // namespace
 
@@ -65,6 +70,23 @@ QPoint CLottoCalendarWnd::CellCenter(int cell) const {
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+QFont CLottoCalendarWnd::DayFont() const { return FontWithHeight(font(), PointsToPixels(7)); }
+QFont CLottoCalendarWnd::CountFont() const { return FontWithHeight(font(), PointsToPixels(5)); }
+
+CalendarCellFonts CLottoCalendarWnd::Fonts() const {
+    return CalendarCellFonts{QFontMetrics(DayFont()).height(), QFontMetrics(CountFont()).height()};
+}
+
+const DayCounts& CLottoCalendarWnd::CountsOf(int cell) const {
+    const CalendarDate& d = m_cells[static_cast<std::size_t>(cell)];
+    const bool ofMonth = d.month == m_selected.month && d.year == m_selected.year;
+    return ofMonth ? m_counts.days[d.day - 1] : kNoCounts;
+}
+
+CalendarCellLayout CLottoCalendarWnd::CellLayout(int cell) const {
+    return LayoutCalendarCell(Geometry(), cell, Factor(), Fonts(), CountsOf(cell));
+}
+
 void CLottoCalendarWnd::OnPaint(QPainter& painter) {
     // Drawn off screen and copied in one go, so the grid does not flicker.
     QImage buffer(size(), QImage::Format_RGB32);
@@ -91,8 +113,9 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
                    Q(kWeekdays[WeekdayOf(m_cells[static_cast<std::size_t>(k)])]));
     }
 
-    const QFont dayFont = FontWithHeight(font(), PointsToPixels(7));
-    const QFont countFont = FontWithHeight(font(), PointsToPixels(5));
+    const QFont dayFont = DayFont();
+    const QFont countFont = CountFont();
+    const CalendarCellFonts fonts = Fonts();
     for (int i = 0; i < kCalendarCells; ++i) {
         const CalendarDate& d = m_cells[static_cast<std::size_t>(i)];
         const CellRect c = CalendarCellRect(g, i);
@@ -101,32 +124,35 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
         if (!ofMonth) {
             p.fillRect(cell, Rgb(223, 239, 255));
         } else {
-            const DayCounts& n = m_counts.days[d.day - 1];
+            const DayCounts& n = CountsOf(i);
             switch (DayColorOf(n)) {
             case DayColor::Saved: p.fillRect(cell, Rgb(173, 233, 177)); break;
             case DayColor::Awaiting: p.fillRect(cell, Rgb(255, 199, 142)); break;
             case DayColor::Won: p.fillRect(cell, Rgb(255, 193, 193)); break;
             case DayColor::None: break;
             }
-            const QRect text = cell.adjusted(f, 13 * f, 0, 0);
+            const CalendarCellLayout layout = LayoutCalendarCell(g, i, f, fonts, n);
             p.setFont(countFont);
-            if (n.won > 0) {
-                p.setPen(Rgb(255, 0, 0));
-                p.drawText(text, Qt::AlignRight | Qt::AlignTop, CountText("당첨 ", n.won));
+            for (int k = 0; k < layout.lineCount; ++k) {
+                const CountLineBox& line = layout.lines[static_cast<std::size_t>(k)];
+                QString text;
+                switch (line.kind) {
+                case CountLine::Won:
+                    p.setPen(Rgb(255, 0, 0));
+                    text = CountText("당첨 ", n.won);
+                    break;
+                case CountLine::Awaiting:
+                    p.setPen(Rgb(0, 0, 255));
+                    text = CountText("대기 ", n.awaiting);
+                    break;
+                case CountLine::All:
+                    p.setPen(Qt::black);
+                    text = CountText("총 ", n.all);
+                    break;
+                }
+                p.drawText(ToQRect(line.box), Qt::AlignRight | Qt::AlignTop, text);
             }
-            if (n.awaiting > 0) {
-                p.setPen(Rgb(0, 0, 255));
-                p.drawText(text, Qt::AlignRight | Qt::AlignVCenter, CountText("대기 ", n.awaiting));
-            }
-            if (n.all > 0) {
-                p.setPen(Qt::black);
-                p.drawText(text, Qt::AlignRight | Qt::AlignBottom, CountText("총 ", n.all));
-            }
-            if (d == today) {
-                QRect bar = cell.adjusted(2 * f, 2 * f, -2 * f, -2 * f);
-                bar.setHeight(12 * f);
-                p.fillRect(bar, Rgb(119, 187, 255));
-            }
+            if (d == today) p.fillRect(ToQRect(layout.bar), Rgb(119, 187, 255));
         }
         QColor dayColor = Qt::black;
         if (ofMonth && WeekdayOf(d) == 0) dayColor = Rgb(255, 0, 0);

@@ -33,6 +33,8 @@ public:
     CalendarGeometry Geometry() const;
     // Centre of a cell in client coordinates (tests, the gallery).
     QPoint CellCenter(int cell) const;
+    // Where the parts of a cell are painted, with the counts on show.
+    CalendarCellLayout CellLayout(int cell) const;
 
     void OnPaint(QPainter& painter) override;
     BOOL OnEraseBkgnd(QPainter& painter) override { return TRUE; }
@@ -41,6 +43,10 @@ public:
 private:
     void Reload();
     void Draw(QPainter& painter) const;
+    QFont DayFont() const;
+    QFont CountFont() const;
+    CalendarCellFonts Fonts() const;
+    const DayCounts& CountsOf(int cell) const;
 
     std::array<CalendarDate, kCalendarCells> m_cells{};
     CalendarDate m_shown;  // the first of the month on show
