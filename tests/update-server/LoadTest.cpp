@@ -9,6 +9,7 @@
 
 #include "ServingFixture.h"
 #include "ServingHarness.h"
+#include "UpdateServer.h"
 
 namespace {
 
@@ -64,6 +65,17 @@ TEST(UpdateServerLoad, ASecondServerOnTheSamePortIsRefused) {
     const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(WEXITSTATUS(status), 1) << said;
     EXPECT_NE(said.find(std::to_string(server.Port())), std::string::npos) << said;
+}
+
+// Stopped at once after it was started, before its thread got to listen: it still stops.
+TEST(UpdateServerLoad, AServerStoppedRightAfterItsStartStops) {
+    const UpdatePages pages = PagesUpTo(400);
+    for (int i = 0; i < 20; ++i) {
+        UpdateServer server(pages);
+        std::string error;
+        ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
+        server.Stop();
+    }
 }
 
 }  // namespace

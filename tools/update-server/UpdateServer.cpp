@@ -11,12 +11,14 @@
 #include <atomic>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 struct UpdateServer::Impl {
     httplib::Server server;
     std::mutex logMutex;
     std::atomic<int> listenSocket{-1};
+    std::atomic<bool> listenEnded{false};
     // The pages without a query, encoded once: the same answers, without building and
     // converting every page again for each of the many devices that ask for it.
     struct Page {
@@ -102,7 +104,11 @@ bool UpdateServer::Bind(const std::string& bindAddress, int port, std::string* e
 bool UpdateServer::Start(const std::string& bindAddress, int port, std::string* error) {
     if (!Bind(bindAddress, port, error)) return false;
     // The socket already listens, so requests made right away wait in its queue.
-    thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+    impl_->listenEnded = false;
+    thread_ = std::thread([this] {
+        impl_->server.listen_after_bind();
+        impl_->listenEnded = true;
+    });
     return true;
 }
 
@@ -112,6 +118,11 @@ bool UpdateServer::Run(const std::string& bindAddress, int port, std::string* er
 }
 
 void UpdateServer::Stop() {
+    // A stop asked for before the serving thread has begun to listen would be lost (the
+    // library only stops a running server), and the thread would then serve for ever.
+    if (thread_.joinable())
+        while (!impl_->server.is_running() && !impl_->listenEnded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     impl_->server.stop();
     if (thread_.joinable()) thread_.join();
 }
