@@ -15,7 +15,8 @@ int RunDay(const CliArgs& args) {
     }
     std::vector<UserNumberRecord> records;
     if (!LoadSavedDay(date, &records)) {
-        CliErr("orvek-cli day: the saved sets of " + args[0] + " cannot be read (see the log)");
+        // The day list's own message.
+        CliErr(DayReadFailedMessage(date));
         return 1;
     }
     for (const UserNumberRecord& r : records) CliOut(SetNumbersText(r) + u"\t" + DrawStateText(r));

@@ -89,4 +89,14 @@ TEST_F(CliSavedTest, SearchAndDetails) {
               "모든수합산\t미검증\n번호간격조회\t미검증\n끝자리수합산\t미검증\n홀짝비율\t미검증\n과거당첨번호\t미검증\n"
               "이웃숫자\t미검증\n이월수\t미검증\n최고최저차\t미검증\n끝자리수일치\t미검증\n");
     Run("details 2009-02-03 2", 1);
+
+    // A day whose file cannot be read: the day list's message, for the day and the search.
+    const std::string path = DayFilePath({2009, 2, 10});
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    for (const char* args : {"day 2009-02-10", "search 2009-02-01 2009-02-28"}) {
+        const TempInstall::CliResult r = install.runCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args;
+        EXPECT_EQ(r.err, "2009년 02월 10일 저장된 번호를 읽을 수 없습니다.\n") << args;
+    }
 }
