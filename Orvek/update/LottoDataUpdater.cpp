@@ -414,27 +414,20 @@ private:
     std::vector<std::thread> threads_;
 };
 
-void RunSequentialWorker(CLottoDataUpdater& updater, int first, int last, IUpdateNoticeSink* sink,
-                         const StopFlag& stop) {
-    UpdateNotice end = UpdateNoticeDone;
+// The rounds first + 1 to last, one by one in order, with the notices of each round around
+// `doRound` (which fetches and appends it); a stop is honoured before each round. Returns
+// the end notice.
+template <typename DoRound>
+UpdateNotice RunRounds(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop, DoRound doRound) {
     for (int round = first + 1; round <= last; ++round) {
-        if (stop.IsSet()) {
-            end = UpdateNoticeStop;
-            break;
-        }
+        if (stop.IsSet()) return UpdateNoticeStop;
         sink->PostNotice(UpdateNoticeStep, std::u16string());
         sink->PostNotice(UpdateNoticeText, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         sink->PostNotice(UpdateNoticeStep, std::u16string());
-        if (!updater.UpdateRound(round)) {
-            end = UpdateNoticeFailure;
-            break;
-        }
+        if (!doRound(round)) return UpdateNoticeFailure;
         sink->PostNotice(UpdateNoticeStep, std::u16string());
     }
-    // The page files are written over round after round; the folder is emptied once, at
-    // the end.
-    updater.EmptyTempFolder();
-    sink->PostNotice(end, std::u16string());
+    return UpdateNoticeDone;
 }
 
 }  // namespace
@@ -446,33 +439,21 @@ void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFla
         return;
     }
     connections = std::max(1, std::min(connections, std::min(8, last - first)));
+    UpdateNotice end;
     if (connections == 1) {
-        RunSequentialWorker(updater, first, last, sink, stop);
-        return;
-    }
-    // Pages left by a process killed earlier must not be read as this fetch's.
-    updater.EmptyTempFolder();
-    UpdateNotice end = UpdateNoticeDone;
-    {
+        end = RunRounds(first, last, sink, stop, [&](int round) { return updater.UpdateRound(round); });
+    } else {
+        // Pages left by a process killed earlier must not be read as this fetch's.
+        updater.EmptyTempFolder();
         RoundFetcher fetcher(updater, first + 1, last, connections, stop);
-        for (int round = first + 1; round <= last; ++round) {
-            if (stop.IsSet()) {
-                end = UpdateNoticeStop;
-                break;
-            }
-            sink->PostNotice(UpdateNoticeStep, std::u16string());
-            sink->PostNotice(UpdateNoticeText, Format("제 %03d 회차의 정보를 업데이트 중...", round));
-            sink->PostNotice(UpdateNoticeStep, std::u16string());
+        end = RunRounds(first, last, sink, stop, [&](int round) {
             CLottoDataUpdater::FetchedRound fetched;
-            if (!fetcher.Take(round, &fetched) || !updater.AppendRound(fetched)) {
-                end = UpdateNoticeFailure;
-                break;
-            }
-            sink->PostNotice(UpdateNoticeStep, std::u16string());
-        }
+            return fetcher.Take(round, &fetched) && updater.AppendRound(fetched);
+        });
         fetcher.Shutdown();
     }
-    // Every connection has ended: nothing is left in the folder afterwards.
+    // The page files are written over round after round; once every connection has ended
+    // the folder is emptied, so nothing is left in it afterwards.
     updater.EmptyTempFolder();
     sink->PostNotice(end, std::u16string());
 }
