@@ -347,25 +347,8 @@ LONG RegQueryValueEx(HKEY key, const char16_t* valueName, DWORD* type, BYTE* dat
 }
 
 LONG RegSetValueEx(HKEY key, const char16_t* valueName, DWORD type, const BYTE* data, DWORD size) {
-    bool writable = false;
-    sqlite3_int64 id = RootId(key, &writable);
-    if (!id) return ERROR_INVALID_HANDLE;
-    if (!writable) return ERROR_ACCESS_DENIED;
-    if ((!data && size) || !ValueNameOk(valueName)) return ERROR_INVALID_PARAMETER;
-    std::string name = ValueName(valueName);
-    return Transaction(true, [&](sqlite3* db) -> LONG {
-        if (!KeyRowExists(db, id)) return ERROR_KEY_DELETED;
-        // An update keeps the value's place in the enumeration order.
-        Stmt s(db,
-               "INSERT INTO \"values\"(key_id, name, type, data) VALUES(?, ?, ?, ?) "
-               "ON CONFLICT(key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data;");
-        if (!s.ok()) return ERROR_REGISTRY_IO_FAILED;
-        s.bind(1, id);
-        s.bind(2, name);
-        s.bind(3, static_cast<sqlite3_int64>(type));
-        s.bindBlob(4, data, size);
-        return s.step() == SQLITE_DONE ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
-    });
+    const RegValueWrite value{valueName, type, data, size};
+    return RegSetValuesEx(key, &value, 1, nullptr);
 }
 
 LONG RegSetValuesEx(HKEY key, const RegValueWrite* values, size_t count, size_t* failedIndex) {
@@ -388,6 +371,7 @@ LONG RegSetValuesEx(HKEY key, const RegValueWrite* values, size_t count, size_t*
             return ERROR_KEY_DELETED;
         }
         for (size_t i = 0; i < count; ++i) {
+            // An update keeps the value's place in the enumeration order.
             Stmt s(db,
                    "INSERT INTO \"values\"(key_id, name, type, data) VALUES(?, ?, ?, ?) "
                    "ON CONFLICT(key_id, name) DO UPDATE SET type = excluded.type, data = excluded.data;");
