@@ -78,6 +78,33 @@ int PageTextToInt(std::u16string_view text) {
     return static_cast<int>(v);
 }
 
+namespace {
+
+// Room for a page of `bufferSize` bytes with its terminator; null (logged) when there is none.
+char* NewPageBuffer(int bufferSize) {
+    char* buffer = bufferSize > 0 ? KB_GetMemoryC(bufferSize) : nullptr;
+    if (!buffer) ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize);
+    return buffer;
+}
+
+// Converts the zero-terminated page in `buffer` (from NewPageBuffer) into `text` and frees
+// the buffer.
+bool WidenPageBuffer(char* buffer, int bufferSize, std::u16string* text) {
+    WCHAR* wide = KB_ConvAnsiToUnicode(buffer);
+    KB_FreeMemoryC(buffer);
+    if (!wide) {
+        // Conversion needs memory of its own; without it there is no page text.
+        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize * 2);
+        return false;
+    }
+    text->assign(wide);
+    KB_FreeMemoryC(wide);
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리가 정상적으로 종료되었습니다.\n");
+    return true;
+}
+
+}  // namespace
+
 bool ConvertPageFile(const std::u16string& path, std::u16string* text) {
     text->clear();
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리를 시작합니다.\n");
@@ -88,9 +115,8 @@ bool ConvertPageFile(const std::u16string& path, std::u16string* text) {
         return false;
     }
     const int bufferSize = size < 0 || size == INT_MAX ? -1 : size + 1;
-    char* buffer = bufferSize > 0 ? KB_GetMemoryC(bufferSize) : nullptr;
+    char* buffer = NewPageBuffer(bufferSize);
     if (!buffer) {
-        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize);
         KB_CloseFile(file);
         return false;
     }
@@ -102,20 +128,8 @@ bool ConvertPageFile(const std::u16string& path, std::u16string* text) {
         KB_FreeMemoryC(buffer);
         return false;
     }
-    WCHAR* wide = KB_ConvAnsiToUnicode(buffer);
-    if (!wide) {
-        // Conversion needs memory of its own; without it there is no page text.
-        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize * 2);
-        KB_CloseFile(file);
-        KB_FreeMemoryC(buffer);
-        return false;
-    }
-    text->assign(wide);
-    KB_FreeMemoryC(wide);
-    KB_FreeMemoryC(buffer);
     KB_CloseFile(file);
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리가 정상적으로 종료되었습니다.\n");
-    return true;
+    return WidenPageBuffer(buffer, bufferSize, text);
 }
 
 bool ConvertPageBytes(std::string_view bytes, std::u16string* text) {
@@ -123,25 +137,12 @@ bool ConvertPageBytes(std::string_view bytes, std::u16string* text) {
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리를 시작합니다.\n");
     const std::size_t size = bytes.size();
     const int bufferSize = size >= static_cast<std::size_t>(INT_MAX) ? -1 : static_cast<int>(size) + 1;
-    char* buffer = bufferSize > 0 ? KB_GetMemoryC(bufferSize) : nullptr;
-    if (!buffer) {
-        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize);
-        return false;
-    }
+    char* buffer = NewPageBuffer(bufferSize);
+    if (!buffer) return false;
     // As read from the file: the text ends at the first zero byte.
     if (size > 0) std::memcpy(buffer, bytes.data(), size);
     buffer[size] = 0;
-    WCHAR* wide = KB_ConvAnsiToUnicode(buffer);
-    if (!wide) {
-        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", bufferSize * 2);
-        KB_FreeMemoryC(buffer);
-        return false;
-    }
-    text->assign(wide);
-    KB_FreeMemoryC(wide);
-    KB_FreeMemoryC(buffer);
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리가 정상적으로 종료되었습니다.\n");
-    return true;
+    return WidenPageBuffer(buffer, bufferSize, text);
 }
 
 bool ParseResultPage(std::u16string_view page, DrawRecord* record) {
