@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "store/DrawFiles.h"
@@ -134,8 +135,7 @@ std::u16string PageFilePath(bool storePage, int connection) {
     if (connection > 0) {
         // "...tmp.ltf" -> "...tmp3.ltf"
         const std::size_t dot = path.rfind(u'.');
-        const std::string n = std::to_string(connection);
-        path.insert(dot == std::u16string::npos ? path.size() : dot, std::u16string(n.begin(), n.end()));
+        path.insert(dot == std::u16string::npos ? path.size() : dot, DecimalText(connection));
     }
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -74,10 +75,9 @@ void CWinNumberResultDlg::Details() {
         return;
     }
     if (ticked > 1) {
-        const std::string n = std::to_string(ticked);
-        ShowMessageBox(std::u16string(n.begin(), n.end()) +
-                           u"개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
-                       MessageBoxNotice);
+        ShowMessageBox(
+            DecimalText(ticked) + u"개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
+            MessageBoxNotice);
         return;
     }
     if (static_cast<std::size_t>(m_list->GetItemCount()) != m_results.size()) {

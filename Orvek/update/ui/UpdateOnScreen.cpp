@@ -1,11 +1,9 @@
 #include "update/ui/UpdateOnScreen.h"
 
-#include <cstdio>
-
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
+#include "base/NumberText.h"
 #include "base/Settings.h"
-#include "platform/CodePage.h"
 #include "platform/ui/Ui.h"
 #include "update/UpdateSequence.h"
 #include "update/ui/CUpdateProcDlg.h"
@@ -29,9 +27,9 @@ public:
             ShowMessageBox(u"당첨결과 확인처리중 에러가 발생했습니다.", MessageBoxNotice);
             return;
         }
-        char text[96];
-        std::snprintf(text, sizeof text, "%d회차 당첨결과를 바로 확인하시겠습니까?", newest);
-        if (ShowMessageBox(platform::FromUtf8(text), MessageBoxQuestion) != kMessageBoxConfirmed) return;
+        if (ShowMessageBox(DecimalText(newest) + u"회차 당첨결과를 바로 확인하시겠습니까?", MessageBoxQuestion) !=
+            kMessageBoxConfirmed)
+            return;
         CWinNumberResultDlg list(job.Results(), parent_);
         list.DoModal();
     }
