@@ -8,8 +8,6 @@
 #include "base/NumberText.h"
 #include "store/DrawFiles.h"
 
-namespace {}  // namespace
-
 int ReadNewestDetailsRound() {
     int round = 0;
     if (!ReadCurrentRound(&round)) return kDetailsRoundWhenUnknown;

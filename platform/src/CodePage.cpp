@@ -97,10 +97,6 @@ void RunConverter(Converter& conv, char* in, size_t inLeft, Emit emit, Bad bad, 
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Code page 949 holds ASCII unchanged, and an ASCII unit is always a character of its own
 // in UTF-16, so ASCII goes straight across and only the runs between go through the
 // converter (pages and records are mostly ASCII).

@@ -119,10 +119,6 @@ int GetScreenDpi() {
 std::u16string GetOemInfo() { return u"Orvek Linux Handheld"; }
 std::u16string GetPlatformType() { return u"PocketPC"; }
 
-}  // namespace platform
-
-namespace platform {
-
 namespace {
 struct ResolutionRow {
     int width;
