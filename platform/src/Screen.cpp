@@ -107,13 +107,8 @@ bool ConfigureScreenFromArgs(int& argc, char** argv) {
 }
 
 int GetScreenDpi() {
-    // 96 dpi on QVGA panels, twice that on the VGA-class ones (the same classes as the
-    // resolution factor).
-    ScreenSize s = GetScreenSize();
-    int w = s.width < s.height ? s.width : s.height;
-    int h = s.width < s.height ? s.height : s.width;
-    bool vga = w == 480 && (h == 640 || h == 800);
-    return vga ? 192 : 96;
+    // 96 dpi on QVGA panels, twice that on the VGA-class ones (resolution factor 2).
+    return ResolutionFactor() == 2 ? 192 : 96;
 }
 
 std::u16string GetOemInfo() { return u"Orvek Linux Handheld"; }
