@@ -1,7 +1,9 @@
-// orvek-update-server --data data/draws.csv [--stores data/stores.csv] --port P [--bind 127.0.0.1] [--last N] [--delay
-// MS] orvek-update-server --data data/draws.csv [--stores data/stores.csv] --export DIR [--last N] Serves the update
-// pages of every round in data/draws.csv (or up to round N), with the first-prize stores of stores.csv (by default the
-// one beside the draws), and prints each request line; or writes the same pages into DIR for a web server to serve.
+// orvek-update-server --data data/draws.csv [--stores data/stores.csv] --port P [--bind 127.0.0.1]
+//                     [--last N] [--delay MS] [--threads N]
+// orvek-update-server --data data/draws.csv [--stores data/stores.csv] --export DIR [--last N]
+// Serves the update pages of every round in data/draws.csv (or up to round N), with the
+// first-prize stores of stores.csv (by default the one beside the draws), and prints each
+// request line; or writes the same pages into DIR for a web server to serve.
 #include <pthread.h>
 #include <signal.h>
 
