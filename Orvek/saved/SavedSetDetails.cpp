@@ -1,9 +1,9 @@
 #include "saved/SavedSetDetails.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "LottoTypes.h"
+#include "saved/SavedDay.h"
 
 namespace {
 std::u16string Ascii(const char* text) { return std::u16string(text, text + std::strlen(text)); }
@@ -15,12 +15,7 @@ std::u16string DetailStateText(const UserNumberRecord& r) {
 }
 
 std::array<DetailRow, 5> BasicInfoRows(const UserNumberRecord& r) {
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d", r.year);
-    char month[8], day[8];
-    std::snprintf(month, sizeof month, "%02d", r.month);
-    std::snprintf(day, sizeof day, "%02d", r.day);
-    std::u16string dateText = Ascii(date) + u"년 " + Ascii(month) + u"월 " + Ascii(day) + u"일";
+    const std::u16string dateText = DayDateText(CalendarDate{r.year, r.month, r.day});
 
     std::u16string round = u" - ";
     if (r.round != 0) round = Ascii(std::to_string(r.round).c_str()) + u"회차";
