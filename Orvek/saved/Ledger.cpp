@@ -43,11 +43,7 @@ bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std:
     return true;
 }
 
-std::u16string IsoDateText(const CalendarDate& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return platform::FromUtf8(text);
-}
+std::u16string IsoDateText(const CalendarDate& d) { return platform::FromUtf8(FormatIsoDate(d)); }
 
 std::u16string RankText(int rank) { return RankLabel(rank); }
 
