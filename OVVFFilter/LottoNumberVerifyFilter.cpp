@@ -93,18 +93,21 @@ void CLottoNumberVerifyFilter::SetStatisticsInfo(StatisticsInfo* history) { m_pS
 void CLottoNumberVerifyFilter::SetMaxRound(int maxRound) { m_nMaxRound = maxRound; }
 void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncludeBonus = includeBonus; }
 
-int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
-    // Tolerances: defaults, replaced by every stored non-zero value; nothing is logged.
-    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), m_ranges);
+void CLottoNumberVerifyFilter::ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
+    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), ranges);
     char16_t name[8];
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         DWORD value = 0;
         FormatRangeName(i, u"_Min", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].min = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].min = value;
         value = 0;
         FormatRangeName(i, u"_Max", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].max = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].max = value;
     }
+}
+
+int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
+    ReadStoredRanges(m_ranges);
     ComputeCommonData();
     return 1;
 }

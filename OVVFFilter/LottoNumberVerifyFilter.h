@@ -40,6 +40,9 @@ public:
     // The same with the nine tolerances given instead of read from the settings tree
     // (values typed but not saved, or many rounds over one read of the settings).
     int InitVerifyFilterCommonData(const FilterRange (&ranges)[kVerifyFilterCount]);
+    // The tolerances as InitVerifyFilterCommonData() reads them: the defaults, replaced by
+    // every stored non-zero value; nothing is logged.
+    static void ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]);
 
     // 0 "모든수합산": average sum - min < sum < average sum + min.
     int IsSelectNumberInAverageRangeAddingUpAllNumber();
