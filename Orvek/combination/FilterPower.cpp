@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LottoNumberVerifyFilter.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ std::u16string FormatPercent(double share) {
 
 std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
                                     const FilterPowerResult& result) {
-    return name + u'\t' + Ascii(std::to_string(row.keptSets).c_str()) + u'\t' + FormatPercent(row.KeptShare()) + u'\t' +
-           Ascii(std::to_string(row.drawsPassed).c_str()) + u'\t' + FormatPercent(result.DrawShare(row));
+    return name + u'\t' + DecimalText(row.keptSets) + u'\t' + FormatPercent(row.KeptShare()) + u'\t' +
+           DecimalText(row.drawsPassed) + u'\t' + FormatPercent(result.DrawShare(row));
 }
 
 std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& result) {

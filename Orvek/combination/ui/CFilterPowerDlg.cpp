@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -17,17 +18,12 @@ constexpr UINT WM_FILTER_POWER_DONE = WM_USER + 190;
 
 const bool kPowerMenu = RegisterMenuResource(IDR_FILTER_POWER_MENU, {Item(u"닫기", ID_FILTER_POWER_CLOSE)});
 
-std::u16string Count(std::uint64_t n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 }  // namespace
 
 std::vector<std::array<std::u16string, 5>> FilterPowerTableRows(const FilterPowerResult& result) {
     std::vector<std::array<std::u16string, 5>> rows;
     auto add = [&](const char16_t* name, const FilterPowerRow& row) {
-        rows.push_back({name, Count(row.keptSets), FormatPercent(row.KeptShare()), Count(row.drawsPassed),
+        rows.push_back({name, DecimalText(row.keptSets), FormatPercent(row.KeptShare()), DecimalText(row.drawsPassed),
                         FormatPercent(result.DrawShare(row))});
     };
     for (int i = 0; i < kVerifyFilterCount; ++i) add(kVerifyFilterNames[i], result.filters[i]);
