@@ -31,17 +31,9 @@ constexpr UINT WM_RANGE_POWER_DONE = WM_USER + 124;
 }  // namespace
 
 COptionVerifyFilterRangeDlg::COptionVerifyFilterRangeDlg(QWidget* parent) : CKRC_ColorDialog(IDD_FILTER_RANGE, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
-    s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    ColorDialogSettings s = BlueScreenSettings(u"검증필터 설정");
     s.buttonColors = s.staticColors;
     s.editColors = CtlColorSet{2, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
-    SetSettingsTitle(s.title, u"검증필터 설정");
     SetColorSettings(s);
 }
 

@@ -41,16 +41,7 @@ std::u16string FilterPowerNoPowerNote(const FilterPowerResult& result) {
 }
 
 CFilterPowerDlg::CFilterPowerDlg(QWidget* parent) : CKRC_ColorDialog(IDD_FILTER_POWER, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
-    s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
-    SetSettingsTitle(s.title, u"검증필터 효과");
-    SetColorSettings(s);
+    SetColorSettings(BlueScreenSettings(u"검증필터 효과"));
 }
 
 CFilterPowerDlg::~CFilterPowerDlg() {
