@@ -59,20 +59,16 @@ void CFilterPowerDlg::OnSize(int cx, int cy) {
 
 BOOL CFilterPowerDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
-    const int f = Factor();
+    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_FILTER_POWER_LIST, QRect());
+    m_note = CreateControl<QLabel>(IDC_FILTER_POWER_NOTE, QRect());
     const QRect client = GetClientRect();
-    const int top = m_nTitleHeight + 4 * f;
-    const int noteHeight = 30 * f;
-    const QRect listRect(2 * f, top, client.width() - 4 * f, client.height() - top - noteHeight - 4 * f);
-    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_FILTER_POWER_LIST, listRect);
+    OnSize(client.width(), client.height());
     // Five columns across the narrowest screen: one point smaller than the screen's text.
     QFont small = font();
     small.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() - 2));
     m_list->setFont(small);
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExGridLines,
                        {{u"검증필터", 0.29}, {u"통과조합", 0.22}, {u"%", 0.175}, {u"당첨", 0.14}, {u"%", 0.175}});
-    m_note = CreateControl<QLabel>(
-        IDC_FILTER_POWER_NOTE, QRect(4 * f, client.height() - noteHeight - 2 * f, client.width() - 8 * f, noteHeight));
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!CreateMenuBar(IDR_FILTER_POWER_MENU))
