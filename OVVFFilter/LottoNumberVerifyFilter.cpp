@@ -93,18 +93,21 @@ void CLottoNumberVerifyFilter::SetStatisticsInfo(StatisticsInfo* history) { m_pS
 void CLottoNumberVerifyFilter::SetMaxRound(int maxRound) { m_nMaxRound = maxRound; }
 void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncludeBonus = includeBonus; }
 
-int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
-    // Tolerances: defaults, replaced by every stored non-zero value; nothing is logged.
-    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), m_ranges);
+void CLottoNumberVerifyFilter::ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
+    std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), ranges);
     char16_t name[8];
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         DWORD value = 0;
         FormatRangeName(i, u"_Min", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].min = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].min = value;
         value = 0;
         FormatRangeName(i, u"_Max", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) m_ranges[i].max = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].max = value;
     }
+}
+
+int CLottoNumberVerifyFilter::InitVerifyFilterCommonData() {
+    ReadStoredRanges(m_ranges);
     ComputeCommonData();
     return 1;
 }
@@ -392,18 +395,18 @@ __attribute__((always_inline)) inline int CLottoNumberVerifyFilter::OldWinnerNum
     }
 }
 
-__attribute__((always_inline)) inline int CLottoNumberVerifyFilter::OldWinnerNumberByIndex(std::uint64_t lo,
-                                                                                           std::uint64_t hi,
-                                                                                           const std::uint16_t* set,
-                                                                                           int count) const {
+int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
+    const std::int32_t m = AsSigned(m_ranges[4].min);
+    if (m != m_oldWinnerLength || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
+        return OldWinnerNumberByWalk();
+
     // A record's run has exactly m numbers when its first m equal the set's and either
     // the walk stops there (m = min(c, 7)) or the record's next number differs.
-    const std::int32_t m = m_oldWinnerLength;
-    const int length = std::min(count, 7);
+    const SetView v = View(m_pSelectedNumber);
+    const int length = std::min(v.c, 7);
     if (m < 0 || m > length || m_oldWinnerIndex.empty()) return 1;
     RunKey key;
-    key.lo = lo;
-    key.hi = hi;
+    for (int p = 0; p < m; ++p) key.Add(p, v.s[p]);
     const std::uint64_t hash = HashRun(key);
     if (!(m_oldWinnerSeen[SeenWord(hash)] & SeenBit(hash))) return 1;
     for (std::uint32_t i = FirstSlot(hash, m_oldWinnerMask);; i = (i + 1) & m_oldWinnerMask) {
@@ -411,19 +414,9 @@ __attribute__((always_inline)) inline int CLottoNumberVerifyFilter::OldWinnerNum
         if (!slot.used) return 1;
         if (slot.lo == key.lo && slot.hi == key.hi) {
             if (m == length) return 0;
-            return slot.manyNext || slot.next != set[m] ? 0 : 1;
+            return slot.manyNext || slot.next != v.s[m] ? 0 : 1;
         }
     }
-}
-
-int CLottoNumberVerifyFilter::IsOldWinnerNumber() {
-    const std::int32_t m = AsSigned(m_ranges[4].min);
-    if (m != m_oldWinnerLength || m_pStatisticsInfo != m_oldWinnerHistory || m_nMaxRound != m_oldWinnerRounds)
-        return OldWinnerNumberByWalk();
-    const SetView v = View(m_pSelectedNumber);
-    RunKey key;
-    for (int p = 0; p < m && p < v.c; ++p) key.Add(p, v.s[p]);
-    return OldWinnerNumberByIndex(key.lo, key.hi, v.s, v.c);
 }
 
 int CLottoNumberVerifyFilter::IsCollectRangeNearByNumber() {

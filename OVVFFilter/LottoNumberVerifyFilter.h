@@ -40,6 +40,9 @@ public:
     // The same with the nine tolerances given instead of read from the settings tree
     // (values typed but not saved, or many rounds over one read of the settings).
     int InitVerifyFilterCommonData(const FilterRange (&ranges)[kVerifyFilterCount]);
+    // The tolerances as InitVerifyFilterCommonData() reads them: the defaults, replaced by
+    // every stored non-zero value; nothing is logged.
+    static void ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]);
 
     // 0 "모든수합산": average sum - min < sum < average sum + min.
     int IsSelectNumberInAverageRangeAddingUpAllNumber();
@@ -92,10 +95,8 @@ private:
     unsigned VerifySixNumbers(std::uint64_t set, const std::uint16_t* sorted, std::uint64_t facts, unsigned wanted);
     // The predicates one by one, for sets the fused pass does not cover.
     unsigned VerifyFiltersOneByOne(unsigned wanted);
-    // Filter 4 through the index (the prepared data must still hold).
-    // `lo`, `hi`: the set's first m numbers packed 16 bits each (m = the run length).
-    inline int OldWinnerNumberByIndex(std::uint64_t lo, std::uint64_t hi, const std::uint16_t* set, int count) const;
-    // The same for six ascending numbers below 64 through the mask index.
+    // Filter 4 for six ascending numbers below 64 through the mask index (the prepared
+    // data must still hold).
     inline int OldWinnerNumberByRunMask(std::uint64_t set, const std::uint16_t* sorted) const;
 
     // Filter 4 without the index: the walk over every record.

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Spread.h"
 #include "base/Globals.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -122,11 +122,6 @@ public:
     }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,12 +133,12 @@ int main(int argc, char** argv) {
     if (!reporter.bare.empty() && reporter.bare.size() == reporter.search.size()) {
         std::vector<double> ratios;
         for (std::size_t i = 0; i < reporter.bare.size(); ++i) ratios.push_back(reporter.search[i] / reporter.bare[i]);
-        std::sort(ratios.begin(), ratios.end());
+        const Spread search = SpreadOf(reporter.search), bare = SpreadOf(reporter.bare), ratio = SpreadOf(ratios);
         std::printf(
             "search of %d days x %d sets / bare read loop: median ratio %.3f (medians %.3f / %.3f ms), "
             "min %.3f, max %.3f over %zu repetitions (target <= 2.0)\n",
-            kDays, kSetsPerDay, Median(reporter.search) / Median(reporter.bare), Median(reporter.search),
-            Median(reporter.bare), ratios.front(), ratios.back(), ratios.size());
+            kDays, kSetsPerDay, search.median / bare.median, search.median, bare.median, ratio.min, ratio.max,
+            ratios.size());
     }
     benchmark::Shutdown();
     return 0;

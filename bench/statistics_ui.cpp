@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "Spread.h"
 #include "base/Globals.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/FileSystem.h"
@@ -88,33 +88,31 @@ void BM_SumPageFill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRounds);
 }
 
+// The bare list emptied and given the ready-made rows, hidden meanwhile like the page's.
+void FillBareList() {
+    QTreeWidget& list = g_screens->bare;
+    list.hide();
+    list.clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(g_screens->rows.size());
+    for (const QStringList& row : g_screens->rows) items.push_back(new QTreeWidgetItem(row));
+    list.addTopLevelItems(items);
+    list.show();
+    QApplication::processEvents();
+}
+
 void BM_BareListFill(benchmark::State& state) {
     if (!g_screens || !g_screens->ok) {
         state.SkipWithError("the sum page did not open on 1238 rounds");
         return;
     }
-    QTreeWidget& list = g_screens->bare;
-    for (auto _ : state) {
-        list.hide();
-        list.clear();
-        QList<QTreeWidgetItem*> items;
-        items.reserve(g_screens->rows.size());
-        for (const QStringList& row : g_screens->rows) items.push_back(new QTreeWidgetItem(row));
-        list.addTopLevelItems(items);
-        list.show();
-        QApplication::processEvents();
-    }
+    for (auto _ : state) FillBareList();
     state.SetItemsProcessed(state.iterations() * kRounds);
 }
 
 // Both fills in turn, each timed on the UI thread's CPU clock: the ratio of each pair is taken
 // within the same moment, so load that comes and goes on a shared machine mostly cancels.
 std::vector<double> g_pairRatios;
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 void BM_PairedFills(benchmark::State& state) {
     if (!g_screens || !g_screens->ok) {
         state.SkipWithError("the sum page did not open on 1238 rounds");
@@ -125,15 +123,7 @@ void BM_PairedFills(benchmark::State& state) {
         g_screens->page.FillList();
         QApplication::processEvents();
         const double t1 = ThreadCpuMs();
-        QTreeWidget& list = g_screens->bare;
-        list.hide();
-        list.clear();
-        QList<QTreeWidgetItem*> items;
-        items.reserve(g_screens->rows.size());
-        for (const QStringList& row : g_screens->rows) items.push_back(new QTreeWidgetItem(row));
-        list.addTopLevelItems(items);
-        list.show();
-        QApplication::processEvents();
+        FillBareList();
         const double t2 = ThreadCpuMs();
         if (t2 > t1) g_pairRatios.push_back((t1 - t0) / (t2 - t1));
     }
@@ -155,15 +145,6 @@ public:
                 times[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
     }
 };
-
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-Spread SpreadOf(std::vector<double> v) {
-    if (v.empty()) return {};
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
 
 }  // namespace
 

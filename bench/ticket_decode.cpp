@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,18 +21,13 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include "Spread.h"
 #include "platform/QrImage.h"
 
 namespace {
 
 const std::string kAddress =
     "https://tickets.invalid/?v=0359q011019202440m010203040506s401019202423q111213141516m4544434241400012345678";
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // The code (5 px per module) on a sheet of paper in a 1000 x 1400 photo, a little turned and
 // with sensor noise.
@@ -123,16 +117,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     int rc = 0;
     for (const char* kind : {"jpeg", "png"}) {
-        std::vector<double> r = g_ratios[kind];
+        const std::vector<double>& r = g_ratios[kind];
         if (r.empty()) {
             rc = 1;
             continue;
         }
-        std::sort(r.begin(), r.end());
+        const Spread s = SpreadOf(r);
         std::printf(
             "decode / plain read, 1000x1400 %s (%zu pairs): ratio min %.3f / median %.3f / max %.3f "
             "(target: median <= 5)\n",
-            kind, r.size(), r.front(), r[r.size() / 2], r.back());
+            kind, r.size(), s.min, s.median, s.max);
     }
     g_files = nullptr;
     benchmark::Shutdown();

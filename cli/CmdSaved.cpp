@@ -1,6 +1,5 @@
 // orvek-cli month / calendar / state / delete / search / details: the saved-numbers
 // manager's views and changes over the same logic as its screens.
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,12 +14,6 @@
 namespace {
 
 std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::string IsoDate(const CalendarDate& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
 
 // "YYYY-MM" -> the first of that month.
 bool ParseMonth(const std::string& text, CalendarDate* first) {
@@ -50,7 +43,7 @@ int RunMonth(const CliArgs& args) {
     }
     for (int d = 1; d <= CalendarDate::DaysInMonth(first.year, first.month); ++d) {
         const DayCounts& c = store.Summary().days[d - 1];
-        CliOut(IsoDate(CalendarDate{first.year, first.month, d}) + "\t" + std::to_string(c.all) + "\t" +
+        CliOut(FormatIsoDate(CalendarDate{first.year, first.month, d}) + "\t" + std::to_string(c.all) + "\t" +
                std::to_string(c.awaiting) + "\t" + std::to_string(c.won));
     }
     return 0;
@@ -140,7 +133,8 @@ int RunSearch(const CliArgs& args) {
         return 1;
     }
     for (const SavedSearchHit& hit : job.Results())
-        CliOut(U16(IsoDate(hit.day)) + u"\t" + SetNumbersText(hit.Record()) + u"\t" + DrawStateText(hit.Record()));
+        CliOut(U16(FormatIsoDate(hit.day)) + u"\t" + SetNumbersText(hit.Record()) + u"\t" +
+               DrawStateText(hit.Record()));
     return 0;
 }
 

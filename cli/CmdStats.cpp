@@ -1,6 +1,5 @@
 // orvek-cli stats: the lists of the statistics pages, one row a line (cells tab-separated),
 // and the average line where the page shows one.
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]";
-
-bool ParseNumber(const std::string& text, int* value) { return ParseDecimalInt(text, 0, INT_MAX, value); }
 
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
     static const struct {
@@ -38,15 +35,7 @@ int Fail(const std::string& line) {
 
 int RunStats(const CliArgs& argsIn) {
     CliArgs args = argsIn;
-    bool bonus = false;
-    for (auto it = args.begin(); it != args.end();) {
-        if (*it == "--bonus") {
-            bonus = true;
-            it = args.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const bool bonus = std::erase(args, "--bonus") > 0;
     StatisticsKind kind;
     if (args.empty() || !KindFromName(args[0], &kind)) return Fail(kUsage);
     const bool recent = kind == StatisticsKind::Recent;
@@ -60,7 +49,7 @@ int RunStats(const CliArgs& argsIn) {
     int first = count, last = 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
         int v = 0;
-        if (!ParseNumber(args[i], &v) || v < 1 || v > count)
+        if (!ParseDecimalInt(args[i], 1, count, &v))
             return Fail("orvek-cli stats: '" + args[i] + "' is not a round of the history (1 to " +
                         std::to_string(count) + ")");
         (recent ? last : i == 1 ? first : last) = v;

@@ -7,15 +7,12 @@
 
 #include "Cli.h"
 #include "base/NumberText.h"
-#include "platform/CodePage.h"
 #include "saved/Ledger.h"
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
 #include "saved/Ticket.h"
 
 namespace {
-
-std::u16string Digits(int value) { return platform::FromUtf8(std::to_string(value)); }
 
 int RunTicket(const CliArgs& args) {
     bool dryRun = false;
@@ -40,7 +37,7 @@ int RunTicket(const CliArgs& args) {
         CliErr(error);
         return 1;
     }
-    CliOut(u"round\t" + Digits(plan.round));
+    CliOut(u"round\t" + DecimalText(plan.round));
     CliOut(u"date\t" + IsoDateText(plan.day));
     for (std::size_t i = 0; i < plan.records.size(); ++i)
         CliOut(std::u16string(1, static_cast<char16_t>(plan.letters[i])) + u"\t" + SetNumbersText(plan.records[i]) +
@@ -73,9 +70,10 @@ int RunBacktest(const CliArgs& args) {
         return 1;
     }
     for (const BacktestHit& hit : result.hits)
-        CliOut(Digits(hit.round) + u"\t" + IsoDateText(hit.date) + u"\t" + RankText(hit.rank) + u"\t" + hit.amount);
+        CliOut(DecimalText(hit.round) + u"\t" + IsoDateText(hit.date) + u"\t" + RankText(hit.rank) + u"\t" +
+               hit.amount);
     for (int rank = 1; rank <= 5; ++rank)
-        CliOut(RankText(rank) + u"\t" + Digits(result.rankCounts[static_cast<std::size_t>(rank - 1)]));
+        CliOut(RankText(rank) + u"\t" + DecimalText(result.rankCounts[static_cast<std::size_t>(rank - 1)]));
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "LottoNumberVerifyFilter.h"
-#include "base/Settings.h"
+#include "base/NumberText.h"
 
 namespace {
 
@@ -146,23 +146,7 @@ FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPower
 }
 
 void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
-    for (int i = 0; i < kVerifyFilterCount; ++i) {
-        ranges[i] = kVerifyFilterRangeDefaults[i];
-        char16_t name[8] = {};
-        const auto put = [&](const char16_t* suffix) {
-            name[0] = char16_t(u'0' + i / 10);
-            name[1] = char16_t(u'0' + i % 10);
-            int n = 2;
-            for (const char16_t* p = suffix; *p; ++p) name[n++] = *p;
-            name[n] = 0;
-        };
-        DWORD value = 0;
-        put(u"_Min");
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, &value) && value != 0) ranges[i].min = value;
-        value = 0;
-        put(u"_Max");
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, &value) && value != 0) ranges[i].max = value;
-    }
+    CLottoNumberVerifyFilter::ReadStoredRanges(ranges);
 }
 
 namespace {
@@ -177,8 +161,8 @@ std::u16string FormatPercent(double share) {
 
 std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
                                     const FilterPowerResult& result) {
-    return name + u'\t' + Ascii(std::to_string(row.keptSets).c_str()) + u'\t' + FormatPercent(row.KeptShare()) + u'\t' +
-           Ascii(std::to_string(row.drawsPassed).c_str()) + u'\t' + FormatPercent(result.DrawShare(row));
+    return name + u'\t' + DecimalText(row.keptSets) + u'\t' + FormatPercent(row.KeptShare()) + u'\t' +
+           DecimalText(row.drawsPassed) + u'\t' + FormatPercent(result.DrawShare(row));
 }
 
 std::vector<std::u16string> FormatFilterPowerReport(const FilterPowerResult& result) {

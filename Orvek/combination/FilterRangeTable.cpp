@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "LottoNumberVerifyFilter.h"
 #include "base/Settings.h"
 #include "platform/Registry.h"
 
@@ -55,15 +56,10 @@ FilterRangeTable::FilterRangeTable() {
 
 void FilterRangeTable::Load() {
     current_ = 0;
-    for (int i = 0; i < kVerifyFilterCount; ++i) {
-        pairs_[i] = Default(i);
-        DWORD v = 0;
-        if (TryReadRegDword(kRegFilterRange, RangeValueName(i, false).c_str(), &v) && v != 0)
-            pairs_[i].min = static_cast<std::int32_t>(v);
-        v = 0;
-        if (TryReadRegDword(kRegFilterRange, RangeValueName(i, true).c_str(), &v) && v != 0)
-            pairs_[i].max = static_cast<std::int32_t>(v);
-    }
+    FilterRange stored[kVerifyFilterCount];
+    CLottoNumberVerifyFilter::ReadStoredRanges(stored);
+    for (int i = 0; i < kVerifyFilterCount; ++i)
+        pairs_[i] = {static_cast<std::int32_t>(stored[i].min), static_cast<std::int32_t>(stored[i].max)};
 }
 
 bool FilterRangeTable::TakeShown(std::u16string_view first, std::u16string_view second, bool requireNonZero) {

@@ -92,3 +92,16 @@ void CKRC_ColorDialog::SetProgressPopupLook(int duWidth, int duHeight) {
     SetColorSettings(s);
     SetPopupSize(platform::ui::DialogUnitsToPixels(duWidth, duHeight));
 }
+
+ColorDialogSettings CKRC_ColorDialog::BlueScreenSettings(const std::u16string& title) const {
+    ColorDialogSettings s;
+    GetColorSettings(s);
+    s.fullScreen = TRUE;
+    s.decoration = kDecorationTitle;
+    s.titleColor = RGB(0, 105, 210);
+    s.titleTextColor = RGB(223, 239, 255);
+    s.backColor = RGB(140, 198, 255);
+    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    SetSettingsTitle(s.title, title);
+    return s;
+}

@@ -57,6 +57,9 @@ protected:
     // The progress pop-ups' look: not full screen, a blue border of 2 units on light blue,
     // blue texts; the pop-up is duWidth x duHeight dialog units.
     void SetProgressPopupLook(int duWidth, int duHeight);
+    // The full screens' look, from the current settings: a blue title band with `title`
+    // over light blue, blue texts. The caller changes what differs, then sets them.
+    ColorDialogSettings BlueScreenSettings(const std::u16string& title) const;
 
     ColorDialogSettings m_settings;  // fullScreen and titleHeight live in CKRC_DialogEx
 };

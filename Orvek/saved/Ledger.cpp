@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
+#include "store/DrawCsv.h"
 #include "store/DrawFiles.h"
 #include "update/WinningCheck.h"
 
@@ -42,13 +43,9 @@ bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std:
     return true;
 }
 
-std::u16string IsoDateText(const CalendarDate& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return platform::FromUtf8(text);
-}
+std::u16string IsoDateText(const CalendarDate& d) { return platform::FromUtf8(FormatIsoDate(d)); }
 
-std::u16string RankText(int rank) { return platform::FromUtf8(std::to_string(rank)) + u"등"; }
+std::u16string RankText(int rank) { return RankLabel(rank); }
 
 LedgerSums SumLedger(const std::vector<SavedSearchHit>& sets) {
     LedgerSums sums;
@@ -92,14 +89,7 @@ bool ParseAmountText(const std::u16string& text, std::int64_t* value) {
     return true;
 }
 
-std::u16string AmountText(std::int64_t value) {
-    const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    if (negative) digits.insert(0, 1, '-');
-    return platform::FromUtf8(digits) + u"원";
-}
+std::u16string AmountText(std::int64_t value) { return FormatAmount(value); }
 
 std::u16string LedgerSummaryText(const LedgerSums& sums) {
     return u"구입 " + AmountText(sums.spent) + u" · 당첨 " + AmountText(sums.won) + u" · 손익 " +

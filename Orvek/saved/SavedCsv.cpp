@@ -7,6 +7,7 @@
 #include "base/Globals.h"
 #include "base/NumberText.h"
 #include "platform/CodePage.h"
+#include "saved/Ledger.h"
 #include "saved/MonthCalendar.h"
 #include "saved/SavedSearch.h"
 #include "store/DayFileStore.h"
@@ -17,12 +18,6 @@ const char kSavedCsvHeader[] =
 namespace {
 
 constexpr std::size_t kColumns = 24;
-
-std::string Iso(int y, int m, int d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
-}
 
 std::string Quoted(const std::string& field) {
     if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
@@ -72,18 +67,16 @@ std::u16string LineError(std::size_t line, const char* what) {
     return platform::FromUtf8(text);
 }
 
-std::u16string DayText(const CalendarDate& d) { return platform::FromUtf8(Iso(d.year, d.month, d.day)); }
-
 }  // namespace
 
 std::string SavedCsvLine(const CalendarDate& day, const UserNumberRecord& r) {
-    std::string line = Iso(day.year, day.month, day.day);
+    std::string line = FormatIsoDate(day);
     for (std::uint16_t n : r.numbers) line += "," + std::to_string(n);
     line += "," + std::to_string(r.unusable) + "," + std::to_string(r.awaiting) + "," + std::to_string(r.checked);
     line += "," + std::to_string(r.round) + "," + std::to_string(r.rank);
     line += "," + Quoted(platform::ToUtf8(FixedText(r.amount)));
     for (std::size_t v = 0; v < kVerifyFilterCount; ++v) line += "," + std::to_string(r.verify[v]);
-    line += "," + Iso(r.year, r.month, r.day);
+    line += "," + FormatIsoDate(CalendarDate{r.year, r.month, r.day});
     line += "," + Quoted(platform::ToUtf8(DrawStateText(r)));
     return line;
 }
@@ -212,9 +205,9 @@ bool ImportSavedSets(std::string_view text, std::u16string* error, std::vector<C
 
     auto failure = [&](const CalendarDate& day, const char16_t* what) {
         std::u16string done;
-        for (const CalendarDate& d : *written) done += (done.empty() ? u"" : u", ") + DayText(d);
-        *error = DayText(day) + what + u" 이미 저장한 날: " + (done.empty() ? u"없음" : done);
-        ORVEK_LOG(LOG_ERROR, u"가져오기에 실패했습니다.[%s]\n", DayText(day).c_str());
+        for (const CalendarDate& d : *written) done += (done.empty() ? u"" : u", ") + IsoDateText(d);
+        *error = IsoDateText(day) + what + u" 이미 저장한 날: " + (done.empty() ? u"없음" : done);
+        ORVEK_LOG(LOG_ERROR, u"가져오기에 실패했습니다.[%s]\n", IsoDateText(day).c_str());
         return false;
     };
     DayFileStore store;

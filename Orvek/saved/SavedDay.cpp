@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Globals.h"
+#include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/FixedRecordFile.h"
 
@@ -118,9 +119,12 @@ std::u16string DayEditMessage(DayEditResult result, bool deleting) {
     }
 }
 
+std::u16string DayDateText(const CalendarDate& day) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d년 %02d월 %02d일", day.year, day.month, day.day);
+    return platform::FromUtf8(text);
+}
+
 std::u16string DayReadFailedMessage(const CalendarDate& day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d|%02d|%02d", day.year, day.month, day.day);
-    std::u16string t(text, text + std::strlen(text));
-    return t.substr(0, 4) + u"년 " + t.substr(5, 2) + u"월 " + t.substr(8, 2) + u"일 저장된 번호를 읽을 수 없습니다.";
+    return DayDateText(day) + u" 저장된 번호를 읽을 수 없습니다.";
 }

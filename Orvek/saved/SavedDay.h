@@ -14,6 +14,8 @@
 
 // "%02d %02d %02d %02d %02d %02d" of the six numbers in stored order.
 std::u16string SetNumbersText(const UserNumberRecord& record);
+// "%04d년 %02d월 %02d일": a day as the saved-number screens and messages name it.
+std::u16string DayDateText(const CalendarDate& day);
 
 enum class DayEditResult {
     Done,

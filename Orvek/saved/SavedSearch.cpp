@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 
 #include "base/Globals.h"
+#include "saved/SavedDay.h"
 #include "store/DayFileStore.h"
 
 std::u16string StateFilterName(int filter) {
@@ -19,14 +18,7 @@ std::u16string StateFilterName(int filter) {
     }
 }
 
-std::u16string SearchDayText(const CalendarDate& d) {
-    char y[8], m[8], dd[8];
-    std::snprintf(y, sizeof y, "%04d", d.year);
-    std::snprintf(m, sizeof m, "%02d", d.month);
-    std::snprintf(dd, sizeof dd, "%02d", d.day);
-    auto u = [](const char* s) { return std::u16string(s, s + std::strlen(s)); };
-    return u"검색일자 : " + u(y) + u"년 " + u(m) + u"월 " + u(dd) + u"일";
-}
+std::u16string SearchDayText(const CalendarDate& d) { return u"검색일자 : " + DayDateText(d); }
 
 int SearchDayCount(const CalendarDate& from, const CalendarDate& to) {
     if (!from.IsValid() || !to.IsValid() || to < from) return 0;

@@ -1,13 +1,8 @@
 #include "saved/SavedSetDetails.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "LottoTypes.h"
-
-namespace {
-std::u16string Ascii(const char* text) { return std::u16string(text, text + std::strlen(text)); }
-}  // namespace
+#include "base/NumberText.h"
+#include "saved/SavedDay.h"
 
 std::u16string DetailStateText(const UserNumberRecord& r) {
     if (GetDrawState(r) == DrawStateWon) return u"당첨";
@@ -15,17 +10,12 @@ std::u16string DetailStateText(const UserNumberRecord& r) {
 }
 
 std::array<DetailRow, 5> BasicInfoRows(const UserNumberRecord& r) {
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d", r.year);
-    char month[8], day[8];
-    std::snprintf(month, sizeof month, "%02d", r.month);
-    std::snprintf(day, sizeof day, "%02d", r.day);
-    std::u16string dateText = Ascii(date) + u"년 " + Ascii(month) + u"월 " + Ascii(day) + u"일";
+    const std::u16string dateText = DayDateText(CalendarDate{r.year, r.month, r.day});
 
     std::u16string round = u" - ";
-    if (r.round != 0) round = Ascii(std::to_string(r.round).c_str()) + u"회차";
+    if (r.round != 0) round = DecimalText(r.round) + u"회차";
     std::u16string rank = u" - ";
-    if (r.rank >= 1 && r.rank <= 5) rank = Ascii(std::to_string(r.rank).c_str()) + u"등";
+    if (r.rank >= 1 && r.rank <= 5) rank = DecimalText(r.rank) + u"등";
     std::u16string amount = FixedText(r.amount);
     if (amount.empty()) amount = u" - ";
     return {DetailRow{u"등록일자", dateText}, DetailRow{u"상태", DetailStateText(r)}, DetailRow{u"당첨회차", round},

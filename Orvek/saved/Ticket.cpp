@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/QrImage.h"
 #include "saved/MonthCalendar.h"
+#include "saved/SavedDay.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
 #include "update/WinningCheck.h"
@@ -227,8 +228,7 @@ bool PlanTicket(const TicketCode& code, TicketPlan* plan, std::u16string* error)
         }
     }
     if (!store.LoadDay(p.day)) {
-        *error = Format("%04d년 %02d월 ", p.day.year, p.day.month) +
-                 Format("%02d일 저장된 번호를 읽을 수 없습니다.", p.day.day);
+        *error = DayReadFailedMessage(p.day);
         return false;
     }
     // The day holds this ticket when every game has a set of its own there, entered for

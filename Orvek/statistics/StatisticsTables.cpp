@@ -118,31 +118,16 @@ StatisticsTable BuildStatisticsTable(StatisticsKind kind, const std::vector<Stat
     for (int r = from; r <= to; ++r) {
         const StatisticsInfo& draw = history[static_cast<std::size_t>(r - 1)];
         std::u16string value;
-        switch (kind) {
-        case StatisticsKind::Sum: {
-            const int v = DrawNumberSum(draw, withBonus);
-            sum += v;
-            value = DecimalText(v);
-            break;
-        }
-        case StatisticsKind::LastDigitSum: {
-            const int v = DrawLastDigitSum(draw, withBonus);
-            sum += v;
-            value = DecimalText(v);
-            break;
-        }
-        case StatisticsKind::OddEven: {
+        if (kind == StatisticsKind::OddEven) {
             int odd = 0, even = 0;
             DrawOddEven(draw, withBonus, &odd, &even);
             value = DecimalText(odd) + u":" + DecimalText(even);
-            break;
-        }
-        default: {
-            const int v = DrawSpread(draw);
+        } else {
+            const int v = kind == StatisticsKind::Sum            ? DrawNumberSum(draw, withBonus)
+                          : kind == StatisticsKind::LastDigitSum ? DrawLastDigitSum(draw, withBonus)
+                                                                 : DrawSpread(draw);
             sum += v;
             value = DecimalText(v);
-            break;
-        }
         }
         table.rows.push_back({{DecimalText(r), std::move(value)}});
     }

@@ -1,6 +1,7 @@
 #include "store/CalendarDate.h"
 
 #include <chrono>
+#include <cstdio>
 
 int CalendarDate::DaysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -53,4 +54,10 @@ bool ParseIsoDate(std::string_view text, CalendarDate* date) {
     if (!d.IsValid()) return false;
     *date = d;
     return true;
+}
+
+std::string FormatIsoDate(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }

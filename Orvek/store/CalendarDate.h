@@ -2,6 +2,7 @@
 // A calendar day (year, month, day) as the day files are named by it. May hold an invalid
 // date (a draw date text with month 13 parses into one); IsValid tells.
 #include <compare>
+#include <string>
 #include <string_view>
 
 #include "platform/WinTypes.h"
@@ -24,3 +25,5 @@ struct CalendarDate {
 
 // "2009-10-18" -> 2009-10-18; false unless the text is YYYY-MM-DD and a real date.
 bool ParseIsoDate(std::string_view text, CalendarDate* date);
+// 2009-10-18 -> "2009-10-18" ("%04d-%02d-%02d").
+std::string FormatIsoDate(const CalendarDate& date);

@@ -30,9 +30,6 @@ public:
     const std::vector<UserNumberRecord>& Records() const { return records_; }
     int RecordCount() const { return static_cast<int>(records_.size()); }
     const MonthSummary& Summary() const { return summary_; }
-    // True when the last LoadMonthSummary found the summary file (else it was all zero
-    // because there was none, and a recount would create it).
-    bool SummaryOnFile() const { return summaryHeld_; }
 
     // "<install>Data\User\YYYY\MM\DD.udf"; the month summary is day 00.
     static std::u16string GetDayFilePath(const CalendarDate& date, bool monthSummary);

@@ -225,7 +225,6 @@ bool CLottoDataUpdater::UpdateRound(int round) {
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
     DrawRecord record;
     if (ResultSetup(round, &record) != DownloadOk) {
-        EmptyTempFolder();
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return false;
     }
@@ -238,7 +237,6 @@ bool CLottoDataUpdater::UpdateRound(int round) {
         ok = AppendToTempFile(DataPathInfoTemp, bytes, kDrawRecordSize);
     }
     if (!ok) {
-        EmptyTempFolder();
         ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
         return false;
     }
@@ -252,14 +250,12 @@ bool CLottoDataUpdater::UpdateRound(int round) {
     const int storeCount = PageTextToInt(FixedText(record.tiers[0].winners));
     DrawDetailRecord detail;
     if (StoreSetup(round, storeCount, &detail) != DownloadOk) {
-        EmptyTempFolder();
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return false;
     }
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
     SerializeDrawDetailRecord(detail, bytes);
     if (!AppendToTempFile(DataPathDetailTemp, bytes, kDrawDetailRecordSize)) {
-        EmptyTempFolder();
         ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
         return false;
     }

@@ -68,7 +68,7 @@ public:
 
     // Fetches one round (and from round 262 on its stores) into the temporary info files.
     // Its page files stay in Temp, to be written over by the next round; the caller
-    // empties the folder when its rounds are done (a failed round empties it itself).
+    // empties the folder when its rounds are done, also after a failed one.
     bool UpdateRound(int round);
 
     // The same in two halves, for rounds fetched over several connections at once:

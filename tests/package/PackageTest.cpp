@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,17 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    RunShell(command + " 2>&1", &r.out, &r.exitCode);
-    return r;
-}
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -54,8 +42,9 @@ protected:
         std::string tmpl = (fs::temp_directory_path() / "orvek-package-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         workDir_ = tmpl;
-        const Result r = Shell(std::string("cd ") + Quote(workDir_) + " && " + Quote(ORVEK_CPACK) + " --config " +
-                               Quote(ORVEK_CPACK_CONFIG) + " -G DEB -B " + Quote(workDir_ + "/out"));
+        const ShellRun r =
+            RunShellJoined(std::string("cd ") + Quote(workDir_) + " && " + Quote(ORVEK_CPACK) + " --config " +
+                           Quote(ORVEK_CPACK_CONFIG) + " -G DEB -B " + Quote(workDir_ + "/out"));
         ASSERT_EQ(r.exitCode, 0) << r.out;
         for (const auto& e : fs::directory_iterator(workDir_ + "/out"))
             if (e.path().extension() == ".deb") deb_ = e.path().string();
@@ -72,16 +61,16 @@ protected:
         dir = fs::path(workDir_) / name;
         root = dir / "root";
         fs::create_directories(root);
-        const Result r = Shell("dpkg-deb -x " + Quote(deb_) + " " + Quote(root.string()));
+        const ShellRun r = RunShellJoined("dpkg-deb -x " + Quote(deb_) + " " + Quote(root.string()));
         ASSERT_EQ(r.exitCode, 0) << r.out;
         copy = root / "usr/share/orvek/install";
     }
 
     // orvek-cli of the unpacked package as the user with that home folder; env adds
     // settings such as XDG_DATA_HOME.
-    Result Cli(const fs::path& home, const std::string& args, const std::string& env = "") const {
-        return Shell("cd / && env -u XDG_DATA_HOME -u ORVEK_REGISTRY HOME=" + Quote(home.string()) + " " + env + " " +
-                     Quote((root / "usr/bin/orvek-cli").string()) + " " + args);
+    ShellRun Cli(const fs::path& home, const std::string& args, const std::string& env = "") const {
+        return RunShellJoined("cd / && env -u XDG_DATA_HOME -u ORVEK_REGISTRY HOME=" + Quote(home.string()) + " " +
+                              env + " " + Quote((root / "usr/bin/orvek-cli").string()) + " " + args);
     }
     static std::string Read(const fs::path& p) { return TempInstall::readFile(p.string()); }
 
@@ -96,7 +85,7 @@ TEST_F(PackageTest, LaysOutTheUsersFolderAtTheFirstStartAndRunsFromItAfterwards)
     fs::create_directories(home);
     const fs::path folder = home / ".local/share/orvek";
 
-    Result r = Cli(home, "status");
+    ShellRun r = Cli(home, "status");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("install folder\t" + folder.string() + "/\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("hive file\t" + (folder / "registry.db").string() + "\n"), std::string::npos) << r.out;
@@ -148,14 +137,14 @@ TEST_F(PackageTest, ANewerPackageOnlyAddsWhatTheUserDoesNotHave) {
     const std::string info = Read(folder / "Data/System/info.lif");
 
     // The newer package ships rounds 1 to 400 and a further skin archive.
-    const Result made = Shell(Quote(std::string(ORVEK_TOOLS_DIR) + "/orvek-mkhistory") + " --csv " +
-                              Quote(std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv") + " --out " +
-                              Quote((copy / "Data/System").string()) + " --to 400");
+    const ShellRun made = RunShellJoined(Quote(std::string(ORVEK_TOOLS_DIR) + "/orvek-mkhistory") + " --csv " +
+                                         Quote(std::string(ORVEK_SOURCE_DIR) + "/data/draws.csv") + " --out " +
+                                         Quote((copy / "Data/System").string()) + " --to 400");
     ASSERT_EQ(made.exitCode, 0) << made.out;
     ASSERT_NE(Read(copy / "Data/System/stcs.lif"), history);
     fs::copy_file(copy / "Skins/default_vga.skn", copy / "Skins/extra_vga.skn");
 
-    const Result r = Cli(home, "status");
+    const ShellRun r = Cli(home, "status");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("CurRound\t359\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("LogLvl\t3\n"), std::string::npos) << r.out;
@@ -171,14 +160,14 @@ TEST_F(PackageTest, AMissingPackageCopyIsReportedAndNothingIsLaidOut) {
     fs::remove_all(copy);
     const fs::path home = dir / "home";
     fs::create_directories(home);
-    const Result r = Cli(home, "status");
+    const ShellRun r = Cli(home, "status");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("orvek-cli: the package's data folder"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndWhatTheyLoadAtRunTime) {
-    const Result r = Shell("dpkg-deb -f " + Quote(deb_) + " Depends");
+    const ShellRun r = RunShellJoined("dpkg-deb -f " + Quote(deb_) + " Depends");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::set<std::string> names;
     std::istringstream list(r.out);
@@ -198,9 +187,9 @@ TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndWhatTheyLoadAtRunTime) {
 TEST_F(PackageTest, LintianAndTheDesktopEntryCheckFindNothing) {
     // Info and experimental tags are no failures; the one warning the package accepts is
     // overridden, with its reason, in packaging/lintian-overrides.
-    Result r = Shell("lintian --fail-on error,warning " + Quote(deb_));
+    ShellRun r = RunShellJoined("lintian --fail-on error,warning " + Quote(deb_));
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    r = Shell("desktop-file-validate " + Quote((root / "usr/share/applications/orvek.desktop").string()));
+    r = RunShellJoined("desktop-file-validate " + Quote((root / "usr/share/applications/orvek.desktop").string()));
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.out, "");
 }

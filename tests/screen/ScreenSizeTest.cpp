@@ -3,29 +3,12 @@
 // anything else is refused by each front end with the same list of sizes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "platform/Screen.h"
 #include "support/TempInstall.h"
-
-namespace {
-
-struct ShellRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs a command line through the shell, stdout and stderr together.
-ShellRun Shell(const std::string& command) {
-    ShellRun r;
-    RunShell(command + " 2>&1", &r.out, &r.exitCode);
-    return r;
-}
-
-}  // namespace
 
 TEST(ScreenFromEnvironment, EveryRowOfTheTableInAProcessThatOnlySetsTheVariable) {
     struct Case {
@@ -45,7 +28,8 @@ TEST(ScreenFromEnvironment, EveryRowOfTheTableInAProcessThatOnlySetsTheVariable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        const ShellRun r = Shell(std::string("env -i ORVEK_SCREEN=") + c.screen + " '" ORVEK_TEST_PROGRAM "' --probe");
+        const ShellRun r =
+            RunShellJoined(std::string("env -i ORVEK_SCREEN=") + c.screen + " '" ORVEK_TEST_PROGRAM "' --probe");
         ASSERT_EQ(r.exitCode, 0) << r.out;
         char expected[64];
         std::snprintf(expected, sizeof expected, "%d %d %d %d\n", c.factor, c.notTaller, c.w, c.h);
@@ -80,10 +64,10 @@ TEST(ScreenRefusal, EveryFrontEndRefusesOtherSizesWithTheSameList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string refusal = c.name + ": --screen and ORVEK_SCREEN take " + sizes + "\n";
-        ShellRun r = Shell("'" + c.program + "' --screen 480x480 status");
+        ShellRun r = RunShellJoined("'" + c.program + "' --screen 480x480 status");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, refusal);
-        r = Shell("env ORVEK_SCREEN=1x1 '" + c.program + "' status");
+        r = RunShellJoined("env ORVEK_SCREEN=1x1 '" + c.program + "' status");
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, refusal);
     }

@@ -118,3 +118,9 @@ bool RunShell(const std::string& command, std::string* out, int* exitCode) {
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
 }
+
+ShellRun RunShellJoined(const std::string& command) {
+    ShellRun r;
+    RunShell(command + " 2>&1", &r.out, &r.exitCode);
+    return r;
+}

@@ -57,6 +57,13 @@ private:
 // -1) when it could not be started.
 bool RunShell(const std::string& command, std::string* out, int* exitCode);
 
+// The same with the command's standard error joined to its standard output.
+struct ShellRun {
+    int exitCode = -1;
+    std::string out;
+};
+ShellRun RunShellJoined(const std::string& command);
+
 // A program's output split into its lines, without the line ends.
 std::vector<std::string> TextLines(const std::string& text);
 

@@ -40,7 +40,12 @@ QPixmap DrawProgramIcon() { return QPixmap::fromImage(PaintProgramIcon(32 * Fact
 }  // namespace
 
 void RegisterProgramIcon() {
-    if (LoadIconResource(IDI_PROGRAM).isNull()) RegisterIconResource(IDI_PROGRAM, DrawProgramIcon);
+    // Once per process; asking the table whether it is there would paint the icon.
+    static const bool done = [] {
+        RegisterIconResource(IDI_PROGRAM, DrawProgramIcon);
+        return true;
+    }();
+    (void)done;
 }
 
 CMainDlg::CMainDlg(QWidget* parent) : CKRC_ColorDialog(IDD_MAIN, parent) {

@@ -31,17 +31,9 @@ constexpr UINT WM_RANGE_POWER_DONE = WM_USER + 124;
 }  // namespace
 
 COptionVerifyFilterRangeDlg::COptionVerifyFilterRangeDlg(QWidget* parent) : CKRC_ColorDialog(IDD_FILTER_RANGE, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
-    s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    ColorDialogSettings s = BlueScreenSettings(u"검증필터 설정");
     s.buttonColors = s.staticColors;
     s.editColors = CtlColorSet{2, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
-    SetSettingsTitle(s.title, u"검증필터 설정");
     SetColorSettings(s);
 }
 
@@ -89,34 +81,25 @@ BOOL COptionVerifyFilterRangeDlg::OnInitDialog() {
     m_inInit = true;
     m_table.Load();
 
-    const int f = Factor();
-    const QRect client = GetClientRect();
-    const int insetWidth = client.width() - 10 * f;
-    auto* selectGroup = CreateControl<QGroupBox>(
-        IDC_RANGE_SELECT_GROUP, QRect(-2 * f, 26 * f, client.width() + 4 * f, client.height() - 26 * f + 2 * f));
-    auto* valueGroup = CreateControl<QGroupBox>(
-        IDC_RANGE_VALUE_GROUP, QRect(-2 * f, 73 * f, client.width() + 4 * f, client.height() - 73 * f + 2 * f));
-    m_list = CreateControl<QComboBox>(IDC_RANGE_FILTER_LIST, QRect(5 * f, 46 * f, insetWidth, 20 * f));
-    auto* guide = CreateControl<QLabel>(IDC_RANGE_GUIDE, QRect(5 * f, 93 * f, insetWidth, 80 * f));
+    // Placed by OnSize below, as on every later resize.
+    auto* selectGroup = CreateControl<QGroupBox>(IDC_RANGE_SELECT_GROUP, QRect());
+    auto* valueGroup = CreateControl<QGroupBox>(IDC_RANGE_VALUE_GROUP, QRect());
+    m_list = CreateControl<QComboBox>(IDC_RANGE_FILTER_LIST, QRect());
+    auto* guide = CreateControl<QLabel>(IDC_RANGE_GUIDE, QRect());
     guide->setWordWrap(true);
     guide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    CreateControl<QLabel>(IDC_RANGE_PLUSMINUS, QRect(5 * f, 173 * f, 15 * f, 20 * f))->setText(QStringLiteral("±"));
-    m_first = CreateControl<CKRC_EditEx>(IDC_RANGE_FIRST, QRect(20 * f, 173 * f, 60 * f, 20 * f));
-    m_firstSpin = CreateControl<CKRC_SpinButtonCtrlEx>(IDC_RANGE_FIRST_SPIN, QRect(80 * f, 173 * f, 25 * f, 20 * f));
-    CreateControl<QLabel>(IDC_RANGE_TILDE, QRect(105 * f, 173 * f, 15 * f, 20 * f))->setText(QStringLiteral("~"));
-    m_second = CreateControl<CKRC_EditEx>(IDC_RANGE_SECOND, QRect(120 * f, 173 * f, 60 * f, 20 * f));
-    m_secondSpin = CreateControl<CKRC_SpinButtonCtrlEx>(IDC_RANGE_SECOND_SPIN, QRect(180 * f, 173 * f, 25 * f, 20 * f));
-    const QSize resetSize(Scale(50), Scale(20));
-    auto* reset = CreateControl<CKRC_ColorButton>(
-        IDC_RANGE_RESET,
-        QRect(QPoint(client.width() - 5 * f - resetSize.width(), client.height() - 5 * f - resetSize.height()),
-              resetSize));
+    CreateControl<QLabel>(IDC_RANGE_PLUSMINUS, QRect())->setText(QStringLiteral("±"));
+    m_first = CreateControl<CKRC_EditEx>(IDC_RANGE_FIRST, QRect());
+    m_firstSpin = CreateControl<CKRC_SpinButtonCtrlEx>(IDC_RANGE_FIRST_SPIN, QRect());
+    CreateControl<QLabel>(IDC_RANGE_TILDE, QRect())->setText(QStringLiteral("~"));
+    m_second = CreateControl<CKRC_EditEx>(IDC_RANGE_SECOND, QRect());
+    m_secondSpin = CreateControl<CKRC_SpinButtonCtrlEx>(IDC_RANGE_SECOND_SPIN, QRect());
+    auto* reset = CreateControl<CKRC_ColorButton>(IDC_RANGE_RESET, QRect());
     // The power line: between the values and the bottom row of the screen.
-    const int powerTop = 196 * f;
-    const int powerHeight = std::max(0, std::min(40 * f, client.height() - 5 * f - resetSize.height() - powerTop));
-    auto* power = CreateControl<QLabel>(IDC_RANGE_POWER, QRect(5 * f, powerTop, insetWidth, powerHeight));
+    auto* power = CreateControl<QLabel>(IDC_RANGE_POWER, QRect());
     power->setWordWrap(true);
     power->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QRect client = GetClientRect();
     OnSize(client.width(), client.height());
     for (QWidget* w : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(guide), static_cast<QWidget*>(power)})
         w->raise();

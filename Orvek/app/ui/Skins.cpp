@@ -96,10 +96,6 @@ bool TakesRasterOps(QPainter& painter) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-}  // namespace
-
-namespace {
-
 const char16_t kExtractPattern[] = u"%sSkins\\%s.img";
 
 // What BeginSkinImages read and FinishSkinImages still has to unpack.

@@ -77,16 +77,7 @@ void CCombinationOptionListCtrl::mouseReleaseEvent(QMouseEvent* e) {
 // ---- screen -----------------------------------------------------------------------------
 
 CCombinationLottoNumberDlg::CCombinationLottoNumberDlg(QWidget* parent) : CKRC_ColorDialog(IDD_COMBINATION, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
-    s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
-    SetSettingsTitle(s.title, u"번호조합");
-    SetColorSettings(s);
+    SetColorSettings(BlueScreenSettings(u"번호조합"));
 }
 
 BOOL CCombinationLottoNumberDlg::OnInitDialog() {

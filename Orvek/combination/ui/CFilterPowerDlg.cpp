@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -17,17 +18,12 @@ constexpr UINT WM_FILTER_POWER_DONE = WM_USER + 190;
 
 const bool kPowerMenu = RegisterMenuResource(IDR_FILTER_POWER_MENU, {Item(u"닫기", ID_FILTER_POWER_CLOSE)});
 
-std::u16string Count(std::uint64_t n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 }  // namespace
 
 std::vector<std::array<std::u16string, 5>> FilterPowerTableRows(const FilterPowerResult& result) {
     std::vector<std::array<std::u16string, 5>> rows;
     auto add = [&](const char16_t* name, const FilterPowerRow& row) {
-        rows.push_back({name, Count(row.keptSets), FormatPercent(row.KeptShare()), Count(row.drawsPassed),
+        rows.push_back({name, DecimalText(row.keptSets), FormatPercent(row.KeptShare()), DecimalText(row.drawsPassed),
                         FormatPercent(result.DrawShare(row))});
     };
     for (int i = 0; i < kVerifyFilterCount; ++i) add(kVerifyFilterNames[i], result.filters[i]);
@@ -45,16 +41,7 @@ std::u16string FilterPowerNoPowerNote(const FilterPowerResult& result) {
 }
 
 CFilterPowerDlg::CFilterPowerDlg(QWidget* parent) : CKRC_ColorDialog(IDD_FILTER_POWER, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
-    s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
-    SetSettingsTitle(s.title, u"검증필터 효과");
-    SetColorSettings(s);
+    SetColorSettings(BlueScreenSettings(u"검증필터 효과"));
 }
 
 CFilterPowerDlg::~CFilterPowerDlg() {
@@ -72,20 +59,16 @@ void CFilterPowerDlg::OnSize(int cx, int cy) {
 
 BOOL CFilterPowerDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
-    const int f = Factor();
+    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_FILTER_POWER_LIST, QRect());
+    m_note = CreateControl<QLabel>(IDC_FILTER_POWER_NOTE, QRect());
     const QRect client = GetClientRect();
-    const int top = m_nTitleHeight + 4 * f;
-    const int noteHeight = 30 * f;
-    const QRect listRect(2 * f, top, client.width() - 4 * f, client.height() - top - noteHeight - 4 * f);
-    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_FILTER_POWER_LIST, listRect);
+    OnSize(client.width(), client.height());
     // Five columns across the narrowest screen: one point smaller than the screen's text.
     QFont small = font();
     small.setPixelSize(std::max(8, QFontInfo(font()).pixelSize() - 2));
     m_list->setFont(small);
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExGridLines,
                        {{u"검증필터", 0.29}, {u"통과조합", 0.22}, {u"%", 0.175}, {u"당첨", 0.14}, {u"%", 0.175}});
-    m_note = CreateControl<QLabel>(
-        IDC_FILTER_POWER_NOTE, QRect(4 * f, client.height() - noteHeight - 2 * f, client.width() - 8 * f, noteHeight));
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (!CreateMenuBar(IDR_FILTER_POWER_MENU))

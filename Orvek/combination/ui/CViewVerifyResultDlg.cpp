@@ -22,16 +22,9 @@ const bool kResultMenu = RegisterMenuResource(
 }  // namespace
 
 CViewVerifyResultDlg::CViewVerifyResultDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VERIFY_RESULT, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.fullScreen = TRUE;
+    ColorDialogSettings s = BlueScreenSettings(u"");
     // The screen paints its own title band (the frame's carries no text).
     s.decoration = 0;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
-    SetSettingsTitle(s.title, u"");
     SetColorSettings(s);
     for (int i = 0; i < kVerifyFilterCount; ++i) m_filterNames[i] = kVerifyFilterNames[i];
 }

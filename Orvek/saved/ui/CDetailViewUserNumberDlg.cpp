@@ -51,11 +51,9 @@ BOOL CDetailViewUserNumberDlg::OnInitDialog() {
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.6}, {u"추첨상태", 0.3}});
 
-    char title[64];
-    std::snprintf(title, sizeof title, "%04d년 %02d월 %02d일 저장된 번호", m_day.year, m_day.month, m_day.day);
     ColorDialogSettings s;
     GetColorSettings(s);
-    SetSettingsTitle(s.title, U(QString::fromUtf8(title)));
+    SetSettingsTitle(s.title, DayDateText(m_day) + u" 저장된 번호");
     SetColorSettings(s);
 
     if (!CreateMenuBar(IDR_DETAILVIEW_USERNUMBER_MENU))

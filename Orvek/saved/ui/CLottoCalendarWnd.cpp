@@ -121,17 +121,17 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
         const CellRect c = CalendarCellRect(g, i);
         const QRect cell(QPoint(c.left, c.top), QPoint(c.right - 1, c.bottom - 1));
         const bool ofMonth = d.month == m_selected.month && d.year == m_selected.year;
+        const DayCounts& n = CountsOf(i);
+        const CalendarCellLayout layout = LayoutCalendarCell(g, i, f, fonts, n);
         if (!ofMonth) {
             p.fillRect(cell, Rgb(223, 239, 255));
         } else {
-            const DayCounts& n = CountsOf(i);
             switch (DayColorOf(n)) {
             case DayColor::Saved: p.fillRect(cell, Rgb(173, 233, 177)); break;
             case DayColor::Awaiting: p.fillRect(cell, Rgb(255, 199, 142)); break;
             case DayColor::Won: p.fillRect(cell, Rgb(255, 193, 193)); break;
             case DayColor::None: break;
             }
-            const CalendarCellLayout layout = LayoutCalendarCell(g, i, f, fonts, n);
             p.setFont(countFont);
             for (int k = 0; k < layout.lineCount; ++k) {
                 const CountLineBox& line = layout.lines[static_cast<std::size_t>(k)];
@@ -159,7 +159,7 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
         if (ofMonth && WeekdayOf(d) == 6) dayColor = Rgb(0, 0, 255);
         p.setFont(dayFont);
         p.setPen(dayColor);
-        p.drawText(cell.adjusted(4 * f, 2 * f, -4 * f, -2 * f), Qt::AlignLeft | Qt::AlignTop, QString::number(d.day));
+        p.drawText(ToQRect(layout.day), Qt::AlignLeft | Qt::AlignTop, QString::number(d.day));
     }
 
     p.setPen(QPen(Rgb(125, 175, 255), 1));

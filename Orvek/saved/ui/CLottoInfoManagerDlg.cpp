@@ -9,7 +9,6 @@
 #include "app/ButtonPictures.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
-#include "platform/CodePage.h"
 #include "platform/QrImage.h"
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
@@ -17,6 +16,7 @@
 #include "saved/ui/FileChooser.h"
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorButton.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -196,8 +196,7 @@ void CLottoInfoManagerDlg::ExportMonth() {
         ShowMessageBox(u"CSV 파일을 쓰지 못했습니다.", MessageBoxNotice);
         return;
     }
-    ShowMessageBox(platform::FromUtf8(std::to_string(shown.year) + "년 " + std::to_string(shown.month)) +
-                       u"월의 번호를 내보냈습니다.",
+    ShowMessageBox(DecimalText(shown.year) + u"년 " + DecimalText(shown.month) + u"월의 번호를 내보냈습니다.",
                    MessageBoxNotice);
 }
 
@@ -226,8 +225,7 @@ void CLottoInfoManagerDlg::Import() {
     int sets = 0;
     const bool ok = ImportSavedSets(text.str(), &error, &written, &sets);
     if (!written.empty()) Show(m_calendar->GetSelectedDate());
-    ShowMessageBox(ok ? platform::FromUtf8(std::to_string(sets)) + u"개의 번호를 가져왔습니다." : error,
-                   MessageBoxNotice);
+    ShowMessageBox(ok ? DecimalText(sets) + u"개의 번호를 가져왔습니다." : error, MessageBoxNotice);
 }
 
 void ShowSavedNumbersManager() {

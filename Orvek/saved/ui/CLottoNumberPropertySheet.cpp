@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/ui/Skins.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorDialog.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
@@ -130,16 +131,14 @@ BOOL CLottoNumberBacktestPage::OnInitDialog() {
     } else {
         for (std::size_t i = 0; i < result.hits.size(); ++i) {
             const BacktestHit& hit = result.hits[i];
-            const std::string round = std::to_string(hit.round);
-            const int row = m_list->InsertItem(static_cast<int>(i), std::u16string(round.begin(), round.end()));
+            const int row = m_list->InsertItem(static_cast<int>(i), DecimalText(hit.round));
             m_list->SetItemText(row, 1, IsoDateText(hit.date));
             m_list->SetItemText(row, 2, RankText(hit.rank));
             m_list->SetItemText(row, 3, hit.amount);
         }
-        for (int rank = 1; rank <= 5; ++rank) {
-            const std::string n = std::to_string(result.rankCounts[static_cast<std::size_t>(rank - 1)]);
-            m_counts += (rank > 1 ? u"  " : u"") + RankText(rank) + u" " + std::u16string(n.begin(), n.end());
-        }
+        for (int rank = 1; rank <= 5; ++rank)
+            m_counts += (rank > 1 ? u"  " : u"") + RankText(rank) + u" " +
+                        DecimalText(result.rankCounts[static_cast<std::size_t>(rank - 1)]);
     }
     counts->setText(Q(m_counts));
     return TRUE;

@@ -5,6 +5,7 @@
 
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorButton.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/CodePage.h"
@@ -126,8 +127,8 @@ void CTicketRegisterDlg::ShowTicket(bool ok, const TicketCode& code, std::u16str
         return;
     }
     m_hasPlan = true;
-    m_info->setText(Q(platform::FromUtf8(std::to_string(m_plan.round)) + u"회차 · " + IsoDateText(m_plan.day) +
-                      u" 추첨" + (m_plan.duplicate ? u" · 등록됨" : u"")));
+    m_info->setText(Q(DecimalText(m_plan.round) + u"회차 · " + IsoDateText(m_plan.day) + u" 추첨" +
+                      (m_plan.duplicate ? u" · 등록됨" : u"")));
     for (std::size_t i = 0; i < m_plan.records.size(); ++i) {
         const int row = m_list->InsertItem(static_cast<int>(i), TicketGameKind(m_plan.letters[i]));
         m_list->SetItemText(row, 1, SetNumbersText(m_plan.records[i]));
@@ -145,7 +146,7 @@ void CTicketRegisterDlg::Save() {
         ShowMessageBox(error, MessageBoxNotice);
         return;
     }
-    ShowMessageBox(platform::FromUtf8(std::to_string(m_plan.records.size())) + u"개의 번호를 " +
+    ShowMessageBox(DecimalText(static_cast<long long>(m_plan.records.size())) + u"개의 번호를 " +
                        IsoDateText(m_plan.day) + u"에 등록했습니다.",
                    MessageBoxNotice);
     EndDialog(IDOK);
