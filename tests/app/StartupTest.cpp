@@ -137,7 +137,7 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
              fs::create_directories(root + "/hive-is-a-folder");
              platform::SetHivePath(root + "/hive-is-a-folder");
          },
-         u"레지스트리 초기화 작업에 실패했습니다."},
+         u"레지스트리 초기화 작업에 실패했습니다.\n설정 파일을 열 수 없습니다: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +149,10 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
         seams.boxes.clear();
         start();
         ASSERT_EQ(seams.boxes.size(), 1u);
-        EXPECT_EQ(seams.boxes[0].first, c.message);
+        std::u16string expected = c.message;
+        if (expected.ends_with(u": "))  // the cause line names the hive
+            expected += platform::FromUtf8(platform::HivePath());
+        EXPECT_EQ(seams.boxes[0].first, expected);
         EXPECT_EQ(seams.boxes[0].second, MessageBoxNotice);
         EXPECT_FALSE(app.ReachedMainScreen());
         EXPECT_FALSE(platform::ui::IsWaitCursorShown());
