@@ -6,10 +6,13 @@
 #include "app/SkinArchive.h"
 #include "app/Startup.h"
 #include "app/ui/CMainDlg.h"
+#include "app/ui/HistoryRepair.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
 #include "platform/ui/Ui.h"
+#include "saved/DrawNotice.h"
+#include "update/ui/CWinNumberResultDlg.h"
 #include "update/ui/UpdateOnScreen.h"
 
 namespace {
@@ -76,6 +79,9 @@ bool CMainApp::InitInstance() {
             return FailStartup(u"이미지 초기화 작업에 실패했습니다.");
         }
 
+        // A damaged history is said before anything reads it, with the repair offered.
+        OfferHistoryRepair();
+
         if (!RefreshLuckyNumber()) {
             mainWindow_ = nullptr;
             return FailStartup(u"금주의 행운번호를 갱신 중 에러가 발생했습니다.");
@@ -84,10 +90,17 @@ bool CMainApp::InitInstance() {
         dlg.FinishStartup();
         reachedMainScreen_ = true;
         // Once the home screen is up: the automatic update (when chosen), then a redraw.
-        QTimer::singleShot(0, &dlg, [&dlg] {
+        QTimer::singleShot(0, &dlg, [this, &dlg] {
             if (RunAutomaticUpdate(&dlg)) {
                 dlg.RefreshMainScreen();
                 dlg.update();
+            }
+            if (resultFirst_ <= resultLast_) {
+                std::vector<UserNumberRecord> sets;
+                if (CheckedSetsOfRounds(resultFirst_, resultLast_, &sets)) {
+                    CWinNumberResultDlg result(sets, &dlg);
+                    result.DoModal();
+                }
             }
         });
         dlg.DoModal();
