@@ -19,6 +19,20 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'
 
 }  // namespace
 
+void WheelPicks::Tap(int number) {
+    if (number < 1 || number > 45) return;
+    const NumberMask bit = NumberMask(1) << number;
+    pool ^= bit;
+    keys &= pool;
+}
+
+void WheelPicks::Hold(int number) {
+    if (number < 1 || number > 45) return;
+    const NumberMask bit = NumberMask(1) << number;
+    keys ^= bit;
+    pool |= keys;
+}
+
 bool ParseNumberList(std::string_view text, NumberMask* mask) {
     NumberMask m = 0;
     if (text.empty()) return false;

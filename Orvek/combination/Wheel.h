@@ -30,6 +30,16 @@ struct WheelSpec {
     NumberMask keys = 0;  // within the pool; every set holds them
 };
 
+// The pool as the wheel screen picks it: a tap takes a number in or out of the pool, a
+// hold makes a number of the pool a key (or a key a plain number again).
+struct WheelPicks {
+    NumberMask pool = 0;
+    NumberMask keys = 0;
+    void Tap(int number);
+    void Hold(int number);
+    void Clear() { pool = keys = 0; }
+};
+
 // "1-12", "3,7,11-20": numbers 1-45 and ranges a-b (a <= b) joined by commas; every number
 // at most once. False for anything else.
 bool ParseNumberList(std::string_view text, NumberMask* mask);

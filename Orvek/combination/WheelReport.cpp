@@ -31,6 +31,7 @@ WheelOutcome MakeWheel(const WheelBuildRequest& request, const StopFlag* stop, c
     WheelOutcome outcome;
     outcome.spec = request.spec;
     outcome.build = BuildWheel(request, stop, progress);
+    if (request.filters.history) outcome.filters = request.filters.wanted;
     if (outcome.build.end == WheelBuildEnd::Refused) return outcome;
     outcome.proof = ProveWheel(request.spec.pool, request.spec.guarantee, outcome.build.sets, request.threads);
     std::u16string error;
@@ -59,8 +60,7 @@ std::u16string WheelSetValueText(const WheelValue& value, std::size_t set) {
         if (!text.empty()) text += u" · ";
         text += RankText(rank) + u" " + DecimalText(n) + u"회";
     }
-    if (text.empty()) return u"당첨 없음";
-    return text + u" · " + AmountText(value.won[set]);
+    return text.empty() ? u"없음" : text;
 }
 
 std::u16string WheelValueSummary(const WheelValue& value) {
@@ -89,4 +89,18 @@ std::vector<std::u16string> WheelReportLines(const WheelOutcome& o) {
     for (std::size_t i = 0; i < o.build.sets.size(); ++i)
         lines.push_back(kWheelSetValueLabel + tab + NumberMaskText(o.build.sets[i]) + tab + WheelSetValueText(o.value, i));
     return lines;
+}
+
+void WheelSaveRows(const WheelOutcome& outcome, std::vector<NumberArray>* sets, std::vector<NumberArray>* results) {
+    sets->clear();
+    results->clear();
+    NumberArray codes(kVerifyFilterCount, VerifyNotVerified);
+    for (int i = 0; i < kVerifyFilterCount; ++i)
+        if (outcome.filters >> i & 1) codes[static_cast<std::size_t>(i)] = VerifyPassed;
+    for (NumberMask set : outcome.build.sets) {
+        NumberArray numbers;
+        for (int n : MaskNumbers(set)) numbers.push_back(static_cast<std::uint16_t>(n));
+        sets->push_back(numbers);
+        results->push_back(codes);
+    }
 }

@@ -24,6 +24,7 @@ struct WheelOutcome {
     WheelBuildResult build;  // for a checked list: only the sets
     WheelProof proof;
     WheelValue value;
+    unsigned filters = 0;  // bit i: every set passed filter i
     bool Holds() const { return proof.Holds(); }
 };
 
@@ -36,10 +37,14 @@ WheelOutcome CheckWheel(const WheelSpec& spec, const std::vector<NumberMask>& se
 // Ranks every set against every past draw; value.known false (and *error) without a history.
 WheelValue ValueWheel(const std::vector<NumberMask>& sets, std::u16string* error);
 
-// "5등 3회 · 4등 1회 · 65,000원", or "당첨 없음".
+// "4등 1회 · 5등 3회", or "없음": a set's past wins, best rank first.
 std::u16string WheelSetValueText(const WheelValue& value, std::size_t set);
 // "과거 1,150회: 당첨 1,234,000원 · 구입 17,250,000원", or why it is unknown.
 std::u16string WheelValueSummary(const WheelValue& value);
+
+// The sets and their nine filter codes as the saved sets keep them: 2 for the filters the
+// sets had to pass, 0 (not verified) for the others.
+void WheelSaveRows(const WheelOutcome& outcome, std::vector<NumberArray>* sets, std::vector<NumberArray>* results);
 
 // Labels of the report rows.
 inline constexpr const char16_t* kWheelGuaranteeLabel = u"보장";
