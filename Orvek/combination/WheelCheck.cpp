@@ -40,8 +40,8 @@ public:
         std::uint64_t chosen = 0;
         int d = 0;
         for (int p : prefix) {
-            if (!Step(d, p)) {  // the prefix alone meets a set in t numbers
-                covered += Binomial(v_ - 1 - p, m_ - d - 1);
+            if (!Step(d, p)) {  // the prefix alone meets a set in t numbers: every case of it
+                covered += Binomial(v_ - 1 - prefix.back(), m_ - static_cast<int>(prefix.size()));
                 return;
             }
             chosen |= std::uint64_t(1) << p;

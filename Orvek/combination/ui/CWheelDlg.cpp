@@ -30,6 +30,8 @@ const bool kWheelMenu = RegisterMenuResource(
                                      Item(u"검증필터 적용", ID_WHEEL_FILTERS)}),
                      Item(u"휠만들기", ID_WHEEL_BUILD)});
 
+double g_testEffort = 0;
+
 constexpr int kColumns = 9;
 constexpr int kRows = 5;
 
@@ -40,6 +42,8 @@ std::u16string WheelPoolLine(const WheelPicks& picks) {
     if (picks.keys) line += u" · 고정수 " + DecimalText(NumberCount(picks.keys)) + u"개";
     return line;
 }
+
+void CWheelDlg::SetEffortForTests(double effort) { g_testEffort = effort; }
 
 CWheelDlg::CWheelDlg(QWidget* parent) : CKRC_ColorDialog(IDD_WHEEL, parent) {
     SetColorSettings(BlueScreenSettings(u"휠조합"));
@@ -194,6 +198,7 @@ void CWheelDlg::Build() {
     request.spec.pool = m_picks.pool;
     request.spec.keys = m_picks.keys;
     request.spec.guarantee = Guarantee();
+    if (g_testEffort > 0) request.effort = g_testEffort;
     const std::u16string error = WheelSpecError(request.spec);
     if (!error.empty()) {
         ShowMessageBox(error, MessageBoxNotice);

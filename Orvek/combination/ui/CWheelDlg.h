@@ -46,6 +46,9 @@ public:
     void TapNumber(int n);
     void HoldNumber(int n);
 
+    // Tests make the builder settle sooner; the program uses the full work (0 restores it).
+    static void SetEffortForTests(double effort);
+
     BOOL OnInitDialog() override;
     void OnSize(int cx, int cy) override;
     void OnCommand(UINT id, platform::ui::Notify code) override;
