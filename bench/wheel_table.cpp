@@ -2,7 +2,7 @@
 // case of the table, the size of the greedy start, every size reached and when, the end and
 // whether the checker proves the result. One run over fixed seeds:
 //
-//     build/bench/bench_wheel_table [--seed S] [--time SECONDS] [--effort E] [--only V,T,M]
+//     build/bench/bench_wheel_table [--seed S] [--time SECONDS] [--effort E] [--threads N] [--only V,T,M]
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,10 +32,12 @@ const Case kTable[] = {
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     double cap = 0, effort = 1;
+    int threads = 6;  // the machine is shared
     int onlyV = 0, onlyT = 0, onlyM = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seed")) seed = std::stoull(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--time")) cap = std::stod(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--threads")) threads = std::stoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--effort")) effort = std::stod(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--only")) std::sscanf(argv[i + 1], "%d,%d,%d", &onlyV, &onlyT, &onlyM);
     }
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
         request.seed = seed;
         request.seconds = cap > 0 ? cap : c.seconds;
         request.effort = effort;
+        request.threads = threads;
         const WheelBuildResult r = BuildWheel(request);
         const WheelProof proof = ProveWheel(request.spec.pool, request.spec.guarantee, r.sets);
         const std::size_t goal = c.exact ? c.published : c.published + c.published / 10;
