@@ -49,8 +49,8 @@ int MainHitTest(int x, int y, int f, const MainLayout& layout) {
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
     std::u16string text;
-    if (!TryReadRegText(kRegLottoInfo, u"LuckyNumber", &text)) {
-        ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
+    if (!TryReadRegText(setting::kLuckyNumber, &text)) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, setting::kLuckyNumber.name);
         return false;
     }
     KBStringArray parts;
@@ -68,7 +68,7 @@ std::u16string FormatLuckyNumber(const NumberArray& set) {
 }
 
 bool StoreLuckyNumber(const NumberArray& set) {
-    return WriteRegText(kRegLottoInfo, u"LuckyNumber", FormatLuckyNumber(set));
+    return WriteRegText(setting::kLuckyNumber, FormatLuckyNumber(set));
 }
 
 bool RefreshMainScreen(MainScreenData* data) {

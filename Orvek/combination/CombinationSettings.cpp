@@ -2,38 +2,26 @@
 
 #include "base/Settings.h"
 
-namespace {
-void FilterValueName(int i, char16_t (&name)[3]) {
-    name[0] = static_cast<char16_t>(u'0' + i / 10);
-    name[1] = static_cast<char16_t>(u'0' + i % 10);
-    name[2] = 0;
-}
-}  // namespace
-
 FilterSwitches ReadFilterTicks() {
     FilterSwitches ticks{};
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char16_t name[3];
-        FilterValueName(i, name);
-        ticks[i] = ReadRegDword(kRegFilter, name, 0) == 1 ? 1 : 0;
+        ticks[i] = ReadRegDword(setting::kFilterKey, setting::FilterSwitchName(i).data(), 0) == 1 ? 1 : 0;
     }
     return ticks;
 }
 
 bool StoreFilterTicks(const FilterSwitches& ticks) {
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char16_t name[3];
-        FilterValueName(i, name);
-        if (!WriteRegDword(kRegFilter, name, ticks[i] ? 1 : 0)) return false;
+        if (!WriteRegDword(setting::kFilterKey, setting::FilterSwitchName(i).data(), ticks[i] ? 1 : 0)) return false;
     }
     return true;
 }
 
-DWORD ReadNoPrtCng() { return ReadRegDword(kRegOptions, u"NoPrtCNG", 0); }
+DWORD ReadNoPrtCng() { return ReadRegDword(setting::kNoPrtCng, 0); }
 
 bool WriteNoPrtCng(DWORD value, bool logFailure) {
-    if (logFailure) return WriteRegDword(kRegOptions, u"NoPrtCNG", value);
-    return KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegOptions, u"NoPrtCNG", value) != 0;
+    if (logFailure) return WriteRegDword(setting::kNoPrtCng, value);
+    return KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kNoPrtCng.key, setting::kNoPrtCng.name, value) != 0;
 }
 
 bool ParseFilterList(const std::string& text, FilterSwitches* ticks) {
@@ -93,10 +81,10 @@ std::u16string FormatExcludeList(std::uint64_t mask) {
 std::uint64_t ReadExcludeNumbers() {
     std::u16string text;
     std::uint64_t mask = 0;
-    if (!TryReadRegText(kRegOptions, u"ExcludeNumbers", &text) || !ParseExcludeList(text, &mask)) return 0;
+    if (!TryReadRegText(setting::kExcludeNumbers, &text) || !ParseExcludeList(text, &mask)) return 0;
     return mask;
 }
 
 bool StoreExcludeNumbers(std::uint64_t mask) {
-    return WriteRegText(kRegOptions, u"ExcludeNumbers", FormatExcludeList(mask));
+    return WriteRegText(setting::kExcludeNumbers, FormatExcludeList(mask));
 }

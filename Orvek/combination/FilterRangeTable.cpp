@@ -20,11 +20,7 @@ const FilterRangeInfo kFilterRangeInfo[kVerifyFilterCount] = {
 
 namespace {
 
-std::u16string RangeValueName(int filter, bool maximum) {
-    char name[16];  // room for any int, though filters are 0 to 8
-    std::snprintf(name, sizeof name, "%02d_%s", filter, maximum ? "Max" : "Min");
-    return std::u16string(name, name + std::char_traits<char>::length(name));
-}
+std::u16string RangeValueName(int filter, bool maximum) { return setting::FilterRangeName(filter, maximum).data(); }
 
 }  // namespace
 
@@ -108,7 +104,7 @@ FilterRangeTable::SaveResult FilterRangeTable::Save(std::u16string_view first, s
     // All eighteen or none: a half-written table would mix old and new ranges.
     HKEY key = nullptr;
     std::size_t failed = 0;
-    LONG rc = platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, kRegFilterRange, &key);
+    LONG rc = platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, &key);
     if (rc == ERROR_SUCCESS) {
         rc = platform::RegSetValuesEx(key, writes, 2 * kVerifyFilterCount, &failed);
         platform::RegCloseKey(key);

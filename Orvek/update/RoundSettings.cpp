@@ -13,7 +13,7 @@ std::u16string FormatCurLottoNumber(const StatisticsInfo& n) {
 }
 
 bool WriteRoundSettings(const DrawRecord& record) {
-    return WriteRegDword(kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round)) &&
-           WriteRegText(kRegLottoInfo, u"CurLottoNumber", FormatCurLottoNumber(record.numbers)) &&
-           WriteRegText(kRegLottoInfo, u"CurLotteryDate", FixedText(record.date));
+    return WriteRegDword(setting::kCurRound, static_cast<DWORD>(record.round)) &&
+           WriteRegText(setting::kCurLottoNumber, FormatCurLottoNumber(record.numbers)) &&
+           WriteRegText(setting::kCurLotteryDate, FixedText(record.date));
 }
