@@ -18,8 +18,6 @@ namespace {
 
 const bool kStatisticsMenu = RegisterMenuResource(IDR_STATISTICS_MENU, {Item(u"닫기", ID_STATISTICS_CLOSE)});
 
-constexpr COLORREF kBlue = RGB(0, 105, 210);
-constexpr COLORREF kBack = RGB(181, 218, 255);
 
 int ComboNumber(QComboBox* combo) {
     bool ok = false;
@@ -61,11 +59,9 @@ CStatisticsPage::CStatisticsPage(StatisticsKind kind, UINT templateId, const Sta
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, GetStatisticsPageInfo(kind).caption);
-    s.titleColor = kBlue;
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = kBack;
-    s.staticColors = CtlColorSet{1, kBlue, kBack, kBack};
-    s.buttonColors = CtlColorSet{1, kBlue, kBack, kBack};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.staticColors = kit::BlueTextOn(1, kit::kLightBackground);
+    s.buttonColors = kit::BlueTextOn(1, kit::kLightBackground);
     SetColorSettings(s);
 }
 
