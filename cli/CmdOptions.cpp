@@ -6,11 +6,11 @@
 //   options log LEVEL               the log page: item LEVEL (0-3) chosen
 //   options guide on|off            the verify-option page's check box
 // Changes print the screen's message; exit 1 when it is "설정에 실패했습니다.".
-#include <cstdio>
 #include <string>
 
 #include "Cli.h"
 #include "app/OptionSettings.h"
+#include "base/TextKit.h"
 #include "combination/CombinationSettings.h"
 #include "combination/FilterRangeTable.h"
 #include "platform/CodePage.h"
@@ -46,9 +46,7 @@ int ShowOptions() {
     FilterRangeTable table;
     table.Load();
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char head[8];
-        std::snprintf(head, sizeof head, "%02d\t", i);
-        CliOut(Text(head) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) + u"\t" +
+        CliOut(FormatText("%02d\t", i) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) + u"\t" +
                Text(std::to_string(table.At(i).max)));
     }
     return 0;

@@ -1,11 +1,10 @@
 #include "app/MainScreen.h"
 
-#include <cstdio>
-
 #include "KRCBL.h"
 #include "app/SkinArchive.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "store/DrawFiles.h"
 
 namespace {
@@ -62,9 +61,7 @@ bool ReadLuckyNumber(LuckyNumbers* numbers) {
 
 std::u16string FormatLuckyNumber(const NumberArray& set) {
     if (set.size() != 6) return {};
-    char text[48];  // room for six numbers of any 16-bit value
-    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    return FormatText("%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
 }
 
 bool StoreLuckyNumber(const NumberArray& set) {

@@ -1,19 +1,13 @@
 #include "base/Settings.h"
 
-#include <cstdio>
 #include <iterator>
 
+#include "base/TextKit.h"
 #include "platform/Clock.h"
 
 namespace {
 
 constexpr size_t kTextChars = 512;  // the registry getters fill at most 1024 bytes
-
-std::u16string Ascii(const char* text) {
-    std::u16string out;
-    for (const char* p = text; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-    return out;
-}
 
 void CopyInto(const std::u16string& text, WCHAR* out, size_t capacity) {
     size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
@@ -70,9 +64,8 @@ bool LoadLogSettings(LogSettings& settings) {
     WCHAR install[256] = {};
     if (!KB_GetModulePath(install, 1)) return false;
 
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
-    std::u16string path = std::u16string(install) + u"Log" + u"\\" + u"Orvek" + u"." + Ascii(date) + u"." + u"log";
+    const std::u16string date = FormatText("%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
+    std::u16string path = std::u16string(install) + u"Log" + u"\\" + u"Orvek" + u"." + date + u"." + u"log";
     CopyInto(path, settings.logFilePath, std::size(settings.logFilePath));
 
     // Logging is not set up yet, so a missing value is simply "no logging".

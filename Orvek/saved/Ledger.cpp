@@ -1,7 +1,6 @@
 #include "saved/Ledger.h"
 
-#include <cstdio>
-
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
@@ -34,9 +33,7 @@ bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std:
         },
         &failed);
     if (!ok) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
-        *error = platform::FromUtf8(text);
+        *error = FormatText("%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
         return false;
     }
     *result = std::move(r);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/Globals.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/QrImage.h"
 #include "saved/MonthCalendar.h"
@@ -18,9 +19,7 @@
 namespace {
 
 std::u16string Format(const char* format, int a, int b = 0) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b);
-    return platform::FromUtf8(text);
+    return FormatText(format, a, b);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,11 +1,11 @@
 #include "store/DayFileStore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -82,11 +82,8 @@ bool TakePart(std::u16string_view* rest, char16_t marker, int* value) {
 DayFileStore::DayFileStore() = default;
 
 std::u16string DayFileStore::GetDayFilePath(const CalendarDate& date, bool monthSummary) {
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "Data\\User\\%04d\\%02d\\%02d.udf", date.year, date.month,
-                  monthSummary ? 0 : date.day);
-    std::string t(tail);
-    return FixedText(g_appGlobals.installPath) + std::u16string(t.begin(), t.end());
+    return FixedText(g_appGlobals.installPath) +
+           FormatText("Data\\User\\%04d\\%02d\\%02d.udf", date.year, date.month, monthSummary ? 0 : date.day);
 }
 
 bool DayFileStore::LoadDay(const CalendarDate& date) {

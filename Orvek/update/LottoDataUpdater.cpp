@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -12,6 +11,7 @@
 #include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "store/FixedRecordFile.h"
@@ -28,9 +28,7 @@ std::u16string Path(DataPathKind kind) {
 }
 
 std::u16string Format(const char* format, int a, int b = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return platform::FromUtf8(buf);
+    return FormatText(format, a, b);
 }
 
 bool FolderHasFiles(const std::u16string& folder) {
