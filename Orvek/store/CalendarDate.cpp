@@ -39,7 +39,7 @@ CalendarDate CalendarDate::AddDays(int days) const {
                         static_cast<int>(unsigned(later.day()))};
 }
 
-bool ParseIsoDate(std::string_view text, CalendarDate* date) {
+bool ParseIsoDate(std::string_view text, CalendarDate* date, int minYear) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     int parts[3] = {};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
@@ -51,7 +51,8 @@ bool ParseIsoDate(std::string_view text, CalendarDate* date) {
         }
     }
     CalendarDate d{parts[0], parts[1], parts[2]};
-    if (!d.IsValid()) return false;
+    if (d.year < minYear || d.year > 9999 || d.day < 1 || d.day > CalendarDate::DaysInMonth(d.year, d.month))
+        return false;
     *date = d;
     return true;
 }
