@@ -10,6 +10,7 @@
 
 #include "Cli.h"
 #include "app/OptionSettings.h"
+#include "base/Settings.h"
 #include "base/TextKit.h"
 #include "combination/CombinationSettings.h"
 #include "combination/FilterRangeTable.h"
@@ -40,9 +41,9 @@ std::u16string Text(const std::string& s) { return platform::FromUtf8(s); }
 
 int ShowOptions() {
     // The verify-option page ticks its box ("show the explanations") for 0.
-    CliOut(std::string("NoPrtCNG\t") + (ReadNoPrtCng() == 0 ? "0" : "1"));
+    CliOut(std::u16string(setting::kNoPrtCng.name) + (ReadNoPrtCng() == 0 ? u"\t0" : u"\t1"));
     const int level = ReadShownLogLevel();
-    CliOut(u"LogLvl\t" + Text(std::to_string(level)) + u"\t" + kLogLevelItems[level]);
+    CliOut(std::u16string(setting::kLogLevel.name) + u"\t" + Text(std::to_string(level)) + u"\t" + kLogLevelItems[level]);
     FilterRangeTable table;
     table.Load();
     for (int i = 0; i < kVerifyFilterCount; ++i) {

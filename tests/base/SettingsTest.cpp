@@ -242,10 +242,10 @@ TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
     EXPECT_TRUE(start()) << platform::ToUtf8(lastError);
     EXPECT_TRUE(platform::HiveIsReadOnly());
     DWORD round = 0;
-    EXPECT_TRUE(KB_GetRegDW(LM, kRegLottoInfo, u"CurRound", &round));
+    EXPECT_TRUE(KB_GetRegDW(LM, setting::kLottoInfoKey, u"CurRound", &round));
     EXPECT_EQ(round, 359u);
     platform::ClearHiveFault();
-    EXPECT_FALSE(WriteRegDword(kRegLottoInfo, u"CurRound", 360));
+    EXPECT_FALSE(WriteRegDword(setting::kLottoInfoKey, u"CurRound", 360));
     EXPECT_EQ(platform::LastHiveFault(), platform::HiveFault::ReadOnly);
     EXPECT_EQ(RegistryFailureText(), head + u"설정 파일에 쓸 수 없습니다(읽기 전용): " + hiveText);
     ::chmod(hive.c_str(), 0644);
