@@ -12,18 +12,8 @@ namespace {
 constexpr const char16_t* kReadFailed = kLogRegReadFailed;
 
 int ToInt(const std::u16string& text) {
-    // Decimal conversion as the C library does it: leading blanks, a sign, digits; stops
-    // at the first other character; nothing convertible gives 0.
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
-    }
-    return static_cast<int>(negative ? -value : value);
+    // Decimal conversion as the C library does it.
+    return static_cast<int>(LeadingInteger(text, u" \t", 0x7FFFFFFF));
 }
 
 }  // namespace

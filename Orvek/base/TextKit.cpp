@@ -27,3 +27,12 @@ std::u16string FormatText(const char* format, ...) {
     va_end(again);
     return out;
 }
+
+long long LeadingInteger(std::u16string_view text, std::u16string_view blanks, std::uint64_t cap) {
+    std::size_t i = 0;
+    while (i < text.size() && blanks.find(text[i]) != std::u16string_view::npos) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    const auto v = static_cast<long long>(ReadDigits(text, &i, cap));
+    return negative ? -v : v;
+}

@@ -1,6 +1,7 @@
 #include "combination/CombinationSettings.h"
 
 #include "base/Settings.h"
+#include "base/TextKit.h"
 
 FilterSwitches ReadFilterTicks() {
     FilterSwitches ticks{};
@@ -50,12 +51,8 @@ bool ParseExcludeList(std::u16string_view text, std::uint64_t* mask) {
             const std::size_t comma = text.find(u',', start);
             const std::u16string_view part =
                 text.substr(start, comma == std::u16string_view::npos ? text.npos : comma - start);
-            if (part.empty() || part.size() > 2) return false;
-            int v = 0;
-            for (char16_t c : part) {
-                if (c < u'0' || c > u'9') return false;
-                v = v * 10 + (c - u'0');
-            }
+            std::uint64_t v = 0;
+            if (!ParseDigitField(part, 1, 2, &v)) return false;
             if (v < 1 || v > 45 || ((m >> v) & 1)) return false;
             m |= std::uint64_t(1) << v;
             if (comma == std::u16string_view::npos) break;
@@ -72,8 +69,8 @@ std::u16string FormatExcludeList(std::uint64_t mask) {
     for (int v = 1; v <= 45; ++v) {
         if (!((mask >> v) & 1)) continue;
         if (!text.empty()) text += u',';
-        text += static_cast<char16_t>(u'0' + v / 10);
-        text += static_cast<char16_t>(u'0' + v % 10);
+        char16_t digits[10];
+        text.append(digits, PutTwoDigits(static_cast<unsigned>(v), digits));
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "LottoNumberVerifyFilter.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "platform/Registry.h"
 
 const FilterRangeInfo kFilterRangeInfo[kVerifyFilterCount] = {
@@ -31,13 +32,9 @@ std::u16string FilterRangeGuideText(int filter) {
 }
 
 bool ParseRangeValue(std::u16string_view text, std::int32_t* value) {
-    if (text.size() > 2) return false;
-    std::int32_t v = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') return false;
-        v = v * 10 + (c - u'0');
-    }
-    *value = v;
+    std::uint64_t v = 0;  // an empty text is 0
+    if (!ParseDigitField(text, 0, 2, &v)) return false;
+    *value = static_cast<std::int32_t>(v);
     return true;
 }
 

@@ -89,8 +89,11 @@ bool ParseTicketAddress(std::string_view text, TicketCode* code, std::u16string*
         }
         TicketGame game;
         game.letter = v[pos];
-        for (int i = 0; i < 6; ++i)
-            game.numbers[i] = static_cast<std::uint16_t>((digits[2 * i] - '0') * 10 + (digits[2 * i + 1] - '0'));
+        for (int i = 0; i < 6; ++i) {
+            std::uint64_t n = 0;
+            ParseDigitField(digits.substr(2 * i, 2), 2, 2, &n);  // all digits, checked above
+            game.numbers[i] = static_cast<std::uint16_t>(n);
+        }
         parsed.games.push_back(game);
         pos += 13;
     }

@@ -52,19 +52,8 @@ std::u16string_view Trim(std::u16string_view s) {
 // leading blanks, an optional sign, the digits that follow; 0 when there are none, and
 // INT_MAX / INT_MIN when the digits do not fit (never a wrapped-around small value).
 int NumberValue(std::u16string_view s) {
-    s = Trim(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
-        negative = s.front() == u'-';
-        s.remove_prefix(1);
-    }
     constexpr long long kLimit = 2147483648LL;  // -INT_MIN
-    long long v = 0;
-    for (char16_t c : s) {
-        if (c < u'0' || c > u'9') break;
-        v = std::min(v * 10 + (c - u'0'), kLimit);
-    }
-    if (negative) return static_cast<int>(-v);
+    const long long v = LeadingInteger(Trim(s), u"", kLimit);
     return static_cast<int>(std::min(v, kLimit - 1));
 }
 
