@@ -43,12 +43,13 @@ int ShowOptions() {
     // The verify-option page ticks its box ("show the explanations") for 0.
     CliOut(std::u16string(setting::kNoPrtCng.name) + (ReadNoPrtCng() == 0 ? u"\t0" : u"\t1"));
     const int level = ReadShownLogLevel();
-    CliOut(std::u16string(setting::kLogLevel.name) + u"\t" + Text(std::to_string(level)) + u"\t" + kLogLevelItems[level]);
+    CliOut(std::u16string(setting::kLogLevel.name) + u"\t" + Text(std::to_string(level)) + u"\t" +
+           kLogLevelItems[level]);
     FilterRangeTable table;
     table.Load();
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        CliOut(FormatText("%02d\t", i) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) + u"\t" +
-               Text(std::to_string(table.At(i).max)));
+        CliOut(FormatText("%02d\t", i) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) +
+               u"\t" + Text(std::to_string(table.At(i).max)));
     }
     return 0;
 }

@@ -49,8 +49,7 @@ void PrintLines(std::u16string text) {
 
 void PrintCheck(CheckResult result, int newest, int device) {
     // Only the up-to-date text names the draw date; like the screen, read it only then.
-    const std::u16string date =
-        result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
+    const std::u16string date = result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     PrintLines(CheckResultText(result, newest, device, date));
 }
 

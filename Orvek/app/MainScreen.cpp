@@ -54,9 +54,7 @@ std::u16string FormatLuckyNumber(const NumberArray& set) {
     return FormatText("%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
 }
 
-bool StoreLuckyNumber(const NumberArray& set) {
-    return WriteRegText(setting::kLuckyNumber, FormatLuckyNumber(set));
-}
+bool StoreLuckyNumber(const NumberArray& set) { return WriteRegText(setting::kLuckyNumber, FormatLuckyNumber(set)); }
 
 bool RefreshMainScreen(MainScreenData* data) {
     int round = 0;

@@ -59,6 +59,4 @@ std::u16string DecimalText(long long value) {
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string TwoDigitText(long long value) {
-    return FormatText("%02lld", value);
-}
+std::u16string TwoDigitText(long long value) { return FormatText("%02lld", value); }

@@ -46,7 +46,9 @@ inline DWORD ReadRegDword(const setting::DwordSetting& s, DWORD fallback) {
 inline std::u16string ReadRegText(const setting::TextSetting& s, const std::u16string& fallback = {}) {
     return ReadRegText(s.key, s.name, fallback);
 }
-inline bool TryReadRegDword(const setting::DwordSetting& s, DWORD* value) { return TryReadRegDword(s.key, s.name, value); }
+inline bool TryReadRegDword(const setting::DwordSetting& s, DWORD* value) {
+    return TryReadRegDword(s.key, s.name, value);
+}
 inline bool TryReadRegText(const setting::TextSetting& s, std::u16string* value) {
     return TryReadRegText(s.key, s.name, value);
 }

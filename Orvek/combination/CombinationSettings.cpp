@@ -82,6 +82,4 @@ std::uint64_t ReadExcludeNumbers() {
     return mask;
 }
 
-bool StoreExcludeNumbers(std::uint64_t mask) {
-    return WriteRegText(setting::kExcludeNumbers, FormatExcludeList(mask));
-}
+bool StoreExcludeNumbers(std::uint64_t mask) { return WriteRegText(setting::kExcludeNumbers, FormatExcludeList(mask)); }

@@ -150,9 +150,7 @@ void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
     CLottoNumberVerifyFilter::ReadStoredRanges(ranges);
 }
 
-std::u16string FormatPercent(double share) {
-    return FormatText("%.2f", share * 100.0);
-}
+std::u16string FormatPercent(double share) { return FormatText("%.2f", share * 100.0); }
 
 std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
                                     const FilterPowerResult& result) {

@@ -31,9 +31,7 @@ std::string Quoted(const std::string& field) {
     return out + "\"";
 }
 
-std::u16string LineError(std::size_t line, const char* what) {
-    return FormatText("%zu번째 줄: %s", line, what);
-}
+std::u16string LineError(std::size_t line, const char* what) { return FormatText("%zu번째 줄: %s", line, what); }
 
 }  // namespace
 

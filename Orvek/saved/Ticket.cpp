@@ -18,9 +18,7 @@
 
 namespace {
 
-std::u16string Format(const char* format, int a, int b = 0) {
-    return FormatText(format, a, b);
-}
+std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -296,7 +296,8 @@ std::u16string DayFileStore::GetAmountText(int index) const {
 int IsRegistrationUsable(const CalendarDate& date) {
     std::u16string text;
     if (!TryReadRegText(setting::kCurLotteryDate, &text)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", setting::kCurLotteryDate.name);
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
+                  setting::kCurLotteryDate.name);
         return 1;
     }
     if (text.size() > 15) text.resize(15);  // the value's capacity is 16 characters

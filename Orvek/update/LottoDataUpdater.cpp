@@ -27,9 +27,7 @@ std::u16string Path(DataPathKind kind) {
     return p;
 }
 
-std::u16string Format(const char* format, int a, int b = 0) {
-    return FormatText(format, a, b);
-}
+std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
 
 bool FolderHasFiles(const std::u16string& folder) {
     platform::FindData data;

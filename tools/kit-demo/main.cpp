@@ -34,7 +34,6 @@ constexpr UINT kCmdClose = 60002;
 constexpr UINT kCmdNotice = 60003;
 constexpr UINT kCmdQuestion = 60004;
 
-
 // A tile for the bar: a vertical fade of the title colour with a light seam.
 QImage BarTile() {
     const int f = Factor();
@@ -167,8 +166,7 @@ public:
         list->SetColumnWidthRatio(0, 0.5);
         list->SetColumnWidthRatio(1, 0.4);
         list->SetListColors(ListColors{kit::kBlue, kit::kEvenRow, kit::kOddRow});
-        list->GetColorHeaderCtrl().SetHeaderColors(
-            HeaderColors{kit::kWhite, kit::kHeaderBack, kit::kHeaderBack});
+        list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{kit::kWhite, kit::kHeaderBack, kit::kHeaderBack});
         for (int i = 0; i < 4; ++i) {
             list->InsertItem(i, platform::ui::U(QString::number(359 - i)));
             list->SetItemText(i, 1, platform::ui::U(QString::number(120 + i * 7)));

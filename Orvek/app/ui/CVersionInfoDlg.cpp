@@ -19,7 +19,6 @@ const char16_t* const kAboutContactLines[3] = {u"버그 및 문의사항", u"  h
 namespace {
 const bool kAboutMenu = RegisterMenuResource(IDR_VERSIONINFO_MENU, {Item(u"닫기", ID_VERSIONINFO_CLOSE)});
 
-
 QFont PointFont(const QFont& base, int points, bool bold) {
     QFont font = FontWithHeight(base, PointsToPixels(points));
     font.setBold(bold);

@@ -84,7 +84,6 @@ QPixmap DrawQuestion(int size) {
     return pm;
 }
 
-
 }  // namespace
 
 void RegisterMessageBoxIcons() {

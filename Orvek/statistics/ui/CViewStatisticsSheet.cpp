@@ -18,7 +18,6 @@ namespace {
 
 const bool kStatisticsMenu = RegisterMenuResource(IDR_STATISTICS_MENU, {Item(u"닫기", ID_STATISTICS_CLOSE)});
 
-
 int ComboNumber(QComboBox* combo) {
     bool ok = false;
     const int v = combo ? combo->currentText().toInt(&ok) : 0;

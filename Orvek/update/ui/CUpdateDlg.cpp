@@ -126,8 +126,7 @@ void CUpdateDlg::ShowCheck() {
     m_newRounds = m_check == CheckNewRounds;
     m_newest = m_newRounds ? newest : 0;
     m_device = m_newRounds ? device : 0;
-    const std::u16string date =
-        m_check == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
+    const std::u16string date = m_check == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check, newest, device, date)));
 }
 

@@ -22,7 +22,6 @@ namespace {
 const bool kDetailsMenu = RegisterMenuResource(
     IDR_VIEWLOTTOINFO_MENU, {Item(u"닫기", ID_VIEWLOTTOINFO_CLOSE), Item(u"회차검색", ID_VIEWLOTTOINFO_SEARCH)});
 
-
 // Layout in screen units (times f): the dialog's title band, then the header band with the
 // round's title and balls, then the two groups.
 constexpr int kTitleBand = 24;
