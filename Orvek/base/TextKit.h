@@ -51,6 +51,15 @@ inline bool ParseDigitField(std::string_view text, std::size_t minDigits, std::s
 // stops at `cap`.
 long long LeadingInteger(std::u16string_view text, std::u16string_view blanks, std::uint64_t cap);
 
+// 1097592 -> u"1,097,592"; 0 -> u"0".
+std::u16string FormatWinners(std::int64_t count);
+// 1286712600 -> u"1,286,712,600원"; 0 -> u"0원".
+std::u16string FormatAmount(std::int64_t won);
+// "1,286,712,600원" -> 1286712600; digits and commas before "원", else false.
+bool ParseAmountText(const std::u16string& text, std::int64_t* value);
+// (2009, 10, 17) -> u"2009년 10월 17일" (month and day two digits).
+std::u16string FormatDrawDate(int year, int month, int day);
+
 // "%02d" of v written to out without a terminator; returns the characters written (2 to 10).
 inline std::size_t PutTwoDigits(unsigned v, char16_t* out) {
     char16_t tmp[10];

@@ -68,24 +68,6 @@ bool LedgerForRange(const CalendarDate& from, const CalendarDate& to, LedgerSums
     return true;
 }
 
-bool ParseAmountText(const std::u16string& text, std::int64_t* value) {
-    std::int64_t v = 0;
-    bool digit = false;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u',') continue;
-        if (c < u'0' || c > u'9') break;
-        if (v > (INT64_MAX - 9) / 10) return false;
-        v = v * 10 + (c - u'0');
-        digit = true;
-    }
-    const std::u16string_view rest = std::u16string_view(text).substr(i);
-    if (!digit || !(rest.empty() || rest == u"원")) return false;
-    *value = v;
-    return true;
-}
-
 std::u16string AmountText(std::int64_t value) { return FormatAmount(value); }
 
 std::u16string LedgerSummaryText(const LedgerSums& sums) {

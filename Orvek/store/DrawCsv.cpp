@@ -64,18 +64,6 @@ std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
     return {};
 }
 
-std::u16string GroupThousands(std::int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string out;
-    int lead = static_cast<int>(digits.size() % 3);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    if (value < 0) out.insert(out.begin(), '-');
-    return std::u16string(out.begin(), out.end());
-}
-
 }  // namespace
 
 bool ParseDrawCsv(std::string_view text, std::vector<DrawFacts>* out, std::string* error) {
@@ -104,14 +92,6 @@ bool ReadDrawCsv(const std::string& nativePath, std::vector<DrawFacts>* out, std
         return false;
     }
     return true;
-}
-
-std::u16string FormatWinners(std::int64_t count) { return GroupThousands(count); }
-
-std::u16string FormatAmount(std::int64_t won) { return GroupThousands(won) + u"원"; }
-
-std::u16string FormatDrawDate(int year, int month, int day) {
-    return DecimalText(year) + u"년 " + TwoDigitText(month) + u"월 " + TwoDigitText(day) + u"일";
 }
 
 std::u16string RankLabel(int rank) { return DecimalText(rank) + u"등"; }
