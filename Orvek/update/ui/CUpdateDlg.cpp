@@ -49,13 +49,7 @@ std::u16string UpdateMethodDescription(DWORD method) {
 }
 
 CUpdateDlg::CUpdateDlg(QWidget* parent) : CKRC_ColorDialog(IDD_UPDATE, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.decoration = kDecorationTitle;
-    SetSettingsTitle(s.title, u"오르벡업데이트");
-    kit::SetBlueTitleBand(s);
-    s.staticColors = kit::BlueTextOn(kBkTransparent, kit::kBackground);
-    SetColorSettings(s);
+    SetColorSettings(BlueScreenSettings(u"오르벡업데이트"));
 }
 
 BOOL CUpdateDlg::OnInitDialog() {
