@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "saved/Ledger.h"
 
@@ -73,9 +74,7 @@ bool ParseGuarantee(std::string_view text, WheelGuarantee* guarantee) {
 }
 
 std::u16string GuaranteeText(const WheelGuarantee& g) {
-    char text[96];
-    std::snprintf(text, sizeof text, "6개 중 %d개 맞으면 최소 %d개 맞는 게임 보장", g.m, g.t);
-    return platform::FromUtf8(text);
+    return FormatText("6개 중 %d개 맞으면 최소 %d개 맞는 게임 보장", g.m, g.t);
 }
 
 std::vector<WheelGuarantee> WheelGuaranteeChoices() {
@@ -120,11 +119,7 @@ std::u16string WheelSpecError(const WheelSpec& spec) {
     const WheelGuarantee g = spec.guarantee;
     if (g.t < 1 || g.m > 6 || g.t > g.m) return u"보장 조건이 올바르지 않습니다.";
     if ((spec.keys & ~spec.pool) != 0) return u"고정수는 번호풀 안의 번호여야 합니다.";
-    if (NumberCount(spec.keys) > 6 - g.t) {
-        char text[96];
-        std::snprintf(text, sizeof text, "이 보장에는 고정수를 %d개까지 둘 수 있습니다.", 6 - g.t);
-        return platform::FromUtf8(text);
-    }
+    if (NumberCount(spec.keys) > 6 - g.t) return FormatText("이 보장에는 고정수를 %d개까지 둘 수 있습니다.", 6 - g.t);
     return {};
 }
 
