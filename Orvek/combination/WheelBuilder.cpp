@@ -91,19 +91,28 @@ struct Problem {
     // Every case that `set` meets in at least t positions, as a mask.
     template <typename F>
     void ForEachCase(std::uint64_t set, F&& f) const {
+        ForEachCaseWith(set, 0, f);
+    }
+    // Only the cases that hold every position of `required` (positions of the set).
+    template <typename F>
+    void ForEachCaseWith(std::uint64_t set, std::uint64_t required, F&& f) const {
         int in[6], out[64];
         int ni = 0, no = 0;
         for (int p = 0; p < v; ++p) {
             if (set >> p & 1) in[ni++] = p;
             else out[no++] = p;
         }
+        // The part of the case inside the set, for every choice of its numbers.
+        std::uint64_t parts[64];
+        parts[0] = 0;
+        for (unsigned sel = 1; sel < (1u << ni); ++sel)
+            parts[sel] = parts[sel & (sel - 1)] | std::uint64_t(1) << in[std::countr_zero(sel)];
         for (int j = std::max(t, m - no); j <= std::min(ni, m); ++j) {
             const int r = m - j;
             for (unsigned sel = 0; sel < (1u << ni); ++sel) {
                 if (std::popcount(sel) != j) continue;
-                std::uint64_t part = 0;
-                for (int b = 0; b < ni; ++b)
-                    if (sel >> b & 1) part |= std::uint64_t(1) << in[b];
+                const std::uint64_t part = parts[sel];
+                if ((part & required) != required) continue;
                 if (r == 0) {
                     f(part);
                     continue;
@@ -205,12 +214,16 @@ public:
     }
     // The weighted form of Delta: each case weighs what the search gave it.
     long WeightedDelta(std::uint64_t from, std::uint64_t to) const {
+        // Only cases holding a number that leaves can be lost, and only cases holding one
+        // that comes can be won: with one number swapped, half the cases need a look.
+        const std::uint64_t out = from & ~to, in = to & ~from;
+        const bool swap = std::popcount(out) == 1;
         long d = 0;
-        p_.ForEachCase(from, [&](std::uint64_t c) {
+        p_.ForEachCaseWith(from, swap ? out : 0, [&](std::uint64_t c) {
             const std::uint32_t r = p_.Rank(c);
             if (count_[r] == 1 && std::popcount(c & to) < p_.t) d += weight_[r];
         });
-        p_.ForEachCase(to, [&](std::uint64_t c) {
+        p_.ForEachCaseWith(to, swap ? in : 0, [&](std::uint64_t c) {
             const std::uint32_t r = p_.Rank(c);
             if (count_[r] == 0) d -= weight_[r];
         });
@@ -480,7 +493,7 @@ void Lane::Run(double until, const Limits& limits) {
         for (const auto& [i, to] : moves) {
             if (!filter.Passes(to)) continue;
             const long delta = cover.WeightedDelta(sets[i], to);
-            work += 2.0 * double(p.casesPerSet);
+            work += double(p.casesPerSet);
             if (ties == 0 || delta < best) {
                 best = delta;
                 bestIndex = i;
