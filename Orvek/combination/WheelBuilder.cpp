@@ -18,10 +18,11 @@ using Clock = std::chrono::steady_clock;
 // Lanes of the search: fixed, so the outcome does not depend on the cores.
 constexpr int kLanes = 12;
 constexpr double kLaneMemory = 4e8;  // bytes all lanes' case counts may take
-// Cases a lane looks at (a few nanoseconds each) in the first slice at a size, and in all
-// slices at a size before the builder settles.
+// Cases a lane looks at (a few nanoseconds each) in the first slice at a size; and in all
+// slices at a size before the builder settles, per case of the pool within bounds, so a
+// wheel of ten numbers settles in seconds and the larger ones get the work they need.
 constexpr double kFirstSliceWork = 2e6;
-constexpr double kSizeWork = 2e9;
+constexpr double kSizeWorkPerCase = 1e6, kMinSizeWork = 1e8, kMaxSizeWork = 2e9;
 // Cases a greedy step may weigh when it looks at every set.
 constexpr double kWholeGreedyWork = 5e6;
 
@@ -603,7 +604,8 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
         work();
         for (auto& w : workers) w.join();
     };
-    const double sizeWork = kSizeWork * (request.effort > 0 ? request.effort : 1.0);
+    const double sizeWork = std::clamp(kSizeWorkPerCase * double(p.cases), kMinSizeWork, kMaxSizeWork) *
+                            (request.effort > 0 ? request.effort : 1.0);
     auto lastReport = Clock::now();
     while (best.size() > 1) {
         forEachLane([&](Lane& lane, int i) {

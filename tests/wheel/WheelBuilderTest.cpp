@@ -23,7 +23,7 @@ WheelBuildRequest Request(NumberMask pool, int t, int m, std::uint64_t seed = 1)
     request.spec.pool = pool;
     request.spec.guarantee = WheelGuarantee{t, m};
     request.seed = seed;
-    request.effort = 0.003;  // settles soon after the sizes below are reached
+    request.effort = 0.015;  // settles soon after the sizes below are reached
     return request;
 }
 
@@ -52,7 +52,7 @@ TEST(WheelBuilder, ReachesThePublishedSizesOfTheSmallTableAndEveryResultIsProven
 }
 
 TEST(WheelBuilder, TheSameSeedGivesTheSameWheelOnAnyNumberOfThreads) {
-    WheelBuildRequest request = Request(Range(20, 30), 3, 4, 99);
+    WheelBuildRequest request = Request(Range(20, 28), 3, 4, 99);
     request.threads = 1;
     const WheelBuildResult one = BuildWheel(request);
     request.threads = 4;

@@ -92,7 +92,7 @@ TEST(WheelCheck, OneSetRemovedFromAProvenWheelGivesTheCounterexample) {
     WheelBuildRequest request;
     request.spec.pool = Range(1, 11);
     request.spec.guarantee = WheelGuarantee{3, 3};
-    request.effort = 0.003;
+    request.effort = 0.03;
     const WheelBuildResult built = BuildWheel(request);
     ASSERT_EQ(built.sets.size(), 11u);
     const WheelProof whole = ProveWheel(request.spec.pool, request.spec.guarantee, built.sets);

@@ -24,7 +24,7 @@ class WheelScreenTest : public InstallTest {
 protected:
     void SetUp() override {
         install.installShippedHistory();
-        CWheelDlg::SetEffortForTests(0.003);
+        CWheelDlg::SetEffortForTests(0.06);
         SetMessageBoxHandler([this](const std::u16string& text, int) {
             boxes.push_back(text);
             return text == kAskViewSaved ? kMessageBoxRefused : kMessageBoxConfirmed;

@@ -41,7 +41,7 @@ ORVEK_GALLERY_SCREEN(wheel_result) {
     WheelBuildRequest request;
     ParseNumberList("3,7,11,12,15,19,23,27,30,34", &request.spec.pool);
     request.spec.guarantee = WheelGuarantee{3, 4};
-    request.effort = 0.01;  // a proven wheel is all the picture needs
+    request.effort = 0.06;  // a proven wheel is all the picture needs
     outcome = MakeWheel(request);
     ctx.ShootModal("wheel_result", [] {
         CWheelResultDlg dlg;
