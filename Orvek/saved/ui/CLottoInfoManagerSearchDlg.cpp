@@ -1,5 +1,6 @@
 #include "saved/ui/CLottoInfoManagerSearchDlg.h"
 
+#include <array>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -152,10 +153,14 @@ void CLottoInfoManagerSearchDlg::Search() {
         return;
     }
     m_results = progress.Job().Results();
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), SetNumbersText(m_results[i].Record()));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i].Record()));
-    }
+    // Every row in one call: tens of thousands of sets are laid out once, not row by row.
+    std::vector<std::array<std::u16string, 2>> rows(m_results.size());
+    for (std::size_t i = 0; i < m_results.size(); ++i)
+        rows[i] = {SetNumbersText(m_results[i].Record()), DrawStateText(m_results[i].Record())};
+    m_list->AppendItems(
+        static_cast<int>(rows.size()),
+        [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+        {});
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
 }
 

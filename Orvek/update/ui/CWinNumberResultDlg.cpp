@@ -1,5 +1,7 @@
 #include "update/ui/CWinNumberResultDlg.h"
 
+#include <array>
+
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
@@ -46,10 +48,14 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.64}, {u"추첨상태", 0.34}});
 
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), FormatSetNumbers(m_results[i]));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i]));
-    }
+    // Every row in one call: a long list is laid out once, not row by row.
+    std::vector<std::array<std::u16string, 2>> rows(m_results.size());
+    for (std::size_t i = 0; i < m_results.size(); ++i)
+        rows[i] = {FormatSetNumbers(m_results[i]), DrawStateText(m_results[i])};
+    m_list->AppendItems(
+        static_cast<int>(rows.size()),
+        [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+        {});
     if (!CreateMenuBar(IDR_WINNUMBERRESULT_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_WINNUMBERRESULT_MENU);
     return TRUE;
