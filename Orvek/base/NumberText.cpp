@@ -64,3 +64,19 @@ std::u16string TwoDigitText(long long value) {
     const std::string s(buf);
     return std::u16string(s.begin(), s.end());
 }
+
+std::u16string SixNumbersText(const std::uint16_t (&numbers)[6]) {
+    std::u16string text;
+    text.reserve(17);
+    for (int i = 0; i < 6; ++i) {
+        if (i) text += u' ';
+        const unsigned v = numbers[i];
+        if (v < 100) {
+            text += static_cast<char16_t>(u'0' + v / 10);
+            text += static_cast<char16_t>(u'0' + v % 10);
+        } else {
+            text += DecimalText(v);
+        }
+    }
+    return text;
+}

@@ -5,6 +5,7 @@
 
 #include "KRCBL.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
@@ -36,10 +37,7 @@ bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, in
 }
 
 std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2],
-                  r.numbers[3], r.numbers[4], r.numbers[5]);
-    return platform::FromUtf8(text);
+    return SixNumbersText(r.numbers);
 }
 
 std::u16string SearchDateText(const CalendarDate& day) {

@@ -231,6 +231,7 @@ BOOL CLottoInfoSearchProcDlg::OnInitDialog() {
     SetDlgItemText(IDC_SEARCHPROC_DAY, u"");
     SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_filter));
     m_handle = GetHandle();
+    m_dayShown = false;
     m_job.Start(this);
     return TRUE;
 }
@@ -280,6 +281,12 @@ void CLottoInfoSearchProcDlg::EndAfterWorker() {
 }
 
 void CLottoInfoSearchProcDlg::OnDay(const CalendarDate&, std::u16string_view text) {
+    // A day is read in microseconds: shown every day, the line would cost the screen more
+    // than the search itself. A few times a second is what an eye can follow.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_dayShown && now - m_lastDayShown < std::chrono::milliseconds(50)) return;
+    m_dayShown = true;
+    m_lastDayShown = now;
     platform::ui::PostMessage(m_handle, WM_SEARCH_DAY, 0, 0, std::u16string(text));
 }
 
