@@ -84,8 +84,10 @@ bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
     return true;
 }
 
-// Writes the page file over in place with one open: the bytes, then the end cut behind
-// them. Only when the folder is missing is it made and the open tried again.
+// Writes the page file over in place with one open: the bytes, then, when an earlier page
+// was longer, the end cut behind them (cutting to the same length still costs the file
+// system a change of the file). Only when the folder is missing is it made and the open
+// tried again.
 bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
     int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
@@ -102,7 +104,8 @@ bool WritePageFile(const std::string& native, const char* bytes, std::size_t siz
         ok = n > 0;
         if (ok) done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const off_t end = ok ? ::lseek(fd, 0, SEEK_END) : -1;
+    ok = ok && end >= 0 && (end == static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
     return ::close(fd) == 0 && ok;
 }
 

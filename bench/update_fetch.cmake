@@ -1,0 +1,5 @@
+# The update's fetch against the update server in the same process, and the bare libcurl
+# loops over the same pages; prints the ratios, so it brings its own main.
+find_package(CURL REQUIRED)
+target_link_libraries(${target} PRIVATE orvek_update_server CURL::libcurl)
+set(ORVEK_BENCH_OWN_MAIN ON)
