@@ -324,7 +324,7 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
     if (m < 0 || m > 7 || !m_pStatisticsInfo || m_nMaxRound <= 0) return;
 
     std::size_t capacity = 16;
-    while (capacity < std::size_t(m_nMaxRound) * 2) capacity *= 2;
+    while (capacity < std::size_t(std::max(m_nMaxRound, m_reservedRounds)) * 2) capacity *= 2;
     m_oldWinnerIndex.assign(capacity, OldWinnerSlot{0, 0, 0, 0, 0});
     m_oldWinnerMask = static_cast<std::uint32_t>(capacity - 1);
     m_oldWinnerSeen.assign(65536 / 64, 0);

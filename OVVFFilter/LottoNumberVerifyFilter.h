@@ -49,6 +49,9 @@ public:
     // InitVerifyFilterCommonData with the same tolerances. Needs a history and one
     // InitVerifyFilterCommonData first; false (nothing changed) otherwise.
     bool AddNextRound();
+    // Makes the past-winner tables of the next InitVerifyFilterCommonData big enough for
+    // this many rounds, so that AddNextRound up to there never makes them anew.
+    void ReserveRounds(int rounds) { m_reservedRounds = rounds; }
 
     // 0 "모든수합산": average sum - min < sum < average sum + min.
     int IsSelectNumberInAverageRangeAddingUpAllNumber();
@@ -130,6 +133,7 @@ private:
     Totals m_totals;
     bool m_commonDataReady = false;
     std::int32_t m_totalsBonus = 0;  // the bonus choice the totals were counted with
+    std::int32_t m_reservedRounds = 0;
 
     // Set-independent data derived once per InitVerifyFilterCommonData, so the
     // predicates stay cheap inside the generation loop.

@@ -110,6 +110,7 @@ std::size_t BacktestDraws(const std::vector<StatisticsInfo>& history, const Filt
     filter.SetStatisticsInfo(const_cast<StatisticsInfo*>(history.data()));
     filter.SetMaxRound(static_cast<int>(first));
     filter.SetIncludeBonusNumber(0);
+    filter.ReserveRounds(static_cast<int>(end));
     filter.InitVerifyFilterCommonData(ranges);
     std::size_t k = first;
     for (; k < end; ++k) {
