@@ -1,6 +1,9 @@
 // The update's fetch of rounds 360 to the newest of data/draws.csv (result and store page of
-// every round, parsed, into the temporary info files) from an update server in the same
-// process, next to plain libcurl loops of ours fetching the same pages into memory:
+// every round, parsed, into the temporary info files) from nginx serving the exported page
+// tree on loopback (the update server in the same process when there is no nginx: it waits
+// a millisecond on a kept-alive connection that has nothing to read yet, which a client
+// that does anything between its requests pays for), next to plain libcurl loops of ours
+// fetching the same pages into memory:
 // - over one connection: the update with one connection against one reused easy handle;
 // - over six: the update with six connections against a multi handle with six transfers
 //   under way at any time.
@@ -18,7 +21,9 @@
 #include <vector>
 
 #include "KRCBL.h"
+#include "PageExport.h"
 #include "RatioReporter.h"
+#include "ServingHarness.h"
 #include "UpdateServer.h"
 #include "base/Globals.h"
 #include "base/StopFlag.h"
@@ -35,6 +40,8 @@ constexpr int kDeviceRound = 359;  // the shipped history
 struct Environment {
     std::string folder, error;
     std::unique_ptr<UpdateServer> server;
+    serving::ServerProcess nginx;
+    std::string base, served;  // the address of the pages, and who serves them
     int newest = 0;
     std::vector<std::string> urls;  // the pages the update fetches
     Environment() {
@@ -54,9 +61,19 @@ struct Environment {
             !pages.Load(facts, stores, 0, &error))
             return;
         newest = pages.NewestRound();
-        server = std::make_unique<UpdateServer>(std::move(pages));
-        if (!server->Start("127.0.0.1", 0, &error)) return;
-        setenv("ORVEK_UPDATE_SERVER", server->BaseAddress().c_str(), 1);
+        int written = 0;
+        std::string nginxError;
+        if (!serving::FindNginx().empty() && ExportPageTree(pages, folder + "/pages", &written, &nginxError) &&
+            nginx.StartNginx(ORVEK_NGINX_SAMPLE_CONF, folder + "/pages", folder, 1, &nginxError)) {
+            base = nginx.BaseAddress();
+            served = "nginx";
+        } else {
+            server = std::make_unique<UpdateServer>(std::move(pages));
+            if (!server->Start("127.0.0.1", 0, &error)) return;
+            base = server->BaseAddress();
+            served = "the update server in this process (" + nginxError + ")";
+        }
+        setenv("ORVEK_UPDATE_SERVER", base.c_str(), 1);
         KB_SetRegDW(HKEY_LOCAL_MACHINE, u"\\SOFTWARE\\Kestrun\\Orvek\\Update", u"UpdateServer", 1);
         for (int r = kDeviceRound + 1; r <= newest; ++r) {
             urls.push_back(platform::ToUtf8(BuildResultPageUrl(r, UpdateSourceUpdateServer)));
@@ -65,11 +82,12 @@ struct Environment {
     }
     ~Environment() {
         if (server) server->Stop();
+        nginx.Stop();
         platform::SetHivePath("");
         std::error_code ec;
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);
     }
-    bool Ready() const { return server && !urls.empty(); }
+    bool Ready() const { return !base.empty() && !urls.empty(); }
 };
 
 Environment& Env() {
@@ -91,6 +109,11 @@ void Update(benchmark::State& state, int connections) {
     }
     StopFlag stop;
     for (auto _ : state) {
+        // An update starts without fetched rounds: those of the run before are thrown away
+        // outside the timing.
+        state.PauseTiming();
+        CLottoDataUpdater().DeleteTempInfoFiles();
+        state.ResumeTiming();
         LastNotice sink;
         RunUpdateWorker(kDeviceRound, Env().newest, &sink, stop, connections);
         if (sink.last != UpdateNoticeDone) {
@@ -197,7 +220,8 @@ BENCHMARK(BM_CurlMultiSix)->Iterations(1)->UseRealTime()->Unit(benchmark::kMilli
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const int rc = RunWithRatios(argc, argv, 9, [](RatioReporter& r) {
-        std::printf("pages: %zu (rounds %d to %d)\n", Env().urls.size(), kDeviceRound + 1, Env().newest);
+        std::printf("pages: %zu (rounds %d to %d), served by %s\n", Env().urls.size(), kDeviceRound + 1,
+                    Env().newest, Env().served.c_str());
         PrintTimeRatio(r, "update over one connection / libcurl loop", "BM_UpdateOneConnection",
                        "BM_CurlLoopOneConnection", 1.1);
         PrintTimeRatio(r, "update over six connections / libcurl multi with six", "BM_UpdateSixConnections",
