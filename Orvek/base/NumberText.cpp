@@ -67,7 +67,12 @@ std::u16string TwoDigitText(long long value) {
 
 std::u16string SixNumbersText(const std::uint16_t (&numbers)[6]) {
     std::u16string text;
-    text.reserve(17);
+    AppendSixNumbersText(text, numbers);
+    return text;
+}
+
+void AppendSixNumbersText(std::u16string& text, const std::uint16_t (&numbers)[6]) {
+    text.reserve(text.size() + 17);
     for (int i = 0; i < 6; ++i) {
         if (i) text += u' ';
         const unsigned v = numbers[i];
@@ -78,5 +83,4 @@ std::u16string SixNumbersText(const std::uint16_t (&numbers)[6]) {
             text += DecimalText(v);
         }
     }
-    return text;
 }

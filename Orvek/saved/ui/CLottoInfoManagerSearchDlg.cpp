@@ -1,6 +1,5 @@
 #include "saved/ui/CLottoInfoManagerSearchDlg.h"
 
-#include <array>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -153,13 +152,18 @@ void CLottoInfoManagerSearchDlg::Search() {
         return;
     }
     m_results = progress.Job().Results();
-    // Every row in one call: tens of thousands of sets are laid out once, not row by row.
-    std::vector<std::array<std::u16string, 2>> rows(m_results.size());
-    for (std::size_t i = 0; i < m_results.size(); ++i)
-        rows[i] = {SetNumbersText(m_results[i].Record()), DrawStateText(m_results[i].Record())};
+    // Every row in one call: tens of thousands of sets are laid out once, not row by row,
+    // their texts made in one reused buffer.
+    std::u16string text;
     m_list->AppendItems(
-        static_cast<int>(rows.size()),
-        [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+        static_cast<int>(m_results.size()),
+        [this, &text](int row, int column) -> std::u16string_view {
+            const SavedSearchHit& hit = m_results[static_cast<std::size_t>(row)];
+            text.clear();
+            if (column == 0) AppendSixNumbersText(text, hit.numbers);
+            else text = DrawStateText(hit.Record());
+            return text;
+        },
         {});
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
 }

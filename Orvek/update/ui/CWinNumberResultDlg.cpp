@@ -1,7 +1,5 @@
 #include "update/ui/CWinNumberResultDlg.h"
 
-#include <array>
-
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
@@ -48,13 +46,18 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.64}, {u"추첨상태", 0.34}});
 
-    // Every row in one call: a long list is laid out once, not row by row.
-    std::vector<std::array<std::u16string, 2>> rows(m_results.size());
-    for (std::size_t i = 0; i < m_results.size(); ++i)
-        rows[i] = {FormatSetNumbers(m_results[i]), DrawStateText(m_results[i])};
+    // Every row in one call: a long list is laid out once, not row by row, its texts made
+    // in one reused buffer.
+    std::u16string text;
     m_list->AppendItems(
-        static_cast<int>(rows.size()),
-        [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+        static_cast<int>(m_results.size()),
+        [this, &text](int row, int column) -> std::u16string_view {
+            const UserNumberRecord& r = m_results[static_cast<std::size_t>(row)];
+            text.clear();
+            if (column == 0) AppendSixNumbersText(text, r.numbers);
+            else text = DrawStateText(r);
+            return text;
+        },
         {});
     if (!CreateMenuBar(IDR_WINNUMBERRESULT_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_WINNUMBERRESULT_MENU);
