@@ -173,6 +173,23 @@ void BM_WinResultScreen(benchmark::State& state) {
     }
 }
 
+// The same screen without rows: what opening it costs whatever it lists.
+void BM_WinResultScreenEmpty(benchmark::State& state) {
+    if (!Ready(state)) return;
+    const std::vector<UserNumberRecord> none;
+    for (auto _ : state) {
+        const double t0 = NowMs();
+        {
+            CWinNumberResultDlg dlg(none);
+            dlg.Create();
+            dlg.show();
+            QApplication::processEvents();
+            dlg.DestroyWindow();
+        }
+        g_ms["winning-check result screen without rows"].push_back(NowMs() - t0);
+    }
+}
+
 void BM_WinResultBareList(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) {
@@ -185,6 +202,7 @@ void BM_WinResultBareList(benchmark::State& state) {
 BENCHMARK(BM_SearchScreen)->Iterations(1)->Repetitions(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchJobAndBareList)->Iterations(1)->Repetitions(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WinResultScreen)->Iterations(1)->Repetitions(9)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WinResultScreenEmpty)->Iterations(1)->Repetitions(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WinResultBareList)->Iterations(1)->Repetitions(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void PrintRatio(const char* screen, const char* base) {
@@ -218,6 +236,9 @@ int main(int argc, char** argv) {
         std::printf("sets: %zu over %d days\n", screens.records.size(), kDays);
         PrintRatio("search screen", "search job + bare list");
         PrintRatio("winning-check result screen", "bare list");
+        const Spread empty = SpreadOf(g_ms["winning-check result screen without rows"]);
+        std::printf("winning-check result screen without rows: min %.1f / median %.1f / max %.1f ms\n", empty.min,
+                    empty.median, empty.max);
         if (!screens.ok) rc = 1;
         screens.search.DestroyWindow();
         g_screens = nullptr;
