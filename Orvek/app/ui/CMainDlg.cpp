@@ -1,12 +1,10 @@
 #include "app/ui/CMainDlg.h"
 
 #include <QDate>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTimer>
-#include <QVector>
 #include <utility>
 
 #include "KRCBL.h"
@@ -127,37 +125,14 @@ QImage CMainDlg::RenderRest() const {
     return canvas;
 }
 
-namespace {
-// The same pixels in less room: a table of colours when the picture has at most 256 of
-// them, else three bytes a pixel.
-QImage Compact(const QImage& image) {
-    QVector<QRgb> colours;
-    QHash<QRgb, int> index;
-    QImage indexed(image.size(), QImage::Format_Indexed8);
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        uchar* out = indexed.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            auto it = index.constFind(in[x]);
-            if (it == index.constEnd()) {
-                if (colours.size() == 256) return image.convertToFormat(QImage::Format_RGB888);
-                it = index.insert(in[x], static_cast<int>(colours.size()));
-                colours.push_back(in[x]);
-            }
-            out[x] = static_cast<uchar>(*it);
-        }
-    }
-    indexed.setColorTable(colours);
-    return indexed;
-}
-}  // namespace
-
 const QImage& CMainDlg::RestPicture() const {
     if (m_rest.isNull()) {
-        m_rest = Compact(RenderRest());
+        // Kept at three bytes a pixel, the same pixels in three quarters of the room.
+        m_rest = RenderRest().convertToFormat(QImage::Format_RGB888);
         // Put together, the home screen needs none of the pictures it was made of: they
-        // take their room again only when a screen draws them.
-        ReleaseSkinImages();
+        // take their room again only when a screen draws them. While starting they are
+        // kept for the full picture that follows at once.
+        if (!m_starting) ReleaseSkinImages();
     }
     return m_rest;
 }
