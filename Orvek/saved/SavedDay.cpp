@@ -1,11 +1,11 @@
 #include "saved/SavedDay.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/FixedRecordFile.h"
@@ -118,9 +118,7 @@ std::u16string DayEditMessage(DayEditResult result, bool deleting) {
 }
 
 std::u16string DayDateText(const CalendarDate& day) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d년 %02d월 %02d일", day.year, day.month, day.day);
-    return platform::FromUtf8(text);
+    return FormatText("%04d년 %02d월 %02d일", day.year, day.month, day.day);
 }
 
 std::u16string DayReadFailedMessage(const CalendarDate& day) {

@@ -1,11 +1,11 @@
 #include "update/WinningCheck.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "KRCBL.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
@@ -41,9 +41,7 @@ std::u16string FormatSetNumbers(const UserNumberRecord& r) {
 }
 
 std::u16string SearchDateText(const CalendarDate& day) {
-    char text[64];
-    std::snprintf(text, sizeof text, "검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
-    return platform::FromUtf8(text);
+    return FormatText("검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
 }
 
 // The month summary a run last read, kept until the run itself writes that month: most
