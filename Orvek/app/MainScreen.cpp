@@ -71,6 +71,23 @@ bool StoreLuckyNumber(const NumberArray& set) {
     return WriteRegText(kRegLottoInfo, u"LuckyNumber", FormatLuckyNumber(set));
 }
 
+LuckyNumberResult GenerateLuckyNumber(VerifyFrontEnd& frontEnd, VerifyOutcome* outcome) {
+    VerifyRequest request;
+    request.mode = kVerifyModeGenerate;
+    VerifyOutcome run = RunVerification(request, frontEnd);
+    LuckyNumberResult result;
+    switch (run.status) {
+    case VerifyStatus::Done:
+        result = StoreLuckyNumber(run.set) ? LuckyNumberResult::Stored : LuckyNumberResult::WriteFailed;
+        break;
+    case VerifyStatus::NoHistory: result = LuckyNumberResult::NoHistory; break;
+    case VerifyStatus::TimedOut: result = LuckyNumberResult::TimedOut; break;
+    default: result = LuckyNumberResult::NotFinished; break;
+    }
+    if (outcome) *outcome = std::move(run);
+    return result;
+}
+
 bool RefreshMainScreen(MainScreenData* data) {
     int round = 0;
     if (!ReadCurrentRound(&round)) return false;

@@ -180,45 +180,31 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
     return line;
 }
 
-FilterPowerWorker::FilterPowerWorker(DoneFunction done) : done_(std::move(done)) {
-    thread_ = std::thread(&FilterPowerWorker::Run, this);
+JobEnd FilterPowerJob::Work() {
+    switch (ComputeFilterPower(request_, &result_, &StopFlagOf())) {
+    case FilterPowerEnd::Done: return JobEnd::Done;
+    case FilterPowerEnd::Stopped: return JobEnd::Stopped;
+    default: return JobEnd::Failed;
+    }
 }
 
-FilterPowerWorker::~FilterPowerWorker() { Stop(); }
-
 std::uint64_t FilterPowerWorker::Request(const FilterPowerRequest& request) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = request;
-    stop_.Set();  // the count under way is out of date
-    wake_.notify_one();
-    return ++serial_;
+    // The count under way is out of date: it ends at its next slice.
+    job_.RequestStop();
+    job_.Join();
+    ++serial_;
+    if (quit_) return serial_;
+    job_.SetRequest(request);
+    job_.Start(this);
+    return serial_;
 }
 
 void FilterPowerWorker::Stop() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        quit_ = true;
-        pending_.reset();
-        stop_.Set();
-    }
-    wake_.notify_one();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    quit_ = true;
+    job_.RequestStop();
+    job_.Join();
 }
 
-void FilterPowerWorker::Run() {
-    for (;;) {
-        FilterPowerRequest request;
-        std::uint64_t serial;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
-            if (quit_) return;
-            request = *pending_;
-            pending_.reset();
-            serial = serial_;
-            stop_.Clear();
-        }
-        FilterPowerResult result;
-        if (ComputeFilterPower(request, &result, &stop_) == FilterPowerEnd::Done && done_) done_(serial, result);
-    }
+void FilterPowerWorker::OnJobEnd(JobEnd end) {
+    if (end == JobEnd::Done && done_) done_(serial_, job_.Result());
 }
