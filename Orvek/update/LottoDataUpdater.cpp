@@ -226,46 +226,8 @@ CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
 }
 
 bool CLottoDataUpdater::UpdateRound(int round) {
-    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
-    DrawRecord record;
-    if (ResultSetup(round, &record) != DownloadOk) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
-        return false;
-    }
-    std::uint8_t bytes[kDrawDetailRecordSize];
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
-    SerializeStatisticsInfo(record.numbers, bytes);
-    bool ok = AppendToTempFile(DataPathStatisticsTemp, bytes, kStatisticsInfoSize);
-    if (ok) {
-        SerializeDrawRecord(record, bytes);
-        ok = AppendToTempFile(DataPathInfoTemp, bytes, kDrawRecordSize);
-    }
-    if (!ok) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
-
-    if (round < FirstDetailRound) {
-        ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
-        return true;
-    }
-
-    const int storeCount = PageTextToInt(FixedText(record.tiers[0].winners));
-    DrawDetailRecord detail;
-    if (StoreSetup(round, storeCount, &detail) != DownloadOk) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
-    SerializeDrawDetailRecord(detail, bytes);
-    if (!AppendToTempFile(DataPathDetailTemp, bytes, kDrawDetailRecordSize)) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
-    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
-    return true;
+    FetchedRound fetched;
+    return FetchRound(round, 0, &fetched) && AppendRound(fetched);
 }
 
 bool CLottoDataUpdater::FileUpdate() {
@@ -434,7 +396,7 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
-    CLottoDataUpdater updater(source_);
+    CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
     if (updater.EnsureDataFolder() && updater.DeleteTempInfoFiles()) {
         const int connections = std::max(1, std::min(connections_, std::min(8, last_ - first_)));
@@ -454,12 +416,14 @@ JobEnd UpdateFetchJob::Work() {
         // ended the folder is emptied, so nothing is left in it afterwards.
         updater.EmptyTempFolder();
     }
+    // The commit opens the temporary info files afresh.
+    updater.CloseTempInfoFiles();
     return end;
 }
 
 void UpdateFetchJob::AfterEnd(JobEnd end) {
     // The rounds of a failed or stopped fetch are thrown away.
-    if (end != JobEnd::Done) CLottoDataUpdater(source_).DeleteTempInfoFiles();
+    if (end != JobEnd::Done) updater_.DeleteTempInfoFiles();
     g_appGlobals.updateState = end == JobEnd::Done || end == JobEnd::Stopped ? UpdateIdle : UpdateAbnormal;
 }
 

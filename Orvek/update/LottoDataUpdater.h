@@ -61,22 +61,24 @@ public:
     DownloadResult GetNewestRound(int* newest);
     CheckResult CheckUpdate(int* newest, int* device);
 
-    // Fetches one round (and from round 262 on its stores) into the temporary info files.
-    // Its page files stay in Temp, to be written over by the next round; the caller
-    // empties the folder when its rounds are done, also after a failed one.
+    // Fetches one round (and from round 262 on its stores) into the temporary info files:
+    // FetchRound, then AppendRound. Its page files stay in Temp, to be written over by the
+    // next round; the caller empties the folder when its rounds are done, also after a
+    // failed one.
     bool UpdateRound(int round);
 
-    // The same in two halves, for rounds fetched over several connections at once:
-    // FetchRound, the fetch step of one round from the source, downloads and parses the pages through the connection's own page files
-    // (written over by its next round; the caller empties the folder at the end) and may
-    // run on any thread; AppendRound appends the
-    // records to the temporary info files, in round order, on the worker.
+    // The fetch step of one round, the one place where a round's facts come from the
+    // source: downloads and parses its pages through the connection's own page files
+    // (written over by its next round; the caller empties the folder at the end). It only
+    // reads the source, so it may run on any thread, several connections at once.
     struct FetchedRound {
         DrawRecord record{};
         bool hasDetail = false;
         DrawDetailRecord detail{};
     };
     bool FetchRound(int round, int connection, FetchedRound* out) const;
+    // Appends a fetched round's records to the temporary info files (rounds in order, on
+    // the worker).
     bool AppendRound(const FetchedRound& fetched);
 
     // Appends the temporary info files to the history, all or nothing, and records the
@@ -85,12 +87,14 @@ public:
     // Writes "CurRound", "CurLottoNumber" and "CurLotteryDate" from the round's record.
     bool SettingsUpdate(int round);
 
+    // The temporary info files stay open from their first append until they are deleted
+    // or committed, or closed here (the fetch, when it ends), or the updater ends: one
+    // open per update instead of one per record. Every append is flushed, so the files
+    // hold what they always held at every moment.
+    void CloseTempInfoFiles();
+
 private:
     bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
-    // The temporary info files stay open from their first append until they are deleted
-    // or committed, or the updater ends: one open per update instead of one per record.
-    // Every append is flushed, so the files hold what they always held at every moment.
-    void CloseTempInfoFiles();
 
     UpdateSourceChoice source_;
     std::unique_ptr<CFixedRecordFile> tempFiles_[3];  // stcs.tmp, info.tmp, infod.tmp
@@ -111,7 +115,7 @@ int UpdateConnectionCount();
 class UpdateFetchJob : public Job {
 public:
     UpdateFetchJob(UpdateSourceChoice source, int first, int last, int connections = UpdateConnectionCount())
-        : source_(source), first_(first), last_(last), connections_(connections) {}
+        : updater_(source), first_(first), last_(last), connections_(connections) {}
     ~UpdateFetchJob() override { StopAndJoin(); }
 
     int First() const { return first_; }
@@ -126,7 +130,7 @@ private:
     template <typename DoRound>
     JobEnd RunRounds(DoRound doRound);
 
-    const UpdateSourceChoice source_;
+    CLottoDataUpdater updater_;  // the worker's
     const int first_;
     const int last_;
     const int connections_;

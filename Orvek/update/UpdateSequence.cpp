@@ -11,11 +11,12 @@ UpdateCheck CheckForUpdate(const UpdateSourceChoice& source) {
 }
 
 UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontEnd, const UpdateCheck* checked) {
+    CLottoDataUpdater updater(source);
     UpdateCheck check;
     if (checked) {
         check = *checked;
     } else {
-        check = CheckForUpdate(source);
+        check.result = updater.CheckUpdate(&check.newest, &check.device);
         frontEnd.OnCheck(check);
     }
     if (check.result == CheckUpToDate) return UpdateOutcome::UpToDate;
@@ -27,7 +28,6 @@ UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontE
         if (frontEnd.RunFetch(fetch) != JobEnd::Done) return UpdateOutcome::FetchEnded;
     }
 
-    CLottoDataUpdater updater(source);
     if (!updater.FileUpdate()) {
         ORVEK_LOG(LOG_ERROR, u"파일업데이트 처리에 실패했습니다.\n");
         return UpdateOutcome::FileUpdateFailed;
