@@ -49,6 +49,9 @@ public:
     virtual void OnJobText(int line, std::u16string_view text) {}
     // One step of the job's bar.
     virtual void OnJobStep() {}
+    // How far a job that counts is: `done` of `total`. A job that counts on several
+    // threads may call it from any of them.
+    virtual void OnJobProgress(std::uint64_t done, std::uint64_t total) {}
     // Asked before the job formats a text it may leave out (a job that tries many
     // candidates); false leaves it out. The default takes every text.
     virtual bool WantsJobText(int line) { return true; }

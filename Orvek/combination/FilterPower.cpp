@@ -42,7 +42,7 @@ struct Worker {
     std::atomic<std::uint64_t>* done;
     std::uint64_t total;
     const StopFlag* stop;
-    const FilterPowerProgress* progress;
+    JobSink* progress;
     std::array<std::uint64_t, kPassPatterns> sets{};
     std::array<std::uint32_t, kPassPatterns> draws{};
 
@@ -50,7 +50,7 @@ struct Worker {
 
     void Report(std::uint64_t n) {
         const std::uint64_t now = done->fetch_add(n) + n;
-        if (*progress) (*progress)(now, total);
+        if (progress) progress->OnJobProgress(now, total);
     }
 
     void Run() {
@@ -105,7 +105,7 @@ bool FilterPowerResult::NoPower(const FilterPowerRow& row) const {
 }
 
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result, const StopFlag* stop,
-                                  const FilterPowerProgress& progress) {
+                                  JobSink* progress) {
     if (!request.history || request.history->empty()) return FilterPowerEnd::NoHistory;
     const std::vector<Slice> slices = MakeSlices();
     const std::uint32_t rounds = request.backtest ? static_cast<std::uint32_t>(request.history->size() - 1) : 0;
@@ -116,7 +116,7 @@ FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPower
     std::atomic<std::uint64_t> done{0};
     std::vector<Worker> workers(threads);
     for (Worker& w : workers)
-        w = Worker{&request, &slices, &nextSlice, &nextRound, &done, kAllSetCount + rounds, stop, &progress, {}, {}};
+        w = Worker{&request, &slices, &nextSlice, &nextRound, &done, kAllSetCount + rounds, stop, progress, {}, {}};
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(&Worker::Run, &workers[t]);
     workers[0].Run();  // the calling thread is one of the workers
@@ -181,7 +181,7 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
 }
 
 JobEnd FilterPowerJob::Work() {
-    switch (ComputeFilterPower(request_, &result_, &StopFlagOf())) {
+    switch (ComputeFilterPower(request_, &result_, &StopFlagOf(), Sink())) {
     case FilterPowerEnd::Done: return JobEnd::Done;
     case FilterPowerEnd::Stopped: return JobEnd::Stopped;
     default: return JobEnd::Failed;

@@ -49,16 +49,14 @@ struct FilterPowerResult {
     bool NoPower(const FilterPowerRow& row) const;
 };
 
-// Progress: sets counted so far and the total (the backtest's rounds count as one set
-// each after the enumeration). Called from worker threads; keep it cheap.
-using FilterPowerProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
-
 enum class FilterPowerEnd { Done, Stopped, NoHistory };
 
 // Counts on `threads` workers (each a slice of the enumeration by its first two numbers);
 // `stop` (may be null) is looked at between slices. *result is complete only on Done.
+// `progress` (may be null) gets OnJobProgress with the sets counted so far and the total
+// (the backtest's rounds count as one set each after the enumeration), from the workers.
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result,
-                                  const StopFlag* stop = nullptr, const FilterPowerProgress& progress = {});
+                                  const StopFlag* stop = nullptr, JobSink* progress = nullptr);
 
 // The tolerances as the filter reads them from the settings (defaults, replaced by every
 // stored non-zero value).
