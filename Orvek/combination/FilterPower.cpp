@@ -173,31 +173,43 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
     return line;
 }
 
-JobEnd FilterPowerJob::Work() {
-    switch (ComputeFilterPower(request_, &result_, &StopFlagOf(), Sink())) {
-    case FilterPowerEnd::Done: return JobEnd::Done;
-    case FilterPowerEnd::Stopped: return JobEnd::Stopped;
-    default: return JobEnd::Failed;
-    }
-}
-
 std::uint64_t FilterPowerWorker::Request(const FilterPowerRequest& request) {
-    // The count under way is out of date: it ends at its next slice.
-    job_.RequestStop();
-    job_.Join();
+    std::lock_guard<std::mutex> lock(mutex_);
     ++serial_;
     if (quit_) return serial_;
-    job_.SetRequest(request);
-    job_.Start(this);
+    pending_ = request;
+    outdated_.Set();  // the count under way is out of date
+    wake_.notify_one();
+    if (!Running()) Start(nullptr);
     return serial_;
 }
 
 void FilterPowerWorker::Stop() {
-    quit_ = true;
-    job_.RequestStop();
-    job_.Join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        pending_.reset();
+        outdated_.Set();
+    }
+    wake_.notify_one();
+    RequestStop();
+    Join();
 }
 
-void FilterPowerWorker::OnJobEnd(JobEnd end) {
-    if (end == JobEnd::Done && done_) done_(serial_, job_.Result());
+JobEnd FilterPowerWorker::Work() {
+    for (;;) {
+        FilterPowerRequest request;
+        std::uint64_t serial;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
+            if (quit_) return JobEnd::Stopped;
+            request = *pending_;
+            pending_.reset();
+            serial = serial_;
+            outdated_.Clear();
+        }
+        FilterPowerResult result;
+        if (ComputeFilterPower(request, &result, &outdated_) == FilterPowerEnd::Done && done_) done_(serial, result);
+    }
 }
