@@ -1,6 +1,7 @@
 // The builder: the published sizes of the small table, every result proven by the checker,
 // the same wheel for a seed on any number of threads, keys and filters as constraints, the
-// stop flag, refusals; and the pool, guarantee and file texts.
+// stop flag, refusals, the job a stop ends with a wheel; and the pool, guarantee and file
+// texts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "LottoNumberVerifyFilter.h"
 #include "combination/WheelBuilder.h"
 #include "combination/WheelCheck.h"
+#include "combination/WheelJob.h"
 #include "support/FilterTestSupport.h"
 
 namespace {
@@ -168,6 +170,50 @@ TEST(WheelTexts, PoolsGuaranteesAndFiles) {
     EXPECT_EQ(file.pool, spec.pool);
     EXPECT_EQ(file.keys, spec.keys);
     EXPECT_EQ(file.badLines, (std::vector<int>{8, 9}));
+}
+
+}  // namespace
+
+namespace {
+
+// The job's texts as the pop-up gets them; the first size after the start stops it.
+class StopAtFirstSize : public JobSink {
+public:
+    explicit StopAtFirstSize(WheelJob* job) : job_(job) {}
+    void OnJobText(int line, std::u16string_view text) override {
+        texts.emplace_back(text);
+        if (line == 0 && text.find(u"(처음 ") != std::u16string_view::npos) job_->RequestStop();
+    }
+    void OnJobEnd(JobEnd end) override { ends.push_back(end); }
+    std::vector<std::u16string> texts;
+    std::vector<JobEnd> ends;
+
+private:
+    WheelJob* job_;
+};
+
+TEST(WheelJob, AStopEndsWithTheSmallestWheelSoFarAsDoneAndARefusalFails) {
+    WheelJob job;
+    WheelBuildRequest request;
+    request.spec.pool = Range(1, 16);
+    request.spec.guarantee = WheelGuarantee{3, 3};
+    job.SetRequest(request);
+    StopAtFirstSize sink(&job);
+    ASSERT_TRUE(job.Start(&sink));
+    job.Join();
+    EXPECT_EQ(job.End(), JobEnd::Done);
+    EXPECT_EQ(sink.ends, std::vector<JobEnd>{JobEnd::Done});
+    ASSERT_FALSE(sink.texts.empty());
+    EXPECT_EQ(sink.texts.front(), u"휠 조합중...");
+    const WheelOutcome& outcome = job.Outcome();
+    EXPECT_EQ(outcome.build.end, WheelBuildEnd::Stopped);
+    EXPECT_FALSE(outcome.build.sets.empty());
+    EXPECT_TRUE(outcome.Holds());
+
+    request.spec.pool = Range(1, 6);
+    job.SetRequest(request);
+    EXPECT_EQ(job.Run(), JobEnd::Failed);
+    EXPECT_EQ(job.Outcome().build.error, u"번호풀은 7개에서 30개까지, 또는 45개 전부로 고르십시오.");
 }
 
 }  // namespace

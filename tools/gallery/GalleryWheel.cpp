@@ -31,8 +31,9 @@ ORVEK_GALLERY_SCREEN(wheel_progress) {
         request.spec.guarantee = WheelGuarantee{3, 6};
         request.seconds = 5;
         CWheelProcDlg dlg;
-        dlg.SetRequest(request);
+        dlg.Job().SetRequest(request);
         dlg.DoModal();
+        dlg.FinishJob();
     });
 }
 

@@ -220,9 +220,11 @@ void CWheelDlg::Build() {
     WheelOutcome outcome;
     {
         CWheelProcDlg proc(this);
-        proc.SetRequest(request);
-        if (proc.DoModal() != IDOK) return;
-        outcome = proc.Outcome();
+        proc.Job().SetRequest(request);
+        const int shown = proc.DoModal();
+        proc.FinishJob();
+        if (shown != IDOK) return;
+        outcome = proc.Job().Outcome();
     }
     CWheelResultDlg result(this);
     result.SetOutcome(&outcome);
