@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -68,6 +70,21 @@ public:
         case PM_RadioButtonLabelSpacing: return value * Factor();
         default: return value;
         }
+    }
+    // A group's title starts a little inside the box, clear of the frame's corner, and is
+    // as wide as its text.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+        const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && sub == SC_GroupBoxLabel && group && !group->text.isEmpty() &&
+            !(group->textAlignment & (Qt::AlignHCenter | Qt::AlignRight))) {
+            const int inset = 4 * Factor();
+            const int text = group->fontMetrics.horizontalAdvance(group->text) + 2;
+            r.setLeft(option->rect.left() + inset);
+            r.setWidth(std::max(0, std::min(text, option->rect.width() - 2 * inset)));
+        }
+        return r;
     }
 };
 }  // namespace
