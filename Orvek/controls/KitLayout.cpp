@@ -134,9 +134,13 @@ void Measure(const QWidget* w, ControlPlace& place) {
         if (!edit) return;
         place.text = edit->text();
         const QRect area = edit->rect().adjusted(2 + edit->textMargins().left(), 0, -2 - edit->textMargins().right(), 0);
-        if (fm.horizontalAdvance(edit->text()) > area.width() || LineNeed(fm, 1) > edit->height()) fail(edit->text());
+        if (fm.horizontalAdvance(edit->text()) > area.width() || LineNeed(fm, 1) > edit->height())
+            fail(QStringLiteral("%1 (%2 of %3)").arg(edit->text()).arg(fm.horizontalAdvance(edit->text())).arg(area.width()));
     } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
         place.text = edit->text();
+        // What a user types scrolls under the cursor, as any entry does; only shown values
+        // must be whole.
+        if (!edit->isReadOnly()) return;
         // Contents of the frame less the text margins and the edit's own 2-px side margins.
         const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
         const QRect area = edit->rect().adjusted(frame + 2 + edit->textMargins().left(), frame,

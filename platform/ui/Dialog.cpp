@@ -197,7 +197,9 @@ void Dialog::BeginCaptionDrag(const QPoint& globalPoint) {
 
 void Dialog::mouseMoveEvent(QMouseEvent* e) {
     if (dragging_) {
+        // The pen may leave the screen; the pop-up stays on it.
         move(e->globalPosition().toPoint() - dragOffset_);
+        KeepInsideScreen(this);
         return;
     }
     Window::mouseMoveEvent(e);

@@ -107,11 +107,56 @@ public:
 };
 }  // namespace
 
+namespace {
+// Drop-down lists, menus, submenus and calendars open where the desktop has room; the
+// handheld's screen is smaller, so each is moved (and shortened) to lie inside it.
+class PopupPlacer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+            auto* w = qobject_cast<QWidget*>(target);
+            if (w && w->isWindow() && (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) &&
+                !placing_) {
+                placing_ = true;
+                KeepInsideScreen(w);
+                placing_ = false;
+            }
+        }
+        return QObject::eventFilter(target, e);
+    }
+
+private:
+    bool placing_ = false;
+};
+}  // namespace
+
+void KeepInsideScreen(QWidget* window) {
+    if (!window) return;
+    const QRect screen = ScreenRect();
+    QRect r = window->geometry();
+    const QRect frame = window->frameGeometry();
+    const int extraW = frame.width() - r.width(), extraH = frame.height() - r.height();
+    QSize size = r.size();
+    if (size.width() + extraW > screen.width()) size.setWidth(screen.width() - extraW);
+    if (size.height() + extraH > screen.height()) size.setHeight(screen.height() - extraH);
+    if (size != r.size()) window->resize(size);
+    QPoint at = frame.topLeft();
+    at.setX(std::clamp(at.x(), screen.left(), screen.right() + 1 - (size.width() + extraW)));
+    at.setY(std::clamp(at.y(), screen.top(), screen.bottom() + 1 - (size.height() + extraH)));
+    if (at != frame.topLeft()) window->move(at);
+}
+
 void InitApplication(QApplication& app) {
     static QPointer<TurnKeyFilter> turnKey;
     if (!turnKey) {
         turnKey = new TurnKeyFilter(&app);
         app.installEventFilter(turnKey);
+    }
+    static QPointer<PopupPlacer> placer;
+    if (!placer) {
+        placer = new PopupPlacer(&app);
+        app.installEventFilter(placer);
     }
     // One style everywhere, so the offscreen pictures match what users see.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new ScaledStyle(fusion));

@@ -8,6 +8,7 @@
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "controls/KitDateField.h"
 #include "controls/CKRC_ColorButton.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
@@ -34,10 +35,7 @@ void SetUpPicker(QDateEdit* picker, const QFont& font) {
     picker->setFont(FontWithHeight(font, 10 * Factor()));
     picker->setDateRange(QDate(1950, 1, 1), QDate(2050, 12, 31));
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    picker->calendarWidget()->setStyleSheet(
-        QStringLiteral("QCalendarWidget QAbstractItemView { background: rgb(140,198,255); color: white; }"
-                       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: rgb(0,105,210); }"));
+    kit::SetUpDateField(picker);
     const CalendarDate today = CalendarToday();
     picker->setDate(QDate(today.year, today.month, today.day));
 }
@@ -82,16 +80,18 @@ BOOL CLottoInfoManagerSearchDlg::OnInitDialog() {
     const QRect area = GetClientRect().adjusted(5 * f, 5 * f, -5 * f, -5 * f);
     const int row1 = area.top() + 24 * f, row2 = row1 + 25 * f, h = 20 * f;
     int x = area.left();
-    auto* range = CreateControl<QLabel>(IDC_SEARCH_RANGE_LABEL, QRect(x, row1, 55 * f, h));
+    // The label as narrow as its text, so each date field shows "yyyy-MM-dd" whole beside
+    // its drop-down arrow on the 240-wide screen.
+    auto* range = CreateControl<QLabel>(IDC_SEARCH_RANGE_LABEL, QRect(x, row1, 52 * f, h));
     range->setText(QStringLiteral("검색범위:"));
-    x += 55 * f + 5 * f;
-    auto* from = CreateControl<QDateEdit>(IDC_SEARCH_FROM, QRect(x, row1, 80 * f, h));
-    x += 80 * f;
-    auto* tilde = CreateControl<QLabel>(IDC_SEARCH_TILDE, QRect(x, row1, 10 * f, h));
+    x += 52 * f + 2 * f;
+    auto* from = CreateControl<QDateEdit>(IDC_SEARCH_FROM, QRect(x, row1, 84 * f, h));
+    x += 84 * f;
+    auto* tilde = CreateControl<QLabel>(IDC_SEARCH_TILDE, QRect(x, row1, 8 * f, h));
     tilde->setText(QStringLiteral("~"));
     tilde->setAlignment(Qt::AlignCenter);
-    x += 10 * f;
-    auto* to = CreateControl<QDateEdit>(IDC_SEARCH_TO, QRect(x, row1, 80 * f, h));
+    x += 8 * f;
+    auto* to = CreateControl<QDateEdit>(IDC_SEARCH_TO, QRect(x, row1, 84 * f, h));
     SetUpPicker(from, font());
     SetUpPicker(to, font());
 
