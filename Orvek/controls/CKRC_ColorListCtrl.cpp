@@ -86,27 +86,38 @@ void CKRC_ListCtrlEx::ApplyWidthRatios() {
         // the list scrolls sideways rather than cut one.
         for (auto& [column, w] : width) w = need[column];
     } else if (deficit > 0) {
-        const int moved = std::min(deficit, slack);
-        int given = 0, taken = 0;
-        for (auto& [column, w] : width) {
-            const int gap = need[column] - w;
-            if (gap > 0) {
-                const int add = static_cast<int>(static_cast<long long>(gap) * moved / deficit);
-                w += add;
-                given += add;
-            } else {
-                const int sub = static_cast<int>(static_cast<long long>(-gap) * moved / slack);
+        // Take from the columns with room, in proportion to their room, and hand all of it
+        // to the columns short of it: the columns still fill the list exactly.
+        int taken = 0;
+        for (auto& [column, w] : width)
+            if (need[column] < w) {
+                const int sub = static_cast<int>(static_cast<long long>(w - need[column]) * deficit / slack);
                 w -= sub;
                 taken += sub;
             }
-        }
-        // Rounding: what was taken and not given goes back to the widest column's need.
+        // What rounding left untaken comes from the columns that still have room.
         for (auto& [column, w] : width)
-            if (taken > given && need[column] > w) {
+            if (need[column] < w && taken < deficit) {
+                const int sub = std::min(deficit - taken, w - need[column]);
+                w -= sub;
+                taken += sub;
+            }
+        int given = 0, first = -1;
+        for (auto& [column, w] : width)
+            if (need[column] > w) {
+                const int add = static_cast<int>(static_cast<long long>(need[column] - w) * taken / deficit);
+                if (first < 0) first = column;
+                w += add;
+                given += add;
+            }
+        // The pixels lost to rounding go first to columns still short of their texts.
+        for (auto& [column, w] : width)
+            if (need[column] > w && given < taken) {
                 const int add = std::min(taken - given, need[column] - w);
                 w += add;
                 given += add;
             }
+        if (first >= 0) width[first] += taken - given;
     }
     for (const auto& [column, w] : width)
         if (GetColumnWidth(column) != w) SetColumnWidth(column, w);

@@ -182,7 +182,8 @@ void Measure(const QWidget* w, ControlPlace& place) {
                 const QString text = item->text(c);
                 if (width <= 0 || text.isEmpty()) continue;
                 const bool ticked = c == 0 && item->data(0, Qt::CheckStateRole).isValid();
-                if (lfm.horizontalAdvance(text) + pad + (ticked ? check : 0) > width) fail(text);
+                const int need = lfm.horizontalAdvance(text) + pad + (ticked ? check : 0);
+                if (need > width) fail(QStringLiteral("%1 (%2 of %3)").arg(text).arg(need).arg(width));
             }
         }
     }
