@@ -156,10 +156,29 @@ CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int f
         }
         lines.emplace_back(kind, line);
     }
+    // More lines than the room below the day number: the last one that fits there goes
+    // beside the number.
+    std::size_t first = 0;
+    const int besideLeft = out.day.left + fonts.dayNumberWidth + f;
+    if (static_cast<int>(lines.size()) > capacity && fonts.dayNumberWidth > 0) {
+        for (std::size_t k = lines.size(); k-- > 0;) {
+            if (measure(lines[k].second) > right - besideLeft) continue;
+            std::rotate(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(k),
+                        lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            add(lines[0].first, lines[0].second, out.day.top);
+            out.lines[0].box.left = besideLeft;
+            out.day.right = besideLeft - f;
+            out.bar.right = std::min(out.bar.right, besideLeft);
+            first = 1;
+            break;
+        }
+    }
     const int bottom = c.bottom - kCalendarOutline;
-    const int n = static_cast<int>(lines.size());
-    for (int i = 0; i < n; ++i) add(lines[static_cast<std::size_t>(i)].first, lines[static_cast<std::size_t>(i)].second, bottom - (n - i) * h);
-    out.bar.bottom = std::min(out.bar.bottom, out.lines[0].box.top);
+    const int n = static_cast<int>(lines.size() - first);
+    for (int i = 0; i < n; ++i)
+        add(lines[first + static_cast<std::size_t>(i)].first, lines[first + static_cast<std::size_t>(i)].second,
+            bottom - (n - i) * h);
+    if (n > 0) out.bar.bottom = std::min(out.bar.bottom, out.lines[first].box.top);
     return out;
 }
 

@@ -68,6 +68,7 @@ struct CalendarCellLayout {
 struct CalendarCellFonts {
     int dayLine = 0;
     int countLine = 0;
+    int dayNumberWidth = 0;  // "31" in the day font; a line that finds no room below goes beside it
 };
 // Width of a text in the count font (pixels); without one every text counts as fitting.
 using CalendarTextWidth = std::function<int(const std::u16string&)>;

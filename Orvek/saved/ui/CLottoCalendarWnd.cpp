@@ -72,7 +72,8 @@ QFont CLottoCalendarWnd::DayFont() const { return FontWithHeight(font(), PointsT
 QFont CLottoCalendarWnd::CountFont() const { return FontWithHeight(font(), std::max(PointsToPixels(5), 9)); }
 
 CalendarCellFonts CLottoCalendarWnd::Fonts() const {
-    return CalendarCellFonts{QFontMetrics(DayFont()).height(), QFontMetrics(CountFont()).height()};
+    const QFontMetrics day(DayFont());
+    return CalendarCellFonts{day.height(), QFontMetrics(CountFont()).height(), day.horizontalAdvance(QStringLiteral("31"))};
 }
 
 const DayCounts& CLottoCalendarWnd::CountsOf(int cell) const {
