@@ -89,7 +89,8 @@ void Measure(const QWidget* w, ControlPlace& place) {
         const QRect area = label->contentsRect().adjusted(m, m, -m, -m);
         const bool fits = label->wordWrap() ? WrappedFits(fm, area, label->text(), int(label->alignment()))
                                             : LineFits(fm, area, label->text());
-        if (!fits) fail(label->text());
+        if (!fits)
+            fail(QStringLiteral("%1 (in %2x%3)").arg(label->text()).arg(area.width()).arg(area.height()));
     } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
         place.text = group->title();
         if (group->title().isEmpty()) return;

@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -140,11 +143,11 @@ void KeepInsideScreen(QWidget* window) {
     QSize size = r.size();
     if (size.width() + extraW > screen.width()) size.setWidth(screen.width() - extraW);
     if (size.height() + extraH > screen.height()) size.setHeight(screen.height() - extraH);
-    if (size != r.size()) window->resize(size);
     QPoint at = frame.topLeft();
     at.setX(std::clamp(at.x(), screen.left(), screen.right() + 1 - (size.width() + extraW)));
     at.setY(std::clamp(at.y(), screen.top(), screen.bottom() + 1 - (size.height() + extraH)));
-    if (at != frame.topLeft()) window->move(at);
+    const QRect inside(at + (r.topLeft() - frame.topLeft()), size);
+    if (inside != r) window->setGeometry(inside);
 }
 
 void InitApplication(QApplication& app) {
@@ -152,6 +155,15 @@ void InitApplication(QApplication& app) {
     if (!turnKey) {
         turnKey = new TurnKeyFilter(&app);
         app.installEventFilter(turnKey);
+    }
+    // Qt's own texts (context menus of the edit fields, the standard buttons) in Korean, as
+    // everything else on screen; without the translation files they stay as they are.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    static QPointer<QTranslator> qtKorean;
+    if (!qtKorean) {
+        qtKorean = new QTranslator(&app);
+        if (qtKorean->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(qtKorean);
     }
     static QPointer<PopupPlacer> placer;
     if (!placer) {
