@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <algorithm>
 #include <QLabel>
 
 #include "app/ui/MessageBox.h"
@@ -69,9 +70,14 @@ void CLottoInfoManagerSearchDlg::OnSize(int cx, int cy) {
     MoveDlgItem(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
     QRect listRect = area;
     listRect.setTop(row2 + h + 5 * f);
-    listRect.setBottom(area.bottom() - 16 * f);
+    // The spend / win line takes a second line when its sums do not fit on one; the list
+    // gives up the room.
+    int summaryHeight = 14 * f;
+    if (auto* summary = GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY); summary && !summary->text().isEmpty())
+        summaryHeight = std::max(summaryHeight, summary->heightForWidth(area.width()));
+    listRect.setBottom(area.bottom() - summaryHeight - 2 * f);
     MoveDlgItem(IDC_SEARCH_LIST, listRect);
-    MoveDlgItem(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
+    MoveDlgItem(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), summaryHeight));
 }
 
 BOOL CLottoInfoManagerSearchDlg::OnInitDialog() {
@@ -113,6 +119,7 @@ BOOL CLottoInfoManagerSearchDlg::OnInitDialog() {
         CreateControl<QLabel>(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
     summary->setFont(FontWithHeight(font(), 9 * f));
     summary->setAlignment(Qt::AlignCenter);
+    summary->setWordWrap(true);
     m_list = CreateControl<CKRC_ColorListCtrl>(IDC_SEARCH_LIST, listRect);
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.55}, {u"추첨상태", 0.30}});
@@ -157,6 +164,8 @@ void CLottoInfoManagerSearchDlg::Search() {
         m_list->SetItemText(row, 1, DrawStateText(m_results[i].Record()));
     }
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
+    const QRect client = GetClientRect();
+    OnSize(client.width(), client.height());
 }
 
 void CLottoInfoManagerSearchDlg::Details() {
