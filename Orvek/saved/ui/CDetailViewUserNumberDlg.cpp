@@ -158,8 +158,7 @@ CDetailViewUpdateStatusDlg::CDetailViewUpdateStatusDlg(QWidget* parent)
     SetSettingsTitle(s.title, u"추첨상태변경");
     s.titleColor = RGB(0, 105, 210);
     s.titleTextColor = RGB(223, 239, 255);
-    s.borderColor = RGB(0, 105, 210);
-    s.borderWidth = Factor();
+    s.borderColor = RGB(0, 105, 210);  // the kit's border width (8 units), as every pop-up
     s.backColor = RGB(140, 198, 255);
     s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
     SetColorSettings(s);
