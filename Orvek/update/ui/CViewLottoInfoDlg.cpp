@@ -317,9 +317,14 @@ BOOL CViewLottoInfoSearchDlg::OnInitDialog() {
         BlueButton(CreateControl<CKRC_ColorButton>(IDC_SEARCH_CANCEL, QRect(83 * f, 52 * f, 44 * f, 18 * f)));
     cancel->setText(QStringLiteral("취소"));
     CenterWindow();
-    // The hint stays until the user taps the field.
     ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setFocus();
+    // The field takes the keys at once, empty, with the hint on show in it; Enter presses
+    // "조회".
+    m_edit.setPlaceholderText(Q(kRoundEntryHint));
+    m_edit.clear();
+    m_edit.setMaxLength(kRoundEntryMaxDigits);
+    m_edit.setFocus();
+    connect(&m_edit, &QLineEdit::returnPressed, this, [this] { SendCommand(IDC_SEARCH_OK, Notify::Clicked); });
     return TRUE;
 }
 
