@@ -18,6 +18,17 @@ const bool kResultMenu = RegisterMenuResource(
 
 }  // namespace
 
+std::u16string WinningResultQuestion(const std::vector<UserNumberRecord>& results) {
+    int first = 0, last = 0;
+    for (const UserNumberRecord& r : results) {
+        if (r.round == 0) continue;
+        if (first == 0 || r.round < first) first = r.round;
+        if (r.round > last) last = r.round;
+    }
+    const std::u16string rounds = first == last ? DecimalText(last) : DecimalText(first) + u"~" + DecimalText(last);
+    return rounds + u"회차 당첨결과를 바로 확인하시겠습니까?";
+}
+
 CWinNumberResultDlg::CWinNumberResultDlg(const std::vector<UserNumberRecord>& results, QWidget* parent)
     : CKRC_ColorDialog(IDD_WINNUMBERRESULT, parent), m_results(results) {
     ColorDialogSettings s;
@@ -41,14 +52,15 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     m_list = CreateControl<CKRC_ColorListCtrl>(IDC_WINNUMBERRESULT_LIST, QRect());
     OnSize(GetClientRect().width(), GetClientRect().height());
-    // The numbers column also holds the tick box: wide enough that six numbers show whole
-    // on the small screen too.
+    // Each set with the round it was compared with (a set of last week equal to this week's
+    // numbers is no win); the round column holds the tick box, the numbers show whole.
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
-                       {{u"번호", 0.64}, {u"추첨상태", 0.34}});
+                       {{u"회차", 0.2}, {u"번호", 0.5}, {u"추첨상태", 0.28}});
 
     for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), FormatSetNumbers(m_results[i]));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i]));
+        const int row = m_list->InsertItem(static_cast<int>(i), DecimalText(m_results[i].round));
+        m_list->SetItemText(row, 1, FormatSetNumbers(m_results[i]));
+        m_list->SetItemText(row, 2, DrawStateText(m_results[i]));
     }
     if (!CreateMenuBar(IDR_WINNUMBERRESULT_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_WINNUMBERRESULT_MENU);
