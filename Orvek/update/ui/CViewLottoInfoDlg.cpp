@@ -101,14 +101,14 @@ void CViewLottoInfoDlg::OnSize(int cx, int cy) {
     if (ScreenSize().width() > ScreenSize().height()) {
         // A turned screen is wide and low: the tiers beside the stores, each list the
         // whole height, so both show as many rows as upright.
-        const int gap = 4 * f;
+        const int gap = 2 * f;
         // The tiers' amounts are never cut: their side takes what the list needs, the
         // stores' list scrolls sideways in what is left.
         int half = (w - gap) / 2;
         if (auto* tiers = GetDlgItemAs<platform::ui::ListCtrl>(IDC_LOTTOINFO_LIST)) half = std::max(half, TierListNeed(tiers) + 4 * f);
         // ... as long as the stores' title keeps its room.
         if (auto* stores = GetDlgItemAs<QGroupBox>(IDC_STOREINFO_GROUP))
-            half = std::min(half, w - gap - stores->fontMetrics().horizontalAdvance(stores->title()) - 12 * f);
+            half = std::min(half, w - gap - stores->fontMetrics().horizontalAdvance(stores->title()) - 2 - 8 * f);
         const int height = std::max(cy - y - (kGroupTitle + 4) * f - 2 * f, kNoStoreHeight * f);
         place(x, y, half, height, x + half + gap, y, w - half - gap, height);
         return;
