@@ -127,8 +127,8 @@ TEST_F(TurnScreenTest, ControlAndRTurnsTheScreenAndTheSheetsPagesFollow) {
     CStatisticsPage* page = &sum;
     const UINT list = page->Ids().list;
     const int before = page->GetDlgItem(list)->geometry().width();
-    // The list ends 24f above the page less its 5f margin (f = 2), the page reaching down
-    // to the tabs in either orientation.
+    // Upright the list ends 24f above the page less its 5f margin (f = 2), the page reaching
+    // down to the tabs in either orientation.
     EXPECT_EQ(page->GetDlgItem(list)->geometry().bottom() + 1, sheet.PageRect().height() - 58);
 
     QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
@@ -138,7 +138,9 @@ TEST_F(TurnScreenTest, ControlAndRTurnsTheScreenAndTheSheetsPagesFollow) {
     EXPECT_EQ(page->size(), sheet.PageRect().size());
     const QRect r = page->GetDlgItem(list)->geometry();
     EXPECT_EQ(r.width(), 800 - 20) << "the list spans the page less 5f on each side";
-    EXPECT_EQ(r.bottom() + 1, sheet.PageRect().height() - 58);
+    // turned: down to the page's margin, the bonus switch beside the rounds
+    EXPECT_EQ(r.bottom() + 1, sheet.PageRect().height() - 10);
+    EXPECT_EQ(page->GetDlgItem(page->Ids().check)->geometry().top(), page->GetDlgItem(page->Ids().secondCombo)->geometry().top());
     EXPECT_GT(r.width(), before);
     EXPECT_TRUE(page->GetClientRect().contains(r));
     sheet.DestroyWindow();
