@@ -75,8 +75,12 @@ TEST(KitLayout, MenusAndDropDownListsOpenInsideTheScreen) {
         QApplication::processEvents();
         EXPECT_TRUE(inside.contains(menu.frameGeometry()))
             << menu.frameGeometry().x() << "," << menu.frameGeometry().y() << " " << menu.frameGeometry().width() << "x"
-            << menu.frameGeometry().height() << " inner " << menu.geometry().x() << "," << menu.geometry().y() << " "
-            << menu.geometry().width() << "x" << menu.geometry().height();
+            << menu.frameGeometry().height();
+        // a submenu opens to the right of its menu, where the screen has ended
+        sub->popup(QPoint(menu.geometry().right() + 1, menu.geometry().top()));
+        QApplication::processEvents();
+        EXPECT_TRUE(inside.contains(sub->frameGeometry())) << sub->frameGeometry().x() << "," << sub->frameGeometry().y();
+        sub->hide();
         menu.hide();
 
         QWidget window(nullptr, Qt::FramelessWindowHint);
