@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 
 #include "controls/KitDateField.h"
 #include "controls/KitLayout.h"
+#include "platform/ui/Dialog.h"
 #include "support/KitSupport.h"
 
 namespace {
@@ -99,6 +101,24 @@ TEST(KitLayout, MenusAndDropDownListsOpenInsideTheScreen) {
             << "x" << list->frameGeometry().height();
         combo->hidePopup();
     }
+}
+
+TEST(KitLayout, ADraggedPopUpStaysOnTheScreen) {
+    ScreenScope screen(240, 320);
+    platform::ui::Dialog popup;
+    popup.SetFullScreenMode(false);
+    popup.SetPopupSize(QSize(160, 80));
+    ASSERT_TRUE(popup.Create());
+    const QPoint grip = popup.mapToGlobal(QPoint(10, 5));
+    popup.BeginCaptionDrag(grip);
+    for (const QPoint to : {QPoint(600, 900), QPoint(-300, -200), QPoint(235, 100)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(popup.mapFromGlobal(to)), QPointF(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&popup, &move);
+        EXPECT_TRUE(platform::ui::ScreenRect().contains(popup.geometry()))
+            << to.x() << "," << to.y() << " -> " << popup.x() << "," << popup.y();
+    }
+    popup.DestroyWindow();
 }
 
 TEST(KitLayout, QtsOwnMenusAndTheDateCalendarAreKorean) {
