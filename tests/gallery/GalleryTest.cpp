@@ -53,7 +53,8 @@ TEST(Gallery, RendersEveryScreenWholeAtEverySize) {
         for (const char* name :
              {"main", "about", "statistics_count", "statistics_sum", "statistics_lastdigit", "statistics_oddeven",
               "statistics_spread", "statistics_recent", "draw_details", "draw_details_no_store", "saved_manager",
-              "saved_daylist", "saved_search", "combination_board", "settings_verify_option", "update_before"}) {
+              "saved_daylist", "saved_search", "combination_board", "settings_verify_option", "update_before",
+              "file_picture", "file_csv_export"}) {
             SCOPED_TRACE(name);
             EXPECT_EQ(PngSize(TempInstall::readFile(out + "/" + name + ".png")), std::make_pair(w, h));
         }
