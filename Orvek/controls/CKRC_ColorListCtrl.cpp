@@ -71,10 +71,16 @@ void CKRC_ListCtrlEx::ApplyWidthRatios() {
     for (const auto& [column, ratio] : m_widthRatios) {
         width[column] = static_cast<int>(client * ratio);
         int n = headerItem() ? hfm.horizontalAdvance(headerItem()->text(column)) + 4 : 0;
-        for (int r = 0; r < rows; ++r) {
+        // Only the longest texts are measured (the widest is among them): a long list opens
+        // without measuring every row.
+        qsizetype longest = 0;
+        for (int r = 0; r < rows; ++r) longest = std::max(longest, topLevelItem(r)->text(column).size());
+        int measured = 0;
+        for (int r = 0; r < rows && measured < 64; ++r) {
             const QTreeWidgetItem* item = topLevelItem(r);
             const QString text = item->text(column);
-            if (text.isEmpty()) continue;
+            if (text.isEmpty() || text.size() + 2 < longest) continue;
+            ++measured;
             const bool ticked = column == 0 && item->data(0, Qt::CheckStateRole).isValid();
             n = std::max(n, fm.horizontalAdvance(text) + pad + (ticked ? check : 0));
         }
