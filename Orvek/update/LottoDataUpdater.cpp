@@ -14,6 +14,8 @@
 #include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallLock.h"
+#include "store/SavedSetsChange.h"
 #include "store/FixedRecordFile.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
@@ -208,8 +210,9 @@ DownloadResult CLottoDataUpdater::GetNewestRound(int* newest) {
 CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     *newest = 0;
     *device = 0;
-    // An update interrupted earlier is finished (or discarded) before "CurRound" is read.
-    RecoverInterruptedUpdate();
+    // An update interrupted earlier is finished (or discarded) before "CurRound" is read;
+    // while another writer is at work it is that writer's to finish.
+    if (platform::InstallLock lock(0); lock) RecoverInterruptedUpdate();
     ORVEK_LOG(LOG_PROGRESS, u"업데이트항목 확인 처리를 시작합니다.\n");
     const DownloadResult r = GetNewestRound(newest);
     if (r == DownloadNoConnection) return CheckNoConnection;
@@ -267,6 +270,15 @@ bool CLottoDataUpdater::UpdateRound(int round) {
 bool CLottoDataUpdater::FileUpdate() {
     CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
+    // One writer at a time; the new rounds are owed their winning check from before the
+    // commit until the check has written its days, whatever ends the process in between.
+    platform::InstallLock lock;
+    if (!lock) {
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromUtf8(lock.Holder()).c_str());
+        return false;
+    }
+    int device = 0;
+    if (!ReadCurrentRound(&device) || !MarkRoundsToCheck(device + 1)) return false;
     if (!CommitHistoryUpdate()) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;

@@ -1,39 +1,16 @@
 #include "update/WinningCheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "KRCBL.h"
 #include "base/Globals.h"
 #include "platform/CodePage.h"
+#include "base/CurrentRound.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
-
-void RankAgainstDraw(const std::uint16_t (&numbers)[6], const DrawRecord& draw, int* rank, std::u16string* amount) {
-    int matches = 0;
-    bool bonus = false;
-    for (std::uint16_t n : numbers) {
-        for (std::uint16_t w : draw.numbers.numbers) matches += n == w;
-        bonus = bonus || n == draw.numbers.bonus;
-    }
-    switch (matches) {
-    case 6: *rank = 1; break;
-    case 5: *rank = bonus ? 2 : 3; break;
-    case 4: *rank = 4; break;
-    case 3: *rank = 5; break;
-    default: *rank = NoRank; break;
-    }
-    *amount = *rank == NoRank ? std::u16string() : FixedText(draw.tiers[*rank - 1].amount);
-}
-
-bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, int round, int* rank,
-                     std::u16string* amount) {
-    if (index < 0 || static_cast<std::size_t>(index) >= records.size()) return false;
-    DrawRecord draw;
-    if (!ReadDrawRecord(round, &draw)) return false;
-    RankAgainstDraw(records[static_cast<std::size_t>(index)].numbers, draw, rank, amount);
-    return true;
-}
+#include "store/SavedSetsChange.h"
 
 std::u16string FormatSetNumbers(const UserNumberRecord& r) {
     char text[64];
@@ -114,12 +91,25 @@ WinCheckEnd WinningCheckJob::Work(WinCheckSink* sink) {
     results_.clear();
     WinCheckEnd end = WinCheckEnd::Done;
     SummaryCache cache;
-    for (int round = first_; round <= last_; ++round) {
-        bool stopped = false;
-        if (!CheckWeek(round, sink, &stopped, &cache)) {
-            end = stopped ? WinCheckEnd::Stopped : WinCheckEnd::Failed;
-            break;
+    {
+        SavedSetsChange change;
+        if (!change.Locked()) end = WinCheckEnd::Failed;
+        int round = first_;
+        for (; end == WinCheckEnd::Done && round <= last_; ++round) {
+            bool stopped = false;
+            if (!CheckWeek(round, sink, &stopped, &cache, &change)) {
+                end = stopped ? WinCheckEnd::Stopped : WinCheckEnd::Failed;
+                break;
+            }
         }
+        // The owed check is paid for the rounds this run covered.
+        const int owed = RoundsToCheckFrom();
+        if (end != WinCheckEnd::Failed && owed >= first_ && owed <= last_) {
+            int newest = 0;
+            const int next = end == WinCheckEnd::Stopped ? round : last_ + 1;
+            change.SetRoundsToCheck(ReadCurrentRound(&newest) && next <= newest ? next : 0);
+        }
+        if (end != WinCheckEnd::Failed && change.Commit() != SavedChangeEnd::Done) end = WinCheckEnd::Failed;
     }
     switch (end) {
     case WinCheckEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 정상 종료되었습니다.\n"); break;
@@ -135,7 +125,8 @@ WinCheckEnd WinningCheckJob::Work(WinCheckSink* sink) {
     return end;
 }
 
-bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache) {
+bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache,
+                                SavedSetsChange* change) {
     DrawRecord draw;
     if (!ReadDrawRecord(round, &draw)) return false;
     const std::u16string dateText = FixedText(draw.date);
@@ -146,7 +137,11 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
         return false;
     }
 
+    // The week goes into the change only once all of it is checked: a stop in the middle
+    // leaves the whole week for later.
     DayFileStore store;
+    std::vector<std::pair<CalendarDate, std::vector<UserNumberRecord>>> week;
+    std::vector<UserNumberRecord> weekResults;
     for (int offset = -6; offset <= 0; ++offset) {
         if (stop_.IsSet()) {
             *stopped = true;
@@ -156,11 +151,13 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
         if (sink) sink->OnDayText(SearchDateText(day));
         if (cache->DayIsUntouched(day)) continue;
         cache->Forget(day);
-        if (!store.LoadDay(day)) return false;
-
-        // The day's new records are built first and written in one go, so a failure
-        // leaves the day file as it was.
-        const std::vector<UserNumberRecord> old = store.Records();
+        std::vector<UserNumberRecord> old;
+        if (!change->ReadDay(day, &old)) return false;
+        if (old.empty()) {
+            // No sets, yet a summary entry that says otherwise: put right with the rest.
+            if (!change->RecountDay(day)) return false;
+            continue;
+        }
         std::vector<UserNumberRecord> updated;
         updated.reserve(old.size());
         std::vector<UserNumberRecord> checked;
@@ -186,9 +183,29 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
                 checked.push_back(copy);
             }
         }
-        if (!updated.empty() && !store.WriteDay(day, updated)) return false;
-        if (!store.RecountDay(day)) return false;
-        results_.insert(results_.end(), checked.begin(), checked.end());
+        week.emplace_back(day, std::move(updated));
+        weekResults.insert(weekResults.end(), checked.begin(), checked.end());
     }
+    for (const auto& [day, records] : week)
+        if (!change->PutDay(day, records)) return false;
+    results_.insert(results_.end(), weekResults.begin(), weekResults.end());
     return true;
+}
+
+WinCheckEnd RunOwedWinningCheck() {
+    const int owed = RoundsToCheckFrom();
+    if (owed <= 0) return WinCheckEnd::Done;
+    int newest = 0;
+    if (!ReadCurrentRound(&newest)) return WinCheckEnd::Failed;
+    WinningCheckJob job;
+    // A commit that never happened leaves a mark past the newest round: an empty run
+    // then only clears it.
+    job.SetRounds(owed, std::max(newest, owed));
+    if (owed > newest) {
+        SavedSetsChange change;
+        change.SetRoundsToCheck(0);
+        return change.Commit() == SavedChangeEnd::Done ? WinCheckEnd::Done : WinCheckEnd::Failed;
+    }
+    ORVEK_LOG(LOG_PROGRESS, u"밀린 당첨번호 확인을 시작합니다.[%d회~%d회]\n", owed, newest);
+    return job.Run(nullptr);
 }

@@ -11,8 +11,10 @@
 //
 // The week of a round is the seven days ending on its draw date, taken from the round's
 // record in the history (never from the settings), so several new rounds are each checked
-// against their own draw. Each day is written once, as a whole, and then recounted into
-// its month summary: a failure leaves every day file and summary as before or after.
+// against their own draw. The whole run is one saved-sets change: every day written once
+// with its month summary recounted, and the owed check ("to check" after an update)
+// cleared with them. A failure leaves every day file and summary as before, still owed; a
+// stop keeps the weeks checked so far and leaves the rest owed.
 #include <atomic>
 #include <string>
 #include <string_view>
@@ -23,7 +25,10 @@
 #include "platform/WinTypes.h"
 #include "store/CalendarDate.h"
 #include "store/DrawRecords.h"
+#include "store/SetRanking.h"
 #include "store/UserRecords.h"
+
+class SavedSetsChange;
 
 // Messages of the check's progress dialog; the job's ends map onto them.
 constexpr UINT WM_WINCHECK_DONE = WM_USER + 1102;
@@ -39,14 +44,10 @@ constexpr UINT WinCheckEndMessage(WinCheckEnd end) {
                                          : 0;
 }
 
-// Rank and amount of a set against a draw: 1 for six matches; five matches 2 with the
-// bonus among the set, else 3; 4 for four; 5 for three; NoRank otherwise. The amount is the
-// won tier's amount text, empty for NoRank.
-void RankAgainstDraw(const std::uint16_t (&numbers)[6], const DrawRecord& draw, int* rank, std::u16string* amount);
-// The same for record `index` of a day's records against the draw of `round`, read from
-// the history. False when the index is outside the records or the round cannot be read.
-bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, int round, int* rank,
-                     std::u16string* amount);
+// The check an update still owes (its process ended between the history commit and the
+// check): run over the owed rounds that the history holds, on this thread. A mark naming
+// no round of the history is dropped. Done when nothing was owed.
+WinCheckEnd RunOwedWinningCheck();
 
 // "01 10 19 20 24 45": the numbers column of the result list.
 std::u16string FormatSetNumbers(const UserNumberRecord& record);
@@ -90,7 +91,7 @@ public:
 private:
     WinCheckEnd Work(WinCheckSink* sink);
     struct SummaryCache;
-    bool CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache);
+    bool CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache, SavedSetsChange* change);
 
     int first_ = 0;
     int last_ = -1;

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallLock.h"
 
 namespace platform {
 namespace {
@@ -167,6 +169,12 @@ sqlite3* Db() {
 // commit itself fails.
 template <typename Fn>
 LONG Transaction(bool write, Fn fn) {
+    // A write is a change of the install: one writer at a time, across processes.
+    std::optional<InstallLock> installLock;
+    if (write) {
+        installLock.emplace();
+        if (!*installLock) return ERROR_LOCK_VIOLATION;
+    }
     sqlite3* db = Db();
     if (!db) return ERROR_REGISTRY_IO_FAILED;
     if (!Exec(db, write ? "BEGIN IMMEDIATE;" : "BEGIN;")) return ERROR_REGISTRY_IO_FAILED;
