@@ -43,18 +43,26 @@ DayEditResult EditDay(const CalendarDate& day, const std::vector<UserNumberRecor
                       const std::vector<int>& indexes, Change change) {
     if (indexes.empty()) return DayEditResult::NothingSelected;
     if (!IndexesValid(indexes, listed.size())) return DayEditResult::BadIndex;
-    SavedSetsChange edit;
-    std::vector<UserNumberRecord> records;
-    if (!edit.ReadDay(day, &records)) return ResultOf(edit.End());
-    if (records.size() != listed.size() || !std::equal(listed.begin(), listed.end(), records.begin(), SameRecord)) {
-        // Not what was listed: only the summary is put right.
-        edit.RecountDay(day);
-        edit.Commit();
-        return DayEditResult::Changed;
+    DayEditResult result = DayEditResult::Done;
+    {
+        SavedSetsChange edit;
+        std::vector<UserNumberRecord> records;
+        if (!edit.ReadDay(day, &records)) return ResultOf(edit.End());
+        if (records.size() != listed.size() ||
+            !std::equal(listed.begin(), listed.end(), records.begin(), SameRecord)) {
+            result = DayEditResult::Changed;
+        } else {
+            change(records);
+            if (edit.PutDay(day, records)) edit.Commit();
+            result = ResultOf(edit.End());
+        }
     }
-    change(records);
-    if (!edit.PutDay(day, records)) return ResultOf(edit.End());
-    return ResultOf(edit.Commit());
+    // Whatever kept the change from being made, the summary then matches the file.
+    if (result == DayEditResult::Changed || result == DayEditResult::WriteFailed) {
+        SavedSetsChange repair;
+        if (repair.RecountDay(day)) repair.Commit();
+    }
+    return result;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
+constexpr const char16_t* kOpenFailed = u"사용자정보파일 열기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kReadFailed = u"사용자정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char kJournalHead[] = "OVSJ1 ";  // then the writer's process id
 constexpr std::size_t kNoStage = std::numeric_limits<std::size_t>::max();
@@ -36,7 +37,7 @@ std::string InstallRoot() {
     return root;
 }
 std::string JournalPath() { return InstallRoot() + "Data/User/saved.jnl"; }
-std::string MarkPath() { return InstallRoot() + "Data/System/check.due"; }
+std::string MarkPath() { return InstallRoot() + "Data/User/check.due"; }
 std::string Native(const std::u16string& device) { return platform::ToNativePath(device); }
 std::string FreshName(const std::string& target, long pid) { return target + "." + std::to_string(pid) + ".new"; }
 std::string FreshName(const std::string& target) { return FreshName(target, static_cast<long>(::getpid())); }
@@ -256,6 +257,7 @@ bool SavedSetsChange::PutDay(const CalendarDate& day, const std::vector<UserNumb
     const std::string bytes = SerializeRecords(records);
     const std::string& fresh = staged_[s->staged].fresh;
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) ORVEK_LOG(LOG_ERROR, kOpenFailed, DayFileStore::GetDayFilePath(day, false).c_str());
     const bool ok = fd >= 0 && WriteAll(fd, bytes.data(), bytes.size());
     if (fd >= 0 && ::close(fd) != 0) return Fail(SavedChangeEnd::WriteFailed), false;
     if (!ok) {
@@ -538,6 +540,8 @@ bool MarkRoundsToCheck(int first) {
     const int owed = RoundsToCheckFrom();
     if (owed > 0 && owed <= first) return true;
     const std::string text = std::to_string(first) + "\n";
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(MarkPath()).parent_path(), ec);
     const std::string suffix = "." + std::to_string(::getpid()) + ".new";
     platform::ReplaceOptions options;
     options.newSuffix = suffix.c_str();

@@ -117,7 +117,7 @@ void CountDaySet(const UserNumberRecord& record, DayCounts* counts);
 // True when nothing was left or it was put right.
 bool RecoverInterruptedSavedChange();
 
-// The first round whose winning check is owed ("Data\System\check.due"), 0 when none.
+// The first round whose winning check is owed ("Data\User\check.due"), 0 when none.
 int RoundsToCheckFrom();
 // Records that rounds from `first` on are owed a check (kept at the smaller round when one
 // is owed already); durable. The caller holds the install lock.

@@ -278,7 +278,7 @@ bool CLottoDataUpdater::FileUpdate() {
         return false;
     }
     int device = 0;
-    if (!ReadCurrentRound(&device) || !MarkRoundsToCheck(device + 1)) return false;
+    if (ReadCurrentRound(&device) && !MarkRoundsToCheck(device + 1)) return false;
     if (!CommitHistoryUpdate()) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;

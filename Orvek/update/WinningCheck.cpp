@@ -144,8 +144,9 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
     std::vector<UserNumberRecord> weekResults;
     for (int offset = -6; offset <= 0; ++offset) {
         if (stop_.IsSet()) {
+            // The days done so far are kept; the round stays owed for the rest.
             *stopped = true;
-            return false;
+            break;
         }
         const CalendarDate day = drawDate.AddDays(offset);
         if (sink) sink->OnDayText(SearchDateText(day));
@@ -165,7 +166,10 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
             const UserNumberRecord& r = old[i];
             int unusable = r.unusable, isChecked = r.checked, setRound = r.round, rank = r.rank;
             std::u16string amount = FixedText(r.amount);
-            if (RecordMatchesStateFilter(r, StateFilterAwaiting)) {
+            if (r.checked == 1 && r.round == round) {
+                // Checked against this draw already (a check run again after it was cut
+                // off): stays as it is.
+            } else if (RecordMatchesStateFilter(r, StateFilterAwaiting)) {
                 RankAgainstDraw(r.numbers, draw, &rank, &amount);
                 isChecked = 1;
                 setRound = round;
@@ -187,9 +191,12 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
         weekResults.insert(weekResults.end(), checked.begin(), checked.end());
     }
     for (const auto& [day, records] : week)
-        if (!change->PutDay(day, records)) return false;
+        if (!change->PutDay(day, records)) {
+            *stopped = false;
+            return false;
+        }
     results_.insert(results_.end(), weekResults.begin(), weekResults.end());
-    return true;
+    return !*stopped;
 }
 
 WinCheckEnd RunOwedWinningCheck() {

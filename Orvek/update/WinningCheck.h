@@ -14,7 +14,8 @@
 // against their own draw. The whole run is one saved-sets change: every day written once
 // with its month summary recounted, and the owed check ("to check" after an update)
 // cleared with them. A failure leaves every day file and summary as before, still owed; a
-// stop keeps the weeks checked so far and leaves the rest owed.
+// stop keeps the days checked so far and leaves the rest owed. A set already checked
+// against a round's draw is left as it is, so a check run again changes nothing twice.
 #include <atomic>
 #include <string>
 #include <string_view>

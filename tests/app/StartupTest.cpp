@@ -27,7 +27,8 @@ std::map<std::string, std::string> Storage(const std::string& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         std::string rel = fs::relative(e.path(), root).string();
-        if (rel.rfind("registry.db", 0) == 0 || rel.rfind("Log", 0) == 0) continue;
+        // The hive, the log and the lock file are not what a start keeps.
+        if (rel.rfind("registry.db", 0) == 0 || rel.rfind("Log", 0) == 0 || rel == "orvek.lock") continue;
         files[rel] = e.is_regular_file() ? TempInstall::readFile(e.path().string()) : std::string("<dir>");
     }
     return files;
