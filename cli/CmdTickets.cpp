@@ -46,6 +46,7 @@ int RunTicket(const CliArgs& args) {
     if (dryRun) return 0;
     if (!SaveTicket(plan, &error)) {
         CliErr(error);
+        if (error == kMessageBusy) CliErr(BusyHolderLine());
         return 1;
     }
     return 0;

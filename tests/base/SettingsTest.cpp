@@ -217,9 +217,11 @@ TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
     const std::u16string hiveText = platform::FromUtf8(hive);
     const std::u16string head = u"레지스트리 초기화 작업에 실패했습니다.\n";
 
-    // Held by another process longer than the wait.
+    // Held by another process longer than the wait, at a start that has to write (a start
+    // that finds its values in place writes nothing and is not held up).
     platform::SetHivePath(hive);
     ASSERT_TRUE(start());
+    ASSERT_TRUE(WriteRegText(kRegRoot, u"OVVer", u"0.0"));
     {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(hive.c_str(), &other), SQLITE_OK);
