@@ -10,8 +10,8 @@
 #include "saved/Ledger.h"
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
-#include "store/SavedSetsChange.h"
 #include "saved/Ticket.h"
+#include "store/SavedSetsChange.h"
 
 namespace {
 
@@ -138,4 +138,7 @@ ORVEK_CLI_COMMAND("ticket", "ticket FILE|TEXT [--dry-run]   register a ticket fr
 ORVEK_CLI_COMMAND("backtest", "backtest N1 ... N6   the rounds the set would have won", RunBacktest);
 ORVEK_CLI_COMMAND("ledger", "ledger FROM TO   spent, won and balance of the sets saved then", RunLedger);
 ORVEK_CLI_COMMAND("export", "export FROM TO > FILE   saved sets as CSV", RunExport);
-ORVEK_CLI_COMMAND("import", "import FILE [--again]   append the sets of a CSV file (at most 64 MB; a file imported before only with --again)", RunImport);
+ORVEK_CLI_COMMAND(
+    "import",
+    "import FILE [--again]   append the sets of a CSV file (at most 64 MB; a file imported before only with --again)",
+    RunImport);

@@ -110,7 +110,7 @@ bool ParseRow(std::string_view line, std::size_t lineNo, SavedCsvRow* row, std::
         *error = LineError(lineNo, "칸의 수가 맞지 않습니다.");
         return false;
     }
-        CalendarDate registered;
+    CalendarDate registered;
     if (!ParseIsoDate(f[0], &row->day) || !ParseIsoDate(f[22], &registered)) {
         *error = LineError(lineNo, "날짜가 올바르지 않습니다.");
         return false;
@@ -223,10 +223,12 @@ std::u16string ChangeFailure(const SavedSetsChange& change, const CalendarDate* 
     case SavedChangeEnd::Busy: return kMessageBusy;
     case SavedChangeEnd::DayFull: return DayFullMessage(*day) + kNothingImported;
     case SavedChangeEnd::ReadFailed:
-        return (day ? IsoDateText(*day) + u"의 저장된 번호를 읽을 수 없습니다." : std::u16string(u"저장된 번호를 읽을 수 없습니다.")) +
+        return (day ? IsoDateText(*day) + u"의 저장된 번호를 읽을 수 없습니다."
+                    : std::u16string(u"저장된 번호를 읽을 수 없습니다.")) +
                kNothingImported;
     default:
-        return (day ? IsoDateText(*day) + u"에 쓰지 못했습니다." : std::u16string(u"가져온 번호를 저장하지 못했습니다.")) +
+        return (day ? IsoDateText(*day) + u"에 쓰지 못했습니다."
+                    : std::u16string(u"가져온 번호를 저장하지 못했습니다.")) +
                kNothingImported;
     }
 }

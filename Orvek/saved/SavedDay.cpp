@@ -48,8 +48,7 @@ DayEditResult EditDay(const CalendarDate& day, const std::vector<UserNumberRecor
         SavedSetsChange edit;
         std::vector<UserNumberRecord> records;
         if (!edit.ReadDay(day, &records)) return ResultOf(edit.End());
-        if (records.size() != listed.size() ||
-            !std::equal(listed.begin(), listed.end(), records.begin(), SameRecord)) {
+        if (records.size() != listed.size() || !std::equal(listed.begin(), listed.end(), records.begin(), SameRecord)) {
             result = DayEditResult::Changed;
         } else {
             change(records);

@@ -279,7 +279,8 @@ bool SaveTicket(const TicketPlan& plan, std::u16string* error) {
     }
     records.insert(records.end(), now.records.begin(), now.records.end());
     if (!change.PutDay(now.day, records) || change.Commit() != SavedChangeEnd::Done) {
-        *error = change.End() == SavedChangeEnd::DayFull ? DayFullMessage(now.day) : u"티켓의 번호를 저장하지 못했습니다.";
+        *error =
+            change.End() == SavedChangeEnd::DayFull ? DayFullMessage(now.day) : u"티켓의 번호를 저장하지 못했습니다.";
         return false;
     }
     ORVEK_LOG(LOG_PROGRESS, u"티켓 등록이 정상적으로 종료되었습니다.[%d회차]\n", now.round);

@@ -96,7 +96,8 @@ bool SyncPath(const std::string& path) {
 std::string SerializeRecords(const std::vector<UserNumberRecord>& records) {
     std::string bytes(records.size() * kUserNumberRecordSize, '\0');
     for (std::size_t i = 0; i < records.size(); ++i)
-        SerializeUserNumberRecord(records[i], reinterpret_cast<std::uint8_t*>(bytes.data()) + i * kUserNumberRecordSize);
+        SerializeUserNumberRecord(records[i],
+                                  reinterpret_cast<std::uint8_t*>(bytes.data()) + i * kUserNumberRecordSize);
     return bytes;
 }
 
@@ -288,15 +289,28 @@ bool SavedSetsChange::AppendToDay(const CalendarDate& day, const UserNumberRecor
         if (!FlushAppend()) return false;
         auto it = days_.find(day);
         if (it == days_.end() || it->second.staged == kNoStage) {
-            // First touch: the day's own sets go first.
+            // First touch: a new file that starts with the day's own sets.
             std::vector<UserNumberRecord> records;
-            if (!ReadDay(day, &records) || !PutDay(day, records)) return false;
-            it = days_.find(day);
-        }
-        appendFd_ = ::open(staged_[it->second.staged].fresh.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (appendFd_ < 0) {
-            Fail(SavedChangeEnd::WriteFailed);
-            return false;
+            if (!ReadDay(day, &records)) return false;
+            if (records.size() > kMaxSetsPerDay) return Fail(SavedChangeEnd::DayFull), false;
+            days_.try_emplace(day, DayState{kNoStage, {}, 0});
+            DayState* s = nullptr;
+            if (!StageDay(day, &s)) return false;
+            appendFd_ = ::open(staged_[s->staged].fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (appendFd_ < 0) {
+                ORVEK_LOG(LOG_ERROR, kOpenFailed, DayFileStore::GetDayFilePath(day, false).c_str());
+                Fail(SavedChangeEnd::WriteFailed);
+                return false;
+            }
+            appendBuffer_ = SerializeRecords(records);
+            s->counts = CountDaySets(records);
+            s->records = records.size();
+        } else {
+            appendFd_ = ::open(staged_[it->second.staged].fresh.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (appendFd_ < 0) {
+                Fail(SavedChangeEnd::WriteFailed);
+                return false;
+            }
         }
         appendDay_ = day;
     }

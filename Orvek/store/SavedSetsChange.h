@@ -76,9 +76,9 @@ public:
 
 private:
     struct Staged {
-        std::string target;  // native path of the file replaced
-        std::string fresh;   // the new file beside it
-        bool remove = false; // the target is deleted instead
+        std::string target;   // native path of the file replaced
+        std::string fresh;    // the new file beside it
+        bool remove = false;  // the target is deleted instead
     };
     struct DayState {
         std::size_t staged = 0;  // index into staged_
@@ -102,7 +102,7 @@ private:
     std::vector<Staged> staged_;
     std::map<CalendarDate, DayState> days_;
     std::map<std::string, std::size_t> files_;  // target -> index into staged_
-    int roundsToCheck_ = -1;                     // -1: unchanged
+    int roundsToCheck_ = -1;                    // -1: unchanged
     // The import's day being appended to.
     CalendarDate appendDay_{};
     int appendFd_ = -1;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "KRCBL.h"
+#include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "platform/CodePage.h"
-#include "base/CurrentRound.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
 #include "store/SavedSetsChange.h"

@@ -150,7 +150,8 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
         seams.boxes.clear();
         start();
         // A spoilt history is said first (the repair then finds no shipped copy here).
-        if (std::string(c.what).find("history") != std::string::npos && std::string(c.what).find("hive") == std::string::npos) {
+        if (std::string(c.what).find("history") != std::string::npos &&
+            std::string(c.what).find("hive") == std::string::npos) {
             ASSERT_EQ(seams.boxes.size(), 3u);
             EXPECT_TRUE(seams.boxes[0].first.starts_with(u"당첨정보 파일이 손상되었습니다.\n"));
             EXPECT_EQ(seams.boxes[0].second, MessageBoxQuestion);

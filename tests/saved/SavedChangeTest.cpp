@@ -241,7 +241,8 @@ TEST_F(SavedChangeTest, ADayHoldsAtMostWhatItsCountsCanHold) {
     EXPECT_EQ(AppendOne(kDay, 2), SavedChangeEnd::DayFull);
     const auto import = Run("import '" + WriteCsv("one.csv", CsvLine(kDay, 3)) + "'");
     EXPECT_EQ(import.exitCode, 1);
-    EXPECT_EQ(import.err, "2009년 10월 12일에는 번호를 65,535개까지 저장할 수 있습니다. 아무 번호도 가져오지 않았습니다.\n");
+    EXPECT_EQ(import.err,
+              "2009년 10월 12일에는 번호를 65,535개까지 저장할 수 있습니다. 아무 번호도 가져오지 않았습니다.\n");
     EXPECT_EQ(TempInstall::readFile(DayFilePath(kDay)), bytes);
     EXPECT_EQ(CountsOf(kDay).all, kMaxSetsPerDay);
 }
@@ -259,9 +260,9 @@ TEST_F(SavedChangeTest, AnImportIsAllOrNothingAndTheSameFileTwiceAddsNothing) {
     // the write fails as on a full disk): nothing is added, nothing of the attempt is left.
     std::string out;
     int code = 0;
-    ASSERT_TRUE(RunShell("cd '" + install.nativeRoot() + "' && trap '' XFSZ && ulimit -f 512 && ./orvek-cli import '" +
-                             file + "' 2>&1",
-                         &out, &code));
+    ASSERT_TRUE(RunShell(
+        "cd '" + install.nativeRoot() + "' && trap '' XFSZ && ulimit -f 512 && ./orvek-cli import '" + file + "' 2>&1",
+        &out, &code));
     EXPECT_EQ(code, 1) << out;
     EXPECT_NE(out.find("아무 번호도 가져오지 않았습니다."), std::string::npos) << out;
     EXPECT_EQ(Files(install), empty);
