@@ -29,7 +29,7 @@ std::u16string RegistryFailureText() {
     return text;
 }
 
-bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onStepFailed) {
+bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onStepFailed, bool runOwedCheck) {
     auto failed = [&] {
         if (onStepFailed) onStepFailed();
     };
@@ -63,7 +63,7 @@ bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onSt
     if (platform::InstallLock lock(0); lock) {
         RecoverInterruptedUpdate();
         RecoverInterruptedSavedChange();
-        RunOwedWinningCheck();
+        if (runOwedCheck) RunOwedWinningCheck();
     }
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
+#include "base/CurrentRound.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "platform/ui/Ui.h"
+#include "store/SavedSetsChange.h"
 #include "update/UpdateSequence.h"
 #include "update/ui/CUpdateProcDlg.h"
 #include "update/ui/CUpdateWinNumberProcDlg.h"
@@ -50,6 +52,21 @@ private:
 };
 
 }  // namespace
+
+bool RunOwedWinningCheckOnScreen(QWidget* parent) {
+    const int owed = RoundsToCheckFrom();
+    int newest = 0;
+    if (owed <= 0 || !ReadCurrentRound(&newest)) return false;
+    if (owed > newest) {
+        RunOwedWinningCheck();  // the commit never happened: only the mark goes
+        return false;
+    }
+    WinningCheckJob job;
+    job.SetRounds(owed, newest);
+    ScreenFollowUp(parent, {}).RunWinningCheck(job, newest);
+    job.Wait();
+    return true;
+}
 
 bool RunUpdateOnScreen(QWidget* parent, int device, int newest, const std::function<void()>& onHistoryUpdated) {
     {
