@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "base/Globals.h"
 #include "platform/CodePage.h"
@@ -131,6 +132,21 @@ void RecountFromFile(const CalendarDate& day) {
     options.newSuffix = suffix.c_str();
     if (!platform::ReplaceFileDurably(path, {{bytes.data(), bytes.size()}}, options))
         ORVEK_LOG(LOG_ERROR, kWriteFailed, DayFileStore::GetDayFilePath(day, true).c_str());
+}
+
+// Deletes the new files ("NAME.PID.new") a writer left in `folder`: only the writer holding
+// the install lock makes them, so whoever holds it now finds nothing of its own there.
+void SweepLeftovers(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.ends_with(".new") || !e.is_regular_file(ec)) continue;
+        const std::size_t dot = name.rfind('.', name.size() - 5);
+        if (dot == std::string::npos || dot + 1 >= name.size() - 4) continue;
+        const std::string digits = name.substr(dot + 1, name.size() - 4 - dot - 1);
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            ::unlink(e.path().c_str());
+    }
 }
 
 }  // namespace
@@ -488,7 +504,11 @@ bool RecoverInterruptedSavedChange() {
     const std::string path = JournalPath();
     std::string text;
     bool missing = false;
-    if (!ReadAll(path, &text, &missing)) return missing;
+    const std::string userFolder = InstallRoot() + "Data/User";
+    if (!ReadAll(path, &text, &missing)) {
+        SweepLeftovers(userFolder);  // the owed-check mark's new file
+        return missing;
+    }
     // Whole lines only: a line cut by the kill was never acted on.
     std::vector<std::pair<char, std::string>> entries;
     bool committed = false;
@@ -538,6 +558,9 @@ bool RecoverInterruptedSavedChange() {
         return false;
     }
     for (const CalendarDate& day : days) RecountFromFile(day);
+    std::set<std::string> folders{userFolder};
+    for (const auto& entry : entries) folders.insert(std::filesystem::path(root + entry.second).parent_path().string());
+    for (const std::string& folder : folders) SweepLeftovers(folder);
     ::unlink(path.c_str());
     return true;
 }

@@ -216,6 +216,8 @@ TEST_F(SavedChangeTest, AFailedWritersLeftoversGoWithTheNextWriter) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_NE(Files(install), before);  // its new files and journal are there
+    // and an update killed while it marked its rounds as owed a check
+    TempInstall::writeFile(install.nativeRoot() + "/Data/User/check.due.99999.new", "360\n");
     ASSERT_EQ(AppendOne({2009, 11, 2}, 5), SavedChangeEnd::Done);
     auto after = Files(install);
     after.erase("Data/User/2009/11/02.udf");
