@@ -249,13 +249,21 @@ bool SavedSetsChange::ReadDay(const CalendarDate& day, std::vector<UserNumberRec
     return true;
 }
 
+// The folder of a new file; most files of a change share the folder of the one before.
+void SavedSetsChange::MakeFolderOf(const std::string& target) {
+    const std::string folder = target.substr(0, target.rfind('/'));
+    if (folder == madeFolder_) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    madeFolder_ = folder;
+}
+
 bool SavedSetsChange::StageDay(const CalendarDate& day, DayState** state) {
     DayState& s = days_[day];
     *state = &s;
     if (s.staged != kNoStage) return true;
     const std::string target = Native(DayFileStore::GetDayFilePath(day, false));
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    MakeFolderOf(target);
     if (!Note(Staged{target, FreshName(target)})) return false;
     s.staged = staged_.size() - 1;
     return true;
@@ -368,8 +376,7 @@ bool SavedSetsChange::PutFile(const std::u16string& devicePath, const std::strin
     const std::string target = Native(devicePath);
     auto known = files_.find(target);
     if (known == files_.end()) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+        MakeFolderOf(target);
         if (!Note(Staged{target, FreshName(target)})) return false;
         known = files_.find(target);
     }

@@ -91,6 +91,7 @@ private:
     bool Note(const Staged& s);
     bool StageDay(const CalendarDate& day, DayState** state);
     bool FlushAppend();
+    void MakeFolderOf(const std::string& target);
     void Discard();
 
     platform::InstallLock lock_;
@@ -107,6 +108,7 @@ private:
     CalendarDate appendDay_{};
     int appendFd_ = -1;
     std::string appendBuffer_;
+    std::string madeFolder_;
 };
 
 // Counts of a day's sets as its month summary entry holds them.
