@@ -1,5 +1,8 @@
 #include "update/LottoDataUpdater.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -275,7 +278,9 @@ bool CLottoDataUpdater::FileUpdate() {
     }
     int device = 0;
     if (ReadCurrentRound(&device) && !MarkRoundsToCheck(device + 1)) return false;
-    if (!CommitHistoryUpdate()) return false;
+    const bool committed = CommitHistoryUpdate();
+    ReleaseFetchLock();
+    if (!committed) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
@@ -436,9 +441,51 @@ UpdateNotice RunRounds(int first, int last, IUpdateNoticeSink* sink, const StopF
 
 }  // namespace
 
+namespace {
+
+std::mutex g_fetchMutex;
+int g_fetchFd = -1;
+bool g_fetchHeld = false;
+
+}  // namespace
+
+bool HoldFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchHeld) return true;
+    // Byte 1 of the install's lock file, as a lock of its own: the writers' lock (flock on
+    // the whole file) is another kind and does not meet it.
+    const std::string path = platform::InstallLockPath();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return g_fetchHeld = true;  // a folder that takes no file: the fetch fails on its own
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 1;
+    range.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        ::close(fd);
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromNativePath(path).c_str());
+        return false;
+    }
+    g_fetchFd = fd;
+    return g_fetchHeld = true;
+}
+
+bool HoldsFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    return g_fetchHeld;
+}
+
+void ReleaseFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchFd >= 0) ::close(g_fetchFd);
+    g_fetchFd = -1;
+    g_fetchHeld = false;
+}
+
 void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop, int connections) {
     CLottoDataUpdater updater;
-    if (!updater.EnsureDataFolder() || !updater.DeleteTempInfoFiles()) {
+    if (!updater.EnsureDataFolder() || !HoldFetchLock() || !updater.DeleteTempInfoFiles()) {
         sink->PostNotice(UpdateNoticeFailure, std::u16string());
         return;
     }

@@ -110,6 +110,15 @@ int UpdateConnectionCount();
 // one under way), while the notices, the bar and the temporary info files still follow the
 // rounds one by one, in order; a stop or failure ends after the round under way, and the
 // rounds fetched ahead are dropped.
+// The fetched rounds' files have fixed names, so one update fetches at a time per install,
+// across processes: the worker holds a lock on byte 1 of the install's "orvek.lock" from before it
+// clears those files until the history commit, or the clean-up of a stopped or failed
+// fetch, lets go of it. A worker that finds it held ends at once with the failure notice
+// and leaves the other update's files alone. False when another process holds it.
+bool HoldFetchLock();
+bool HoldsFetchLock();  // this process's fetch holds it
+void ReleaseFetchLock();
+
 void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop,
                      int connections = UpdateConnectionCount());
 

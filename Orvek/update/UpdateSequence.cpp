@@ -30,12 +30,15 @@ void FinishFetch(UpdateNotice end, CLottoDataUpdater& updater) {
         ORVEK_LOG(LOG_PROGRESS, u"업데이트가 정상 종료되었습니다.\n");
         break;
     case UpdateNoticeStop:
-        updater.DeleteTempInfoFiles();
+        if (HoldsFetchLock()) updater.DeleteTempInfoFiles();
+        ReleaseFetchLock();
         g_appGlobals.updateState = UpdateIdle;
         ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 업데이트가 종료되었습니다.\n");
         break;
     default:
-        updater.DeleteTempInfoFiles();
+        // A fetch that another update kept out leaves that update's files alone.
+        if (HoldsFetchLock()) updater.DeleteTempInfoFiles();
+        ReleaseFetchLock();
         g_appGlobals.updateState = UpdateAbnormal;
         ORVEK_LOG(LOG_PROGRESS, u"업데이트가 비정상 종료되었습니다.\n");
         break;
