@@ -6,6 +6,7 @@
 #include "KRCBL.h"
 #include "base/CurrentRound.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
@@ -13,8 +14,7 @@
 #include "store/SavedSetsChange.h"
 
 std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    return FormatText("%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2], r.numbers[3],
-                      r.numbers[4], r.numbers[5]);
+    return SixNumbersText(r.numbers);
 }
 
 std::u16string SearchDateText(const CalendarDate& day) {
