@@ -182,9 +182,9 @@ void BM_WinningCheckVsBatchSync(benchmark::State& state) {
         state.ResumeTiming();
         WinningCheckJob job;
         job.SetRounds(kFirstRound, kLastRound);
-        WinCheckEnd end = WinCheckEnd::None;
+        JobEnd end = JobEnd::None;
         const double ours = Seconds([&] { end = job.Run(nullptr); });
-        if (end != WinCheckEnd::Done || job.Results().size() != Env().checkDays.size() * kCheckSetsPerDay)
+        if (end != JobEnd::Done || job.Results().size() != Env().checkDays.size() * kCheckSetsPerDay)
             state.SkipWithError("the check failed");
         state.PauseTiming();
         ResetCheckDays();

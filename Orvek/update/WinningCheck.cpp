@@ -1,6 +1,5 @@
 #include "update/WinningCheck.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "KRCBL.h"
@@ -13,9 +12,7 @@
 #include "store/DrawFiles.h"
 #include "store/SavedSetsChange.h"
 
-std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    return SixNumbersText(r.numbers);
-}
+std::u16string FormatSetNumbers(const UserNumberRecord& r) { return SixNumbersText(r.numbers); }
 
 std::u16string SearchDateText(const CalendarDate& day) {
     return FormatText("검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
@@ -54,75 +51,46 @@ struct WinningCheckJob::SummaryCache {
     }
 };
 
-WinningCheckJob::~WinningCheckJob() {
-    RequestStop();
-    Wait();
-}
-
 void WinningCheckJob::SetRounds(int first, int last) {
     first_ = first;
     last_ = last;
 }
 
-bool WinningCheckJob::Start(WinCheckSink* sink) {
-    if (thread_.joinable()) return false;
-    stop_.Clear();
-    end_.store(WinCheckEnd::None);
-    thread_ = std::thread([this, sink] { Work(sink); });
-    return true;
-}
-
-WinCheckEnd WinningCheckJob::Run(WinCheckSink* sink) {
-    if (thread_.joinable()) return WinCheckEnd::None;
-    stop_.Clear();
-    end_.store(WinCheckEnd::None);
-    return Work(sink);
-}
-
-void WinningCheckJob::Wait() {
-    if (thread_.joinable()) thread_.join();
-}
-
-WinCheckEnd WinningCheckJob::Work(WinCheckSink* sink) {
-    results_.clear();
-    WinCheckEnd end = WinCheckEnd::Done;
+JobEnd WinningCheckJob::Work() {
     SummaryCache cache;
-    {
-        SavedSetsChange change;
-        if (!change.Locked()) end = WinCheckEnd::Failed;
-        int round = first_;
-        for (; end == WinCheckEnd::Done && round <= last_; ++round) {
-            bool stopped = false;
-            if (!CheckWeek(round, sink, &stopped, &cache, &change)) {
-                end = stopped ? WinCheckEnd::Stopped : WinCheckEnd::Failed;
-                break;
-            }
+    JobEnd end = JobEnd::Done;
+    SavedSetsChange change;
+    if (!change.Locked()) end = JobEnd::Failed;
+    int round = first_;
+    for (; end == JobEnd::Done && round <= last_; ++round) {
+        bool stopped = false;
+        if (!CheckWeek(round, &stopped, &cache, &change)) {
+            end = stopped ? JobEnd::Stopped : JobEnd::Failed;
+            break;
         }
-        // The owed check is paid for the rounds this run covered.
-        const int owed = RoundsToCheckFrom();
-        if (end != WinCheckEnd::Failed && owed >= first_ && owed <= last_) {
-            int newest = 0;
-            const int next = end == WinCheckEnd::Stopped ? round : last_ + 1;
-            change.SetRoundsToCheck(ReadCurrentRound(&newest) && next <= newest ? next : 0);
-        }
-        if (end != WinCheckEnd::Failed && change.Commit() != SavedChangeEnd::Done) end = WinCheckEnd::Failed;
     }
-    switch (end) {
-    case WinCheckEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 정상 종료되었습니다.\n"); break;
-    case WinCheckEnd::Failed:
-        // No partial result is shown.
-        results_.clear();
-        ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 비정상 종료되었습니다.\n");
-        break;
-    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 당첨번호 확인처리가 종료되었습니다.\n"); break;
+    // The owed check is paid for the rounds this run covered.
+    const int owed = RoundsToCheckFrom();
+    if (end != JobEnd::Failed && owed >= first_ && owed <= last_) {
+        int newest = 0;
+        const int next = end == JobEnd::Stopped ? round : last_ + 1;
+        change.SetRoundsToCheck(ReadCurrentRound(&newest) && next <= newest ? next : 0);
     }
-    end_.store(end);
-    if (sink) sink->OnCheckEnd(end);
+    if (end != JobEnd::Failed && change.Commit() != SavedChangeEnd::Done) end = JobEnd::Failed;
+    // No partial result is shown after a failure.
+    if (end == JobEnd::Failed) results_.clear();
     return end;
 }
 
-bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache,
-                                SavedSetsChange* change) {
+void WinningCheckJob::LogEnd(JobEnd end) {
+    switch (end) {
+    case JobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 정상 종료되었습니다.\n"); break;
+    case JobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 비정상 종료되었습니다.\n"); break;
+    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 당첨번호 확인처리가 종료되었습니다.\n"); break;
+    }
+}
+
+bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache, SavedSetsChange* change) {
     DrawRecord draw;
     if (!ReadDrawRecord(round, &draw)) return false;
     const std::u16string dateText = FixedText(draw.date);
@@ -133,19 +101,19 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
         return false;
     }
 
-    // The week goes into the change only once all of it is checked: a stop in the middle
-    // leaves the whole week for later.
+    // The week's days go into the change together once they are checked; a stop keeps the
+    // days done so far.
     DayFileStore store;
     std::vector<std::pair<CalendarDate, std::vector<UserNumberRecord>>> week;
     std::vector<UserNumberRecord> weekResults;
     for (int offset = -6; offset <= 0; ++offset) {
-        if (stop_.IsSet()) {
+        if (StopRequested()) {
             // The days done so far are kept; the round stays owed for the rest.
             *stopped = true;
             break;
         }
         const CalendarDate day = drawDate.AddDays(offset);
-        if (sink) sink->OnDayText(SearchDateText(day));
+        Text(0, SearchDateText(day));
         if (cache->DayIsUntouched(day)) continue;
         cache->Forget(day);
         std::vector<UserNumberRecord> old;
@@ -195,20 +163,19 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
     return !*stopped;
 }
 
-WinCheckEnd RunOwedWinningCheck() {
+JobEnd RunOwedWinningCheck() {
     const int owed = RoundsToCheckFrom();
-    if (owed <= 0) return WinCheckEnd::Done;
+    if (owed <= 0) return JobEnd::Done;
     int newest = 0;
-    if (!ReadCurrentRound(&newest)) return WinCheckEnd::Failed;
-    WinningCheckJob job;
-    // A commit that never happened leaves a mark past the newest round: an empty run
-    // then only clears it.
-    job.SetRounds(owed, std::max(newest, owed));
+    if (!ReadCurrentRound(&newest)) return JobEnd::Failed;
     if (owed > newest) {
+        // A commit that never happened: only the mark goes.
         SavedSetsChange change;
         change.SetRoundsToCheck(0);
-        return change.Commit() == SavedChangeEnd::Done ? WinCheckEnd::Done : WinCheckEnd::Failed;
+        return change.Commit() == SavedChangeEnd::Done ? JobEnd::Done : JobEnd::Failed;
     }
     ORVEK_LOG(LOG_PROGRESS, u"밀린 당첨번호 확인을 시작합니다.[%d회~%d회]\n", owed, newest);
+    WinningCheckJob job;
+    job.SetRounds(owed, newest);
     return job.Run(nullptr);
 }

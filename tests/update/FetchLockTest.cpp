@@ -8,7 +8,6 @@
 
 #include "update/LottoDataUpdater.h"
 #include "update/UpdateFixture.h"
-#include "update/UpdateSequence.h"
 
 TEST_F(UpdateTest, ASecondFetchIsKeptOutAndLeavesTheFirstOnesRoundsAlone) {
     const std::string fetched = install.nativePath(u"Data\\System\\stcs.tmp");
@@ -28,12 +27,8 @@ TEST_F(UpdateTest, ASecondFetchIsKeptOutAndLeavesTheFirstOnesRoundsAlone) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
 
-    NoticeLog log;
-    StopFlag stop;
-    RunUpdateWorker(359, 361, &log, stop, 1);
-    EXPECT_EQ(log.Last(), UpdateNoticeFailure);
-    CLottoDataUpdater updater;
-    FinishFetch(UpdateNoticeFailure, updater);
+    UpdateFetchJob fetch(UpdateSourceChoice{}, 359, 361, 1);
+    EXPECT_EQ(fetch.Run(), JobEnd::Failed);
     EXPECT_EQ(TempInstall::readFile(fetched), "first");
     EXPECT_NE(install.readLog().find("다른 작업이 진행중입니다."), std::string::npos);
 
