@@ -39,7 +39,8 @@ public:
     void enqueue(std::function<void()> fn) override {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(fn));
-        if (idle_ == 0 && threads_.size() < cap_) threads_.emplace_back([this] { Work(); });
+        // Idle threads not yet woken for the jobs queued before count as busy.
+        if (jobs_.size() > idle_ && threads_.size() < cap_) threads_.emplace_back([this] { Work(); });
         cond_.notify_one();
     }
     void shutdown() override {
