@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
+#include "update/DrawCheck.h"
 #include "update/RoundSettings.h"
 
 namespace {
@@ -242,6 +243,30 @@ bool RecoverInterruptedUpdate() {
     return true;
 }
 
+namespace {
+
+// Every new record, whichever source it came from, continues the history: the next round,
+// valid numbers and a date after the round before it.
+bool NewRecordsFollowTheHistory(const std::vector<std::uint8_t>& old, const std::vector<std::uint8_t>& added) {
+    const std::size_t oldCount = old.size() / kDrawRecordSize;
+    DrawRecord previous{};
+    bool havePrevious = oldCount > 0;
+    if (havePrevious) previous = ParseDrawRecord(old.data() + (oldCount - 1) * kDrawRecordSize);
+    for (std::size_t at = 0; at + kDrawRecordSize <= added.size(); at += kDrawRecordSize) {
+        const DrawRecord record = ParseDrawRecord(added.data() + at);
+        const int round = havePrevious ? previous.round + 1 : record.round;
+        if (const auto refusal = CheckPageRecord(record, round, u"업데이트", havePrevious ? &previous : nullptr)) {
+            ORVEK_LOG(LOG_ERROR, u"%s\n", refusal->c_str());
+            return false;
+        }
+        previous = record;
+        havePrevious = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CommitHistoryUpdate() {
     static constexpr HistoryCommitPoint kStaged[kFileCount] = {
         HistoryCommitPoint::StagedStatistics, HistoryCommitPoint::StagedInfo, HistoryCommitPoint::StagedDetail};
@@ -260,6 +285,10 @@ bool CommitHistoryUpdate() {
         std::vector<std::uint8_t> old;
         if (Exists(Native(dataPath)) && !ReadWhole(Native(dataPath), &old)) {
             ORVEK_LOG(LOG_ERROR, u"Orvek정보파일 열기에 실패했습니다.[파일경로:%s]\n", dataPath.c_str());
+            DiscardStaged();
+            return false;
+        }
+        if (kDataKinds[i] == DataPathInfo && !NewRecordsFollowTheHistory(old, added)) {
             DiscardStaged();
             return false;
         }

@@ -15,9 +15,11 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "store/FixedRecordFile.h"
+#include "update/DrawCheck.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
 #include "update/RoundSettings.h"
+#include "update/UpdateSources.h"
 
 namespace {
 
@@ -159,6 +161,13 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
     // A page of another round than the one asked for (a stale or wrong page) is no result
     // of this round; the newest-result page (round 0) names its own round.
     if (!ParseResultPage(text, record) || (round != 0 && record->round != round)) {
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
+        return DownloadParseFailed;
+    }
+    // Numbers a hostile or broken server made up never reach the history.
+    const std::u16string source = options_.serverIndex == UpdateSourceUpdateServer ? u"제2서버" : u"제1서버";
+    if (const auto refusal = CheckPageRecord(*record, round, source, nullptr)) {
+        ORVEK_LOG(LOG_ERROR, u"%s\n", refusal->c_str());
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
         return DownloadParseFailed;
     }

@@ -189,28 +189,46 @@ struct UpdateServer::Impl {
     std::atomic<int> listenSocket{-1};
     std::atomic<bool> listenEnded{false};
     // The pages without a query, encoded once: the same answers, without building and
-    // converting every page again for each of the many devices that ask for it.
+    // converting every page again for each of the many devices that ask for it. Swapped as
+    // a whole when newer rounds arrive; a request keeps the set it started with.
     struct Page {
         int status;
         std::string body, type;
     };
-    std::unordered_map<std::string, Page> pages;
+    struct Served {
+        UpdatePages pages;
+        std::unordered_map<std::string, Page> encoded;
+    };
+    std::mutex servedMutex;
+    std::shared_ptr<const Served> served;
+
+    std::shared_ptr<const Served> Current() {
+        std::lock_guard<std::mutex> lock(servedMutex);
+        return served;
+    }
+    static std::shared_ptr<const Served> Encode(UpdatePages pages) {
+        auto s = std::make_shared<Served>();
+        s->pages = std::move(pages);
+        for (const std::string& path : s->pages.PageTreePaths()) {
+            Page page;
+            page.status = s->pages.Answer(path, {}, &page.body, &page.type);
+            s->encoded.emplace(path, std::move(page));
+        }
+        return s;
+    }
 };
 
 UpdateServer::UpdateServer(UpdatePages pages, LogFn log, int threads)
-    : impl_(std::make_unique<Impl>()), pages_(std::move(pages)), log_(std::move(log)) {
+    : impl_(std::make_unique<Impl>()), log_(std::move(log)) {
     const std::size_t poolSize = static_cast<std::size_t>(threads > 0 ? threads : kDefaultThreads);
     impl_->server.new_task_queue = [poolSize] { return new GrowingPool(poolSize); };
-    for (const std::string& path : pages_.PageTreePaths()) {
-        Impl::Page page;
-        page.status = pages_.Answer(path, {}, &page.body, &page.type);
-        impl_->pages.emplace(path, std::move(page));
-    }
+    impl_->served = Impl::Encode(std::move(pages));
     impl_->server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         // A distant server: every answer waits this long first.
         if (const int delay = delayMs_.load(); delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const std::shared_ptr<const Impl::Served> served = impl_->Current();
         if (req.params.empty()) {
-            if (const auto it = impl_->pages.find(req.path); it != impl_->pages.end()) {
+            if (const auto it = served->encoded.find(req.path); it != served->encoded.end()) {
                 res.status = it->second.status;
                 res.set_content(it->second.body, it->second.type.c_str());
                 return;
@@ -218,7 +236,7 @@ UpdateServer::UpdateServer(UpdatePages pages, LogFn log, int threads)
         }
         std::string body, type;
         const std::multimap<std::string, std::string> query(req.params.begin(), req.params.end());
-        res.status = pages_.Answer(req.path, query, &body, &type);
+        res.status = served->pages.Answer(req.path, query, &body, &type);
         res.set_content(std::move(body), type.c_str());
     });
     // Answers go out at once: without this, a client that keeps its connection open waits
@@ -249,6 +267,12 @@ UpdateServer::UpdateServer(UpdatePages pages, LogFn log, int threads)
 }
 
 UpdateServer::~UpdateServer() { Stop(); }
+
+void UpdateServer::ReplacePages(UpdatePages pages) {
+    std::shared_ptr<const Impl::Served> next = Impl::Encode(std::move(pages));
+    std::lock_guard<std::mutex> lock(impl_->servedMutex);
+    impl_->served = std::move(next);
+}
 
 bool UpdateServer::Bind(const std::string& bindAddress, int port, std::string* error) {
     bind_ = bindAddress;

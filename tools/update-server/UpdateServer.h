@@ -40,6 +40,9 @@ public:
     // Set before Start.
     void SetRequestReadLimit(int ms) { requestReadLimitMs_ = ms; }
 
+    // Serves these pages from now on (requests under way finish with the old ones).
+    void ReplacePages(UpdatePages pages);
+
     int Port() const { return port_; }
     // "http://127.0.0.1:PORT" for the address it is bound to.
     std::string BaseAddress() const;
@@ -49,7 +52,6 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    UpdatePages pages_;
     LogFn log_;
     std::string bind_;
     int port_ = 0;
