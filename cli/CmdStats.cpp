@@ -1,17 +1,61 @@
 // orvek-cli stats: the lists of the statistics pages, one row a line (cells tab-separated),
 // and the average line where the page shows one.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
+
 #include "Cli.h"
 #include "base/NumberText.h"
+#include "controls/paint/BarChartPaint.h"
+#include "platform/FileSystem.h"
+#include "platform/Screen.h"
+#include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsTables.h"
 #include "store/DrawFiles.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]";
+    "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] [--svg FILE] | stats recent WEEKS "
+    "[--bonus] [--svg FILE]";
+
+// The page's chart as the screen draws it in the list's place (the list's size on the
+// emulated screen), written as SVG beside FILE and renamed over it.
+bool WriteChartSvg(const StatisticsChart& chart, const std::string& path) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvek-cli";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    const int f = platform::ResolutionFactor();
+    const QSize size(230 * f, 170 * f);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QString::fromUtf16(chart.title.data(), static_cast<qsizetype>(chart.title.size())));
+    svg.setDescription(QStringLiteral("Orvek 통계 그래프"));
+    QFont font;
+    for (const char* family : {"NanumGothic", "NanumBarunGothic", "UnDotum", "Noto Sans CJK KR"})
+        if (QFontDatabase::families().contains(QString::fromLatin1(family))) {
+            font.setFamily(QString::fromLatin1(family));
+            break;
+        }
+    {
+        QPainter painter(&svg);
+        kit::PaintBarChart(painter, QRect(QPoint(0, 0), size), chart, f, font);
+    }
+    const QByteArray bytes = buffer.data();
+    return platform::ReplaceFileDurably(path, {{bytes.constData(), static_cast<std::size_t>(bytes.size())}});
+}
 
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
     static const struct {
@@ -36,6 +80,12 @@ int Fail(const std::string& line) {
 int RunStats(const CliArgs& argsIn) {
     CliArgs args = argsIn;
     const bool bonus = std::erase(args, "--bonus") > 0;
+    std::string svgPath;
+    if (auto it = std::find(args.begin(), args.end(), "--svg"); it != args.end()) {
+        if (it + 1 == args.end() || (it + 1)->empty()) return Fail(kUsage);
+        svgPath = *(it + 1);
+        args.erase(it, it + 2);
+    }
     StatisticsKind kind;
     if (args.empty() || !KindFromName(args[0], &kind)) return Fail(kUsage);
     const bool recent = kind == StatisticsKind::Recent;
@@ -57,12 +107,14 @@ int RunStats(const CliArgs& argsIn) {
     const StatisticsTable table = BuildStatisticsTable(kind, history, first, last, bonus);
     for (const StatisticsRow& row : table.rows) CliOut(row.cells[0] + u"\t" + row.cells[1]);
     if (table.hasAverage) CliOut(table.averageLine);
+    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath))
+        return Fail("orvek-cli stats: cannot write " + svgPath);
     return 0;
 }
 
 }  // namespace
 
 ORVEK_CLI_COMMAND("stats",
-                  "stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]   "
-                  "the statistics pages' lists",
+                  "stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] [--svg FILE] | stats recent WEEKS "
+                  "[--bonus] [--svg FILE]   the statistics pages' lists (and charts)",
                   RunStats);
