@@ -96,7 +96,9 @@ SourceAnswer Unreachable(const std::u16string& name, const HttpAnswer& a, int ro
     std::u16string what = round > 0 ? DecimalText(round) + u"회" : u"최신 회차";
     if (!a.reached && a.status == 0) return {SourceStatus::Unreachable, name + u" " + what + u": 연결 안 됨"};
     if (!a.reached) return {SourceStatus::Unreachable, name + u" " + what + u": 응답이 잘림"};
-    return {SourceStatus::Unreachable, name + u" " + what + u": HTTP " + DecimalText(a.status)};
+    // It answered, only not with a result: a block page, a moved address.
+    return {a.status >= 500 ? SourceStatus::Unreachable : SourceStatus::Refused,
+            name + u" " + what + u": HTTP " + DecimalText(a.status)};
 }
 
 // The parse and then the check of one answer for a round.
@@ -370,19 +372,19 @@ CatchUpResult CatchUp(const std::vector<DrawSource*>& sources, const DrawFacts& 
     return result;
 }
 
-std::vector<std::u16string> DescribeSources(const std::vector<DrawSource*>& sources) {
-    std::vector<std::u16string> lines;
+std::vector<SourceLine> DescribeSources(const std::vector<DrawSource*>& sources) {
+    std::vector<SourceLine> lines;
     for (DrawSource* s : sources) {
         DrawFacts f;
         const SourceAnswer a = s->Newest(&f);
         switch (a.status) {
             case SourceStatus::Ok:
-                lines.push_back(s->Name() + u"\t연결됨\t" + DecimalText(f.round) + u"회\t형식 정상");
+                lines.push_back({s->Name() + u"\t연결됨\t" + DecimalText(f.round) + u"회\t형식 정상", true});
                 break;
-            case SourceStatus::Unreachable: lines.push_back(s->Name() + u"\t연결 안 됨\t-\t-"); break;
+            case SourceStatus::Unreachable: lines.push_back({s->Name() + u"\t연결 안 됨\t-\t-", false}); break;
             case SourceStatus::NotDrawn:
             case SourceStatus::Refused:
-                lines.push_back(s->Name() + u"\t연결됨\t-\t형식 다름: " + a.message);
+                lines.push_back({s->Name() + u"\t연결됨\t-\t형식 다름: " + a.message, false});
                 break;
         }
     }

@@ -75,5 +75,10 @@ struct CatchUpResult {
 CatchUpResult CatchUp(const std::vector<DrawSource*>& sources, const DrawFacts& held, int maxRounds = 0,
                       const std::function<void(const DrawFacts&)>& onRound = {});
 
-// One line per source for `orvek-cli sources`: name, reachable or not, newest round, shape.
-std::vector<std::u16string> DescribeSources(const std::vector<DrawSource*>& sources);
+// One line per source for `orvek-cli sources`: name, reachable or not, newest round, shape
+// (ok: reachable with an answer of the expected shape).
+struct SourceLine {
+    std::u16string text;
+    bool ok = false;
+};
+std::vector<SourceLine> DescribeSources(const std::vector<DrawSource*>& sources);
