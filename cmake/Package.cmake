@@ -74,6 +74,8 @@ install(FILES "${ORVEK_PKG_STAGE}/gz/changelog.gz" "${CMAKE_SOURCE_DIR}/packagin
         DESTINATION "${ORVEK_PKG_DOC}")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
         RENAME orvek)
+# The follower as a systemd user service.
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/orvek-update-server.service" DESTINATION "lib/systemd/user")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/update-server/nginx/orvek-update.conf"
         DESTINATION "${ORVEK_PKG_DOC}/examples")
 
