@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "CliNotice.h"
 #include "CliWinCheck.h"
 #include "VerifyRun.h"
 #include "app/MainScreen.h"
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "update [--server 0|1] [--lucky]   (0 results site, 1 update server; the choice is kept)";
+    "update [--server 0|1] [--lucky] [--notify]   (0 results site, 1 update server; the choice is kept; --notify: "
+    "a desktop notice per new round)";
 
 // Prints the worker's round texts as they come.
 class CliNoticeSink : public IUpdateNoticeSink {
@@ -56,7 +58,7 @@ void PrintCheck(CheckResult result, int newest, int device) {
 
 class CliFollowUp : public UpdateFollowUp {
 public:
-    explicit CliFollowUp(bool lucky) : lucky_(lucky) {}
+    CliFollowUp(bool lucky, bool notify) : lucky_(lucky), notify_(notify) {}
 
     void OnHistoryUpdated() override {
         CLottoDataUpdater updater;
@@ -65,7 +67,10 @@ public:
         PrintCheck(after, newest, device);
         upToDate_ = after == CheckUpToDate;
     }
-    void RunWinningCheck(WinningCheckJob& job, int) override { checked_ = RunWinningCheckFromCli(job); }
+    void RunWinningCheck(WinningCheckJob& job, int) override {
+        checked_ = RunWinningCheckFromCli(job);
+        if (checked_ && notify_) SendDrawNotices(job.FirstRound(), job.LastRound(), job.Results());
+    }
     void OfferLuckyNumber() override {
         if (!lucky_) return;
         NumberArray set;
@@ -84,13 +89,14 @@ public:
 
 private:
     bool lucky_;
+    bool notify_;
     bool upToDate_ = false;
     bool checked_ = false;
     bool luckyFailed_ = false;
 };
 
 int RunUpdateCommand(const CliArgs& args) {
-    bool lucky = false;
+    bool lucky = false, notify = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
             // Choosing a server is remembered, as on the update screen.
@@ -101,6 +107,8 @@ int RunUpdateCommand(const CliArgs& args) {
             ++i;
         } else if (args[i] == "--lucky") {
             lucky = true;
+        } else if (args[i] == "--notify") {
+            notify = true;
         } else {
             CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
             CliErr(std::string("usage: orvek-cli ") + kUsage);
@@ -130,7 +138,7 @@ int RunUpdateCommand(const CliArgs& args) {
     // Once the rounds are fetched, the rest runs to its end: a Ctrl-C there would leave a
     // history that knows the new rounds with the sets of their weeks never checked, and no
     // later update would check them.
-    CliFollowUp followUp(lucky);
+    CliFollowUp followUp(lucky, notify);
     previous = std::signal(SIGINT, SIG_IGN);
     const UpdateOutcome outcome = UpdateAfterFetch(updater, device, newest, followUp);
     std::signal(SIGINT, previous);
