@@ -307,61 +307,74 @@ std::string UpstreamUserAgent() {
 std::unique_ptr<DrawSource> MakeUpstreamSource(UpstreamKind kind) { return std::make_unique<UpstreamSource>(kind); }
 std::unique_ptr<DrawSource> MakePageSource(int source) { return std::make_unique<PageSource>(source); }
 
+SourceAnswer NewestAgreedRound(const std::vector<DrawSource*>& sources, int* newest) {
+    *newest = 0;
+    if (sources.empty()) return {SourceStatus::Unreachable, u"결과 출처 없음"};
+    for (DrawSource* s : sources) {
+        DrawFacts f;
+        const SourceAnswer a = s->Newest(&f);
+        if (!a.ok()) {
+            *newest = 0;
+            return a;
+        }
+        *newest = *newest == 0 ? f.round : std::min(*newest, f.round);
+    }
+    return {SourceStatus::Ok, {}};
+}
+
+SourceAnswer FetchAgreedRound(const std::vector<DrawSource*>& sources, const DrawFacts& previous, DrawFacts* taken,
+                              std::vector<StoreFacts>* stores) {
+    stores->clear();
+    const int round = previous.round + 1;
+    DrawCheck check;
+    check.round = round;
+    if (previous.round > 0) check.previous = CalendarDate{previous.year, previous.month, previous.day};
+    check.weekly = true;
+    check.tiers = true;
+    std::vector<DrawFacts> answers(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const SourceAnswer a = sources[i]->Round(check, &answers[i]);
+        if (!a.ok()) return a;
+    }
+    for (std::size_t i = 1; i < sources.size(); ++i) {
+        const std::u16string diff = Difference(*sources[0], answers[0], *sources[i], answers[i]);
+        if (!diff.empty())
+            return {SourceStatus::Refused, DecimalText(round) + u"회 보류: " + sources[0]->Name() + u"와 " +
+                                               sources[i]->Name() + u"의 결과가 다릅니다(" + diff + u")"};
+    }
+    // Numbers, bonus and date agree; the tiers come from the first source, the way the
+    // first-prize numbers were chosen from the first that tells it.
+    *taken = answers[0];
+    for (const DrawFacts& f : answers)
+        if (!taken->auto1 && f.auto1) {
+            taken->auto1 = f.auto1;
+            taken->semi1 = f.semi1;
+            taken->manual1 = f.manual1;
+        }
+    SourceAnswer storeAnswer;
+    for (DrawSource* s : sources) {
+        storeAnswer = s->Stores(*taken, stores);
+        if (storeAnswer.ok()) break;
+    }
+    return storeAnswer;
+}
+
 CatchUpResult CatchUp(const std::vector<DrawSource*>& sources, const DrawFacts& held, int maxRounds,
                       const std::function<void(const DrawFacts&)>& onRound) {
     CatchUpResult result;
     if (sources.empty()) return result;
     int newest = 0;
-    for (DrawSource* s : sources) {
-        DrawFacts f;
-        const SourceAnswer a = s->Newest(&f);
-        if (!a.ok()) {
-            result.notes.push_back(a.message);
-            return result;
-        }
-        newest = newest == 0 ? f.round : std::min(newest, f.round);
+    if (const SourceAnswer a = NewestAgreedRound(sources, &newest); !a.ok()) {
+        result.notes.push_back(a.message);
+        return result;
     }
     result.newestOffered = newest;
     DrawFacts previous = held;
     for (int round = held.round + 1; round <= newest && (maxRounds == 0 || round - held.round <= maxRounds); ++round) {
-        DrawCheck check;
-        check.round = round;
-        check.previous = CalendarDate{previous.year, previous.month, previous.day};
-        check.weekly = true;
-        check.tiers = true;
-        std::vector<DrawFacts> answers(sources.size());
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            const SourceAnswer a = sources[i]->Round(check, &answers[i]);
-            if (!a.ok()) {
-                result.notes.push_back(a.message);
-                return result;
-            }
-        }
-        for (std::size_t i = 1; i < sources.size(); ++i) {
-            const std::u16string diff = Difference(*sources[0], answers[0], *sources[i], answers[i]);
-            if (!diff.empty()) {
-                result.notes.push_back(DecimalText(round) + u"회 보류: " + sources[0]->Name() + u"와 " +
-                                       sources[i]->Name() + u"의 결과가 다릅니다(" + diff + u")");
-                return result;
-            }
-        }
-        // Numbers, bonus and date agree; the tiers come from the first source, the way the
-        // first-prize numbers were chosen from the first that tells it.
-        DrawFacts taken = answers[0];
-        for (const DrawFacts& f : answers)
-            if (!taken.auto1 && f.auto1) {
-                taken.auto1 = f.auto1;
-                taken.semi1 = f.semi1;
-                taken.manual1 = f.manual1;
-            }
+        DrawFacts taken;
         std::vector<StoreFacts> stores;
-        SourceAnswer storeAnswer;
-        for (DrawSource* s : sources) {
-            storeAnswer = s->Stores(taken, &stores);
-            if (storeAnswer.ok()) break;
-        }
-        if (!storeAnswer.ok()) {
-            result.notes.push_back(storeAnswer.message);
+        if (const SourceAnswer a = FetchAgreedRound(sources, previous, &taken, &stores); !a.ok()) {
+            result.notes.push_back(a.message);
             return result;
         }
         if (!stores.empty()) result.stores[round] = std::move(stores);

@@ -62,6 +62,13 @@ std::unique_ptr<DrawSource> MakeUpstreamSource(UpstreamKind kind);
 // Our HTML pages as the update fetches them (source index 0 or 1 of the update screen).
 std::unique_ptr<DrawSource> MakePageSource(int source);
 
+// The newest round every source offers (the lowest of their newest rounds).
+SourceAnswer NewestAgreedRound(const std::vector<DrawSource*>& sources, int* newest);
+// The round after `previous` (whose date it must follow by 7 days) as all sources agree on
+// it, with its first-prize stores from the first source that gives them.
+SourceAnswer FetchAgreedRound(const std::vector<DrawSource*>& sources, const DrawFacts& previous, DrawFacts* taken,
+                              std::vector<StoreFacts>* stores);
+
 struct CatchUpResult {
     std::vector<DrawFacts> rounds;  // agreed rounds, ascending, each the one after the last
     StoreFactsByRound stores;       // their first-prize stores
