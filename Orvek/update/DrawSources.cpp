@@ -1,5 +1,7 @@
 #include "update/DrawSources.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -301,7 +303,9 @@ int UpstreamIntervalMs() {
 }
 
 std::string UpstreamUserAgent() {
-    return std::string("Orvek/") + ORVEK_VERSION_TEXT + " (personal lotto number manager; results follower)";
+    // The product and version first, then which of its programs asks.
+    return std::string("Orvek/") + ORVEK_VERSION_TEXT + " (" + program_invocation_short_name +
+           "; Lotto 6/45 number manager)";
 }
 
 std::unique_ptr<DrawSource> MakeUpstreamSource(UpstreamKind kind) { return std::make_unique<UpstreamSource>(kind); }
