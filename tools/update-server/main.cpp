@@ -51,6 +51,18 @@ bool ParseInt(const char* text, int min, int max, int* out) {
     return true;
 }
 
+// The stop signals are taken by sigwait; blocked before any server thread starts so that
+// every thread inherits the mask.
+sigset_t BlockStopSignals() {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    return stopSignals;
+}
+
 std::vector<UpstreamKind> ParseFollowList(const std::string& list, bool* ok) {
     std::vector<UpstreamKind> kinds;
     std::stringstream in(list);
@@ -87,12 +99,7 @@ int Follow(const std::string& data, std::string stores, const std::string& list,
         std::fprintf(stderr, "orvek-update-server: %s\n", error.c_str());
         return 1;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t stopSignals = BlockStopSignals();
 
     std::unique_ptr<UpdateServer> server;
     if (port >= 0) {
@@ -214,14 +221,7 @@ int main(int argc, char** argv) {
         },
         threads);
     server.SetAnswerDelay(delay);
-    // The stop signals are taken by sigwait below; blocked before any server thread
-    // starts so that every thread inherits the mask.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t stopSignals = BlockStopSignals();
     // Bind first so that the announced port is the one in use (--port 0 picks a free one).
     if (!server.Start(bind, port, &error)) {
         std::fprintf(stderr, "orvek-update-server: %s\n", error.c_str());
