@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "platform/CodePage.h"
 #include "store/DrawRecords.h"
 #include "support/TempInstall.h"
+#include "update/DirectResults.h"
+#include "update/PageParser.h"
 #include "update/UpstreamJson.h"
 
 extern char** environ;
@@ -265,6 +268,38 @@ TEST_F(FollowTest, TheExportedTreeIsSwitchedWholeInOneRename) {
     int entries = 0;
     for (const auto& e : fs::directory_iterator(scratch.path())) entries += e.path().filename().string().rfind("pages", 0) == 0;
     EXPECT_EQ(entries, 1);  // no old or half tree beside it
+}
+
+// The program's direct source hands the update exactly the records our pages give for the
+// same rounds, so the history is the same whichever source brought it.
+TEST_F(FollowTest, TheDirectSourceGivesTheRecordsOurPagesGive) {
+    const UpdatePages reference = PagesOf(ExpectedDraws(1245), ExpectedStores(1245));
+    DirectResults direct;
+    int newest = 0;
+    ASSERT_EQ(direct.Newest(&newest), DownloadOk);
+    EXPECT_EQ(newest, 1245);
+    for (int round = 1239; round <= 1245; ++round) {
+        SCOPED_TRACE(round);
+        DrawRecord record, parsed;
+        DrawDetailRecord detail, parsedDetail{};
+        ASSERT_EQ(direct.Round(round, &record), DownloadOk);
+        ASSERT_EQ(direct.Stores(round, &detail), DownloadOk);
+        const std::string n = std::to_string(round);
+        std::u16string text;
+        ASSERT_TRUE(ConvertPageBytes(Expected(reference, "/Orvek/Update/" + n + "/" + n + ".htm").body, &text));
+        ASSERT_TRUE(ParseResultPage(text, &parsed));
+        ASSERT_TRUE(ConvertPageBytes(Expected(reference, "/Orvek/Update/" + n + "/" + n + "s.htm").body, &text));
+        ASSERT_TRUE(ParseStorePage(text, PageTextToInt(parsed.tiers[0].winners), &parsedDetail));
+        EXPECT_EQ(std::memcmp(&record, &parsed, sizeof record), 0);
+        EXPECT_EQ(std::memcmp(&detail, &parsedDetail, sizeof detail), 0);
+    }
+    // A disagreement is no round.
+    std::string other = mi.RecordedResult(1239);
+    other.replace(other.find("\"bonus_no\":37"), 13, "\"bonus_no\":38");
+    mi.SetAnswer("/results/1239.json", 200, other);
+    DirectResults again;
+    DrawRecord record;
+    EXPECT_EQ(again.Round(1239, &record), DownloadParseFailed);
 }
 
 // The adapters read the services' published shape: round 1238 as they answer it gives the
