@@ -1,5 +1,6 @@
-// orvek-cli sources: whether each results service we read is reachable, its newest round and
-// whether its answer has the expected shape, so a user sees at once which source broke.
+// orvek-cli sources: whether each source of draws is reachable, its newest round and whether
+// its answer has the expected shape, so a user sees at once which source broke: the update
+// screen's two page sources, then the two results services.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ int RunSources(const CliArgs& args) {
                                args[i + 1]);
     }
     std::vector<std::unique_ptr<DrawSource>> owned;
+    owned.push_back(MakePageSource(0));
+    owned.push_back(MakePageSource(1));
     owned.push_back(MakeUpstreamSource(UpstreamKind::Operator));
     owned.push_back(MakeUpstreamSource(UpstreamKind::Mirror));
     std::vector<DrawSource*> sources;
@@ -36,5 +39,5 @@ int RunSources(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("sources", "sources  [--operator-base URL] [--mirror-base URL]  each results service: reachable, newest round, shape",
+ORVEK_CLI_COMMAND("sources", "sources  [--operator-base URL] [--mirror-base URL]  each source of draws: reachable, newest round, shape",
                   RunSources);

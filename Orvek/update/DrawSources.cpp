@@ -94,7 +94,7 @@ HttpAnswer UpstreamGet(const std::string& base, const std::string& path) {
     return a;
 }
 
-SourceAnswer Unreachable(const std::u16string& name, const HttpAnswer& a, int round) {
+SourceAnswer NotAnswered(const std::u16string& name, const HttpAnswer& a, int round) {
     std::u16string what = round > 0 ? DecimalText(round) + u"회" : u"최신 회차";
     if (!a.reached && a.status == 0) return {SourceStatus::Unreachable, name + u" " + what + u": 연결 안 됨"};
     if (!a.reached) return {SourceStatus::Unreachable, name + u" " + what + u": 응답이 잘림"};
@@ -151,7 +151,7 @@ public:
         stores->clear();
         // A round without a first-prize winner has no store file at the mirror.
         if (a.reached && a.status == 404 && facts.winners[0] == 0) return {SourceStatus::Ok, {}};
-        if (!a.reached || a.status != 200) return Unreachable(Name(), a, facts.round);
+        if (!a.reached || a.status != 200) return NotAnswered(Name(), a, facts.round);
         const UpstreamParse p = kind_ == UpstreamKind::Operator ? ParseOperatorShops(a.body, facts.round, stores)
                                                                 : ParseMirrorStores(a.body, facts.round, stores);
         if (p.shape != UpstreamShape::Ok) {
@@ -170,7 +170,7 @@ private:
         // The mirror has no file for a round not drawn yet.
         if (a.reached && a.status == 404 && kind_ == UpstreamKind::Mirror && check.round > 0)
             return {SourceStatus::NotDrawn, Name() + u" 결과 " + DecimalText(check.round) + u"회: 없음(추첨 전)"};
-        if (!a.reached || a.status != 200) return Unreachable(Name(), a, check.round);
+        if (!a.reached || a.status != 200) return NotAnswered(Name(), a, check.round);
         const UpstreamParse p =
             kind_ == UpstreamKind::Operator ? ParseOperatorResult(a.body, facts) : ParseMirrorResult(a.body, facts);
         return Judge(Name(), Namer(), p, check, *facts);

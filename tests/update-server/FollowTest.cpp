@@ -328,18 +328,28 @@ TEST(UpstreamAdapters, TheRecordedAnswersOfRound1238GiveTheFactsOfTheRecord) {
 }
 
 TEST_F(FollowTest, SourcesCommandSaysWhichUpstreamIsReachableAndOfTheExpectedShape) {
+    UpdateServer ours(PagesOf(oldDraws, oldStores));
+    std::string error;
+    ASSERT_TRUE(ours.Start("127.0.0.1", 0, &error)) << error;
     TempInstall install;
+    install.installShippedHistory();
     install.installCli();
-    const std::string env = "ORVEK_UPSTREAM_INTERVAL_MS=0 ORVEK_OPERATOR_BASE=" + op.BaseAddress();
+    const std::string env = "ORVEK_UPSTREAM_INTERVAL_MS=0 ORVEK_OPERATOR_BASE=" + op.BaseAddress() +
+                            " ORVEK_RESULTS_SITE=" + ours.BaseAddress() + " ORVEK_UPDATE_SERVER=" + ours.BaseAddress();
     TempInstall::CliResult r = install.runCli("sources --mirror-base " + mi.BaseAddress(), env);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "운영사\t연결됨\t1245회\t형식 정상\n미러\t연결됨\t1245회\t형식 정상\n");
+    EXPECT_EQ(r.out,
+              "제1서버\t연결됨\t1238회\t형식 정상\n제2서버\t연결됨\t1238회\t형식 정상\n"
+              "운영사\t연결됨\t1245회\t형식 정상\n미러\t연결됨\t1245회\t형식 정상\n");
 
     op.SetAnswer("/lt645/selectPstLt645Info.do", 200, "<html>점검</html>", "text/html");
     mi.Stop();
+    ours.Stop();
     r = install.runCli("sources --mirror-base " + mi.BaseAddress(), env);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "운영사\t연결됨\t-\t형식 다름: 운영사 결과 최신 회차: 응답 JSON 아님(HTML 페이지)\n미러\t연결 안 됨\t-\t-\n");
+    EXPECT_EQ(r.out,
+              "제1서버\t연결 안 됨\t-\t-\n제2서버\t연결 안 됨\t-\t-\n"
+              "운영사\t연결됨\t-\t형식 다름: 운영사 결과 최신 회차: 응답 JSON 아님(HTML 페이지)\n미러\t연결 안 됨\t-\t-\n");
     EXPECT_EQ(install.runCli("sources --mirror-base", env).exitCode, 1);
 }
 
