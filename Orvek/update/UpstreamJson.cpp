@@ -196,8 +196,9 @@ UpstreamParse ParseOperatorResult(std::string_view body, DrawFacts* f) {
     return UpstreamParse{UpstreamShape::Ok, {}};
 }
 
-UpstreamParse ParseOperatorShops(std::string_view body, int round, std::vector<StoreFacts>* stores) {
-    stores->clear();
+namespace {
+
+UpstreamParse OperatorShops(std::string_view body, int round, std::vector<StoreFacts>* stores) {
     json doc;
     const json* list = nullptr;
     UpstreamParse r;
@@ -216,6 +217,19 @@ UpstreamParse ParseOperatorShops(std::string_view body, int round, std::vector<S
         if (!Store(name, kind, address, round, stores, &r)) return r;
     }
     return UpstreamParse{UpstreamShape::Ok, {}};
+}
+
+// A refused list hands over no store at all.
+UpstreamParse WholeListOrNothing(UpstreamParse r, std::vector<StoreFacts>* stores) {
+    if (r.shape != UpstreamShape::Ok) stores->clear();
+    return r;
+}
+
+}  // namespace
+
+UpstreamParse ParseOperatorShops(std::string_view body, int round, std::vector<StoreFacts>* stores) {
+    stores->clear();
+    return WholeListOrNothing(OperatorShops(body, round, stores), stores);
 }
 
 UpstreamParse ParseMirrorResult(std::string_view body, DrawFacts* f) {
@@ -272,8 +286,9 @@ UpstreamParse ParseMirrorResult(std::string_view body, DrawFacts* f) {
     return UpstreamParse{UpstreamShape::Ok, {}};
 }
 
-UpstreamParse ParseMirrorStores(std::string_view body, int round, std::vector<StoreFacts>* stores) {
-    stores->clear();
+namespace {
+
+UpstreamParse MirrorStores(std::string_view body, int round, std::vector<StoreFacts>* stores) {
     json doc;
     UpstreamParse r;
     if (!ParseBody(body, &doc, &r)) return r;
@@ -288,4 +303,11 @@ UpstreamParse ParseMirrorStores(std::string_view body, int round, std::vector<St
         if (!Store(name, kind, address, round, stores, &r)) return r;
     }
     return UpstreamParse{UpstreamShape::Ok, {}};
+}
+
+}  // namespace
+
+UpstreamParse ParseMirrorStores(std::string_view body, int round, std::vector<StoreFacts>* stores) {
+    stores->clear();
+    return WholeListOrNothing(MirrorStores(body, round, stores), stores);
 }
