@@ -51,8 +51,7 @@ void PrintLines(std::u16string text) {
 
 void PrintCheck(CheckResult result, int newest, int device) {
     // Only the up-to-date text names the draw date; like the screen, read it only then.
-    const std::u16string date =
-        result == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+    const std::u16string date = result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     PrintLines(CheckResultText(result, newest, device, date));
 }
 
@@ -100,7 +99,7 @@ int RunUpdateCommand(const CliArgs& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
             // Choosing a server is remembered, as on the update screen.
-            if (!WriteRegDword(kRegUpdate, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
+            if (!WriteRegDword(setting::kUpdateServer, args[i + 1] == "1" ? 1 : 0)) {
                 CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
                 return 1;
             }
