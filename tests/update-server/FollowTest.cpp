@@ -255,12 +255,12 @@ TEST(FollowSchedule, SaturdayEveningEveryTenMinutesUntilTheRoundIsThereOtherwise
 TEST_F(FollowTest, TheExportedTreeIsSwitchedWholeInOneRename) {
     const std::string tree = scratch.path() + "/pages";
     auto follower = MakeFollower({UpstreamKind::Operator, UpstreamKind::Mirror}, tree);
-    UpdatePages before;
+    // An older tree in place (a small one: only the switch matters here).
     std::string error;
-    ASSERT_TRUE(follower->BuildPages(&before, &error)) << error;
     int written = 0;
-    ASSERT_TRUE(ReplaceExportedTree(before, tree, &written, &error)) << error;
-    EXPECT_FALSE(fs::exists(tree + "/Orvek/Update/1239/1239.htm"));
+    ASSERT_TRUE(ReplaceExportedTree(PagesUpTo(5), tree, &written, &error)) << error;
+    EXPECT_TRUE(fs::exists(tree + "/Orvek/Update/5/5.htm"));
+    EXPECT_FALSE(fs::exists(tree + "/Orvek/Update/6/6.htm"));
     EXPECT_EQ(follower->FollowOnce(std::time(nullptr)), 7);
     const UpdatePages reference = PagesOf(ExpectedDraws(1245), ExpectedStores(1245));
     EXPECT_EQ(ReadText(tree + "/Orvek/Update/last.htm"), Expected(reference, "/Orvek/Update/last.htm").body);
