@@ -129,7 +129,8 @@ TEST_F(FollowTest, AppendsExactlyTheAgreedRoundsAndServesThePagesACsvOfThemMakes
             path.find("last") != std::string::npos)
             EXPECT_EQ(Expected(served, path).body, Expected(reference, path).body) << path;
 
-    // A fresh install brought to 1245 through our server serving what was followed.
+    // A fresh install brought to 1245 through our server serving what was followed, and through
+    // the program's direct source.
     UpdateServer server(PagesOf(oldDraws, oldStores));
     ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
     server.ReplacePages(std::move(served));
@@ -142,6 +143,23 @@ TEST_F(FollowTest, AppendsExactlyTheAgreedRoundsAndServesThePagesACsvOfThemMakes
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(TempInstall::readFile(install.nativePath(u"Data\\System\\info.lif")).size(), 1245 * kDrawRecordSize);
     EXPECT_NE(install.runCli("history 1245 1245", env).out.find("1245"), std::string::npos);
+
+    // And through the program's direct source, from the same history at 1238: the same files.
+    UpdateServer old(PagesOf(oldDraws, oldStores));
+    ASSERT_TRUE(old.Start("127.0.0.1", 0, &error)) << error;
+    TempInstall direct;
+    direct.installShippedHistory();
+    direct.installCli();
+    const std::string oldEnv = "ORVEK_UPDATE_SERVER=" + old.BaseAddress();
+    ASSERT_EQ(direct.runCli("status", oldEnv).exitCode, 0);
+    ASSERT_EQ(direct.runCli("update --server 1", oldEnv).exitCode, 0);
+    const TempInstall::CliResult d =
+        direct.runCli("update --server 2 --mirror-base " + mi.BaseAddress(),
+                      "ORVEK_UPSTREAM_INTERVAL_MS=0 ORVEK_OPERATOR_BASE=" + op.BaseAddress());
+    EXPECT_EQ(d.exitCode, 0) << d.out << d.err;
+    EXPECT_NE(d.out.find("1245회차"), std::string::npos) << d.out;
+    for (const char16_t* file : {u"Data\\System\\stcs.lif", u"Data\\System\\info.lif", u"Data\\System\\infod.lif"})
+        EXPECT_EQ(TempInstall::readFile(direct.nativePath(file)), TempInstall::readFile(install.nativePath(file)));
     // Honest about who asks.
     EXPECT_EQ(op.LastUserAgent().rfind("Orvek/1.0.1.0 ", 0), 0u) << op.LastUserAgent();
 }

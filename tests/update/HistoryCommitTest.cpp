@@ -117,7 +117,7 @@ TEST_F(HistoryCommitTest, FetchedRecordsThatDoNotContinueTheHistoryAreRefusedNam
         c.spoil(record);
         std::memcpy(info.data() + c.record * kDrawRecordSize, &record, kDrawRecordSize);
         TempInstall::writeFile(install.nativePath(u"Data\\System") + "/info.tmp", Bytes(info));
-        EXPECT_FALSE(CLottoDataUpdater().FileUpdate());
+        EXPECT_FALSE(CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate());
         EXPECT_TRUE(Snapshot() == oldState);
         EXPECT_NE(Log().find(c.said), std::string::npos) << Log();
     }
