@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Catching up rounds 1239-1245, each answer 100 ms late: the follower from the fake operator
 # service, from the fake mirror and from both (requests to one upstream one at a time and at
-# least ORVEK_UPSTREAM_INTERVAL_MS apart, default 1000), against orvek-cli update fetching
-# the same 7 rounds from our server. Prints the wall time of each. Needs a build.
+# least ORVEK_UPSTREAM_INTERVAL_MS apart, default 1000), and orvek-cli update --server 2 from
+# both, against orvek-cli update fetching the same 7 rounds from our server. Prints the wall
+# time of each. Needs a build.
 #   bash scripts/catch-up-timing.sh [DELAY_MS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,10 +53,18 @@ pids+=($!)
 OLD="$(wait_address "$WORK/old.log")"
 NEW="$(wait_address "$WORK/new.log")"
 cp -r build/Orvek "$WORK/install"
-export ORVEK_REGISTRY="$WORK/install/registry.db"
-rm -f "$ORVEK_REGISTRY"
-ORVEK_UPDATE_SERVER="$OLD" "$WORK/install/orvek-cli" update --server 1 > /dev/null
+rm -f "$WORK/install/registry.db"
+ORVEK_REGISTRY="$WORK/install/registry.db" ORVEK_UPDATE_SERVER="$OLD" "$WORK/install/orvek-cli" update --server 1 \
+  > /dev/null
 kill "$old"
+cp -r "$WORK/install" "$WORK/direct"
+t0=$(now_ms)
+ORVEK_REGISTRY="$WORK/direct/registry.db" ORVEK_OPERATOR_BASE="$OP" ORVEK_MIRROR_BASE="$MI" \
+  "$WORK/direct/orvek-cli" update --server 2 > "$WORK/direct.log"
+t1=$(now_ms)
+grep -q "1245" "$WORK/direct.log" || { cat "$WORK/direct.log" >&2; exit 1; }
+echo "orvek-cli update --server 2 from both: $((t1 - t0)) ms"
+export ORVEK_REGISTRY="$WORK/install/registry.db"
 t0=$(now_ms)
 ORVEK_UPDATE_SERVER="$NEW" "$WORK/install/orvek-cli" update --server 1 > "$WORK/update.log"
 t1=$(now_ms)
