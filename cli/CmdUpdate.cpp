@@ -1,4 +1,4 @@
-// orvek-cli update [--server 0|1] [--lucky]: brings the draw history up to date the way the
+// orvek-cli update [--server 0|1|2] [--lucky]: brings the draw history up to date the way the
 // update screen does: the update check, then (when newer rounds exist) the fetch and the
 // whole sequence after it (files, settings, usage notice, the winning check of every new
 // round's week, "LstRndLN"). Prints the check's text, one line per round, the check again,
@@ -16,13 +16,14 @@
 #include "app/MainScreen.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "update/DrawSources.h"
 #include "update/UpdateSequence.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "update [--server 0|1] [--lucky] [--notify]   (0 results site, 1 update server; the choice is kept; --notify: "
-    "a desktop notice per new round)";
+    "update [--server 0|1|2] [--lucky] [--notify] [--operator-base URL] [--mirror-base URL]   (0 results site, 1 "
+    "update server, 2 the results services directly; the choice is kept; --notify: a desktop notice per new round)";
 
 // Ctrl-C during the fetch: only the stop flag, which a signal handler may set.
 Job* g_fetch = nullptr;
@@ -113,9 +114,15 @@ int RunUpdateCommand(const CliArgs& args) {
     bool chosen = false;
     UpdateSourceChoice source;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
-            source.server = args[i + 1] == "1" ? 1 : 0;
+        if (args[i] == "--server" && i + 1 < args.size() && args[i + 1].size() == 1 && args[i + 1][0] >= '0' &&
+            args[i + 1][0] <= '2') {
+            source.server = args[i + 1][0] - '0';
             chosen = true;
+            ++i;
+        } else if ((args[i] == "--operator-base" || args[i] == "--mirror-base") && i + 1 < args.size() &&
+                   !args[i + 1].empty()) {
+            SetUpstreamBaseAddress(args[i] == "--operator-base" ? UpstreamKind::Operator : UpstreamKind::Mirror,
+                                   args[i + 1]);
             ++i;
         } else if (args[i] == "--lucky") {
             lucky = true;
