@@ -28,11 +28,8 @@ void AppendTab2(std::u16string* line, unsigned n) {
     while (len) *line += digits[--len];
 }
 
-int RunHistory(const CliArgs& args) {
-    if (args.size() > 2) {
-        CliErr(std::string_view("usage: orvek-cli history [FROM [TO]]"));
-        return 1;
-    }
+int RunHistory(const CliCall& call) {
+    const std::vector<std::string>& args = call.Positionals();
     std::u16string infoPath;
     GetDataFilePath(DataPathInfo, &infoPath);
     const int held = KB_GetFileSize(infoPath.c_str()) / static_cast<int>(kDrawRecordSize);
@@ -80,4 +77,5 @@ int RunHistory(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("history", "history [FROM [TO]]   rounds of the draw history (tab-separated)", RunHistory);
+ORVEK_CLI_COMMAND(RunHistory, "history", "rounds of the draw history (tab-separated)",
+                  {{CliArg::Optional("FROM"), CliArg::Optional("TO")}});

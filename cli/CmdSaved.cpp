@@ -21,24 +21,22 @@ bool ParseMonth(const std::string& text, CalendarDate* first) {
 }
 
 // Indexes from 0 as decimal texts; false on anything else.
-bool ParseIndexes(const CliArgs& args, std::size_t from, std::vector<int>* out) {
-    for (std::size_t i = from; i < args.size(); ++i) {
+bool ParseIndexes(const std::vector<std::string>& texts, std::vector<int>* out) {
+    for (const std::string& text : texts) {
         int index = 0;
-        if (!ParseDecimalInt(args[i], 0, 999999, &index)) return false;
+        if (!ParseDecimalInt(text, 0, 999999, &index)) return false;
         out->push_back(index);
     }
     return !out->empty();
 }
 
-int RunMonth(const CliArgs& args) {
+int RunMonth(const CliCall& call) {
+    const std::string& month = call.Get("YYYY-MM");
     CalendarDate first;
-    if (args.size() != 1 || !ParseMonth(args[0], &first)) {
-        CliErr(std::string_view("usage: orvek-cli month YYYY-MM"));
-        return 1;
-    }
+    if (!ParseMonth(month, &first)) return call.Usage();
     DayFileStore store;
     if (!store.LoadMonthSummary(first)) {
-        CliErr("orvek-cli month: the month summary of " + args[0] + " cannot be read (see the log)");
+        CliErr("orvek-cli month: the month summary of " + month + " cannot be read (see the log)");
         return 1;
     }
     for (int d = 1; d <= CalendarDate::DaysInMonth(first.year, first.month); ++d) {
@@ -49,12 +47,10 @@ int RunMonth(const CliArgs& args) {
     return 0;
 }
 
-int RunCalendar(const CliArgs& args) {
+int RunCalendar(const CliCall& call) {
     CalendarDate first;
-    if (args.size() != 1 || !ParseMonth(args[0], &first) || !IsInCalendarRange(first)) {
-        CliErr(std::string_view("usage: orvek-cli calendar YYYY-MM (1950-01 to 2050-12)"));
-        return 1;
-    }
+    if (!ParseMonth(call.Get("YYYY-MM"), &first) || !IsInCalendarRange(first))
+        return call.Usage("give a month from 1950-01 to 2050-12");
     DayFileStore store;
     store.LoadMonthSummary(first);  // as the calendar: an unreadable summary shows zeros
     CliOut(std::u16string_view(u"일\t월\t화\t수\t목\t금\t토"));
@@ -78,13 +74,11 @@ int RunCalendar(const CliArgs& args) {
 }
 
 // Shared by state and delete: the day as listed now, the indexes, the change.
-int RunDayEdit(const CliArgs& args, std::size_t indexFrom, const char* usage, bool deleting, int awaiting) {
+int RunDayEdit(const CliCall& call, bool deleting, int awaiting) {
     CalendarDate day;
     std::vector<int> indexes;
-    if (args.size() <= indexFrom || !ParseIsoDate(args[0], &day) || !ParseIndexes(args, indexFrom, &indexes)) {
-        CliErr(std::string_view(usage));
-        return 1;
-    }
+    if (!ParseIsoDate(call.Get("YYYY-MM-DD"), &day) || !ParseIndexes(call.List("INDEX"), &indexes))
+        return call.Usage();
     std::vector<UserNumberRecord> listed;
     if (!LoadSavedDay(day, &listed)) {
         CliErr(DayReadFailedMessage(day));
@@ -97,34 +91,17 @@ int RunDayEdit(const CliArgs& args, std::size_t indexFrom, const char* usage, bo
     return 1;
 }
 
-int RunState(const CliArgs& args) {
-    const char* usage = "usage: orvek-cli state YYYY-MM-DD awaiting|unused INDEX...";
-    if (args.size() < 3 || (args[1] != "awaiting" && args[1] != "unused")) {
-        CliErr(std::string_view(usage));
-        return 1;
-    }
-    return RunDayEdit(args, 2, usage, false, args[1] == "awaiting" ? 1 : 0);
-}
+int RunState(const CliCall& call) { return RunDayEdit(call, false, call.Get("STATE") == "awaiting" ? 1 : 0); }
 
-int RunDelete(const CliArgs& args) {
-    return RunDayEdit(args, 1, "usage: orvek-cli delete YYYY-MM-DD INDEX...", true, 0);
-}
+int RunDelete(const CliCall& call) { return RunDayEdit(call, true, 0); }
 
-int RunSearch(const CliArgs& args) {
+int RunSearch(const CliCall& call) {
     static const char* kTargets[] = {"all", "unused", "awaiting", "won", "notwon", "unusable"};
     CalendarDate from, to;
     int filter = StateFilterAll;
-    bool ok = (args.size() == 2 || args.size() == 3) && ParseIsoDate(args[0], &from) && ParseIsoDate(args[1], &to);
-    if (ok && args.size() == 3) {
-        filter = -1;
-        for (int i = 0; i < 6; ++i)
-            if (args[2] == kTargets[i]) filter = i;
-        ok = filter >= 0;
-    }
-    if (!ok) {
-        CliErr(std::string_view("usage: orvek-cli search FROM TO [all|unused|awaiting|won|notwon|unusable]"));
-        return 1;
-    }
+    if (!ParseIsoDate(call.Get("FROM"), &from) || !ParseIsoDate(call.Get("TO"), &to)) return call.Usage();
+    for (int i = 0; i < 6; ++i)
+        if (call.Get("STATE") == kTargets[i]) filter = i;
     SavedSearchJob job;
     job.SetRange(from, to);
     job.SetFilter(filter);
@@ -138,13 +115,10 @@ int RunSearch(const CliArgs& args) {
     return 0;
 }
 
-int RunDetails(const CliArgs& args) {
+int RunDetails(const CliCall& call) {
     CalendarDate day;
     std::vector<int> index;
-    if (args.size() != 2 || !ParseIsoDate(args[0], &day) || !ParseIndexes(args, 1, &index)) {
-        CliErr(std::string_view("usage: orvek-cli details YYYY-MM-DD INDEX"));
-        return 1;
-    }
+    if (!ParseIsoDate(call.Get("YYYY-MM-DD"), &day) || !ParseIndexes({call.Get("INDEX")}, &index)) return call.Usage();
     std::vector<UserNumberRecord> records;
     if (!LoadSavedDay(day, &records)) {
         CliErr(DayReadFailedMessage(day));
@@ -163,10 +137,14 @@ int RunDetails(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("month", "month YYYY-MM   per day: date, sets, awaiting, won", RunMonth);
-ORVEK_CLI_COMMAND("calendar", "calendar YYYY-MM   the month grid as the calendar shows it", RunCalendar);
-ORVEK_CLI_COMMAND("state", "state YYYY-MM-DD awaiting|unused INDEX...   change the draw state of sets", RunState);
-ORVEK_CLI_COMMAND("delete", "delete YYYY-MM-DD INDEX...   delete sets (indexes as day lists them)", RunDelete);
-ORVEK_CLI_COMMAND("search", "search FROM TO [all|unused|awaiting|won|notwon|unusable]   saved sets of a range",
-                  RunSearch);
-ORVEK_CLI_COMMAND("details", "details YYYY-MM-DD INDEX   the details of one saved set", RunDetails);
+ORVEK_CLI_COMMAND(RunMonth, "month", "per day: date, sets, awaiting, won", {{CliArg::Value("YYYY-MM")}});
+ORVEK_CLI_COMMAND(RunCalendar, "calendar", "the month grid as the calendar shows it", {{CliArg::Value("YYYY-MM")}});
+ORVEK_CLI_COMMAND(RunState, "state", "change the draw state of sets (indexes as day lists them)",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Choice("STATE", "awaiting|unused"), CliArg::Many("INDEX", 1)}});
+ORVEK_CLI_COMMAND(RunDelete, "delete", "delete sets (indexes as day lists them)",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("INDEX", 1)}});
+ORVEK_CLI_COMMAND(RunSearch, "search", "saved sets of a range",
+                  {{CliArg::Value("FROM"), CliArg::Value("TO"),
+                    CliArg::Choice("STATE", "all|unused|awaiting|won|notwon|unusable", true)}});
+ORVEK_CLI_COMMAND(RunDetails, "details", "the details of one saved set",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Value("INDEX")}});

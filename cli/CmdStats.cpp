@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]";
-
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
     static const struct {
         const char* name;
@@ -33,13 +30,12 @@ int Fail(const std::string& line) {
     return 1;
 }
 
-int RunStats(const CliArgs& argsIn) {
-    CliArgs args = argsIn;
-    const bool bonus = std::erase(args, "--bonus") > 0;
+int RunStats(const CliCall& call) {
+    const std::vector<std::string>& args = call.Positionals();  // the kind, then its rounds or weeks
+    const bool bonus = call.Has("--bonus");
     StatisticsKind kind;
-    if (args.empty() || !KindFromName(args[0], &kind)) return Fail(kUsage);
+    if (!KindFromName(args[0], &kind)) return call.Usage();
     const bool recent = kind == StatisticsKind::Recent;
-    if (args.size() != (recent ? 2u : 3u)) return Fail(kUsage);
     if (bonus && !GetStatisticsPageInfo(kind).usesBonus)
         return Fail("orvek-cli stats: highest minus lowest never counts the bonus (no --bonus)");
 
@@ -62,7 +58,7 @@ int RunStats(const CliArgs& argsIn) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("stats",
-                  "stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] | stats recent WEEKS [--bonus]   "
-                  "the statistics pages' lists",
-                  RunStats);
+ORVEK_CLI_COMMAND(RunStats, "stats", "the statistics pages' lists",
+                  {{CliArg::Choice("KIND", "sum|lastdigit|oddeven|spread|count"), CliArg::Value("FROM"),
+                    CliArg::Value("TO"), CliArg::Flag("--bonus")},
+                   {CliArg::Word("recent"), CliArg::Value("WEEKS"), CliArg::Flag("--bonus")}});

@@ -14,11 +14,7 @@ std::string DwordText(const char16_t* key, const char16_t* name) {
     return TryReadRegDword(key, name, &v) ? std::to_string(v) : std::string("(missing)");
 }
 
-int RunStatus(const CliArgs& args) {
-    if (!args.empty()) {
-        CliErr(std::string_view("usage: orvek-cli status"));
-        return 1;
-    }
+int RunStatus(const CliCall&) {
     CliOut("install folder\t" + platform::ToNativePath(g_appGlobals.installPath));
     CliOut("hive file\t" + platform::HivePath());
     CliOut("SetupMode\t" + DwordText(kRegRoot, u"SetupMode"));
@@ -29,4 +25,4 @@ int RunStatus(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("status", "status   install folder, hive file, SetupMode, CurRound, LogLvl", RunStatus);
+ORVEK_CLI_COMMAND(RunStatus, "status", "install folder, hive file, SetupMode, CurRound, LogLvl", {CliForm{}});

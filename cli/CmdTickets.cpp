@@ -1,6 +1,8 @@
 // orvek-cli ticket / backtest / ledger / export / import: tickets, the ledger and CSV over
 // the same logic as the saved-numbers screens.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,25 +13,13 @@
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
 #include "saved/Ticket.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
-int RunTicket(const CliArgs& args) {
-    bool dryRun = false;
-    std::string source;
-    int sources = 0;
-    for (const std::string& a : args) {
-        if (a == "--dry-run") {
-            dryRun = true;
-        } else {
-            source = a;
-            ++sources;
-        }
-    }
-    if (sources != 1) {
-        CliErr(std::string_view("usage: orvek-cli ticket FILE|TEXT [--dry-run]"));
-        return 1;
-    }
+int RunTicket(const CliCall& call) {
+    const bool dryRun = call.Has("--dry-run");
+    const std::string& source = call.Get("FILE|TEXT");
     TicketCode code;
     TicketPlan plan;
     std::u16string error;
@@ -50,19 +40,17 @@ int RunTicket(const CliArgs& args) {
     return 0;
 }
 
-int RunBacktest(const CliArgs& args) {
+int RunBacktest(const CliCall& call) {
+    const std::vector<std::string>& args = call.List("N");
     std::uint16_t numbers[6] = {};
-    bool ok = args.size() == 6;
+    bool ok = true;
     for (std::size_t i = 0; ok && i < 6; ++i) {
         int n = 0;
         ok = ParseDecimalInt(args[i], 1, 45, &n);
         numbers[i] = static_cast<std::uint16_t>(n);
         for (std::size_t j = 0; ok && j < i; ++j) ok = numbers[j] != numbers[i];
     }
-    if (!ok) {
-        CliErr(std::string_view("usage: orvek-cli backtest N1 N2 N3 N4 N5 N6 (six distinct numbers 1-45)"));
-        return 1;
-    }
+    if (!ok) return call.Usage("give six distinct numbers 1-45");
     BacktestResult result;
     std::u16string error;
     if (!BacktestSet(numbers, &result, &error)) {
@@ -77,16 +65,13 @@ int RunBacktest(const CliArgs& args) {
     return 0;
 }
 
-bool ParseRange(const CliArgs& args, CalendarDate* from, CalendarDate* to) {
-    return args.size() == 2 && ParseIsoDate(args[0], from) && ParseIsoDate(args[1], to);
+bool ParseRange(const CliCall& call, CalendarDate* from, CalendarDate* to) {
+    return ParseIsoDate(call.Get("FROM"), from) && ParseIsoDate(call.Get("TO"), to);
 }
 
-int RunLedger(const CliArgs& args) {
+int RunLedger(const CliCall& call) {
     CalendarDate from, to, failed;
-    if (!ParseRange(args, &from, &to)) {
-        CliErr(std::string_view("usage: orvek-cli ledger FROM TO (YYYY-MM-DD)"));
-        return 1;
-    }
+    if (!ParseRange(call, &from, &to)) return call.Usage("FROM and TO are days (YYYY-MM-DD)");
     LedgerSums sums;
     if (!LedgerForRange(from, to, &sums, &failed)) {
         CliErr(DayReadFailedMessage(failed));
@@ -98,29 +83,34 @@ int RunLedger(const CliArgs& args) {
     return 0;
 }
 
-int RunExport(const CliArgs& args) {
+int RunExport(const CliCall& call) {
     CalendarDate from, to, failed;
-    if (!ParseRange(args, &from, &to)) {
-        CliErr(std::string_view("usage: orvek-cli export FROM TO > FILE"));
-        return 1;
-    }
+    if (!ParseRange(call, &from, &to)) return call.Usage("FROM and TO are days (YYYY-MM-DD)");
     std::string csv;
     if (!ExportSavedSets(from, to, &csv, &failed)) {
         CliErr(DayReadFailedMessage(failed));
         return 1;
     }
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    if (!call.Has("FILE")) {
+        CliWrite(csv);  // main checks that it reached standard output
+        return 0;
+    }
+    // Written beside the file and renamed over it: a failed export leaves the old file whole.
+    const std::string& file = call.Get("FILE");
+    errno = 0;
+    if (!platform::ReplaceFileDurably(file, {{csv.data(), csv.size()}})) {
+        const int cause = errno ? errno : EIO;
+        CliErr("orvek-cli export: cannot write " + file + " (" + std::strerror(cause) + ")");
+        return 1;
+    }
     return 0;
 }
 
-int RunImport(const CliArgs& args) {
-    if (args.size() != 1) {
-        CliErr(std::string_view("usage: orvek-cli import FILE"));
-        return 1;
-    }
-    std::ifstream in(args[0], std::ios::binary);
+int RunImport(const CliCall& call) {
+    const std::string& file = call.Get("FILE");
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        CliErr("orvek-cli import: cannot read " + args[0]);
+        CliErr("orvek-cli import: cannot read " + file);
         return 1;
     }
     std::ostringstream text;
@@ -137,9 +127,11 @@ int RunImport(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("ticket", "ticket FILE|TEXT [--dry-run]   register a ticket from its QR picture or address",
-                  RunTicket);
-ORVEK_CLI_COMMAND("backtest", "backtest N1 ... N6   the rounds the set would have won", RunBacktest);
-ORVEK_CLI_COMMAND("ledger", "ledger FROM TO   spent, won and balance of the sets saved then", RunLedger);
-ORVEK_CLI_COMMAND("export", "export FROM TO > FILE   saved sets as CSV", RunExport);
-ORVEK_CLI_COMMAND("import", "import FILE   append the sets of a CSV file", RunImport);
+ORVEK_CLI_COMMAND(RunTicket, "ticket", "register a ticket from its QR picture or address",
+                  {{CliArg::Value("FILE|TEXT"), CliArg::Flag("--dry-run")}});
+ORVEK_CLI_COMMAND(RunBacktest, "backtest", "the rounds the set would have won", {{CliArg::Many("N", 6, 6)}});
+ORVEK_CLI_COMMAND(RunLedger, "ledger", "spent, won and balance of the sets saved then",
+                  {{CliArg::Value("FROM"), CliArg::Value("TO")}});
+ORVEK_CLI_COMMAND(RunExport, "export", "saved sets as CSV, to FILE or standard output",
+                  {{CliArg::Value("FROM"), CliArg::Value("TO"), CliArg::Optional("FILE")}});
+ORVEK_CLI_COMMAND(RunImport, "import", "append the sets of a CSV file", {{CliArg::Value("FILE")}});

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "update [--server 0|1] [--lucky]   (0 results site, 1 update server; the choice is kept)";
-
 // Prints the worker's round texts as they come.
 class CliNoticeSink : public IUpdateNoticeSink {
 public:
@@ -89,21 +86,12 @@ private:
     bool luckyFailed_ = false;
 };
 
-int RunUpdateCommand(const CliArgs& args) {
-    bool lucky = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
-            // Choosing a server is remembered, as on the update screen.
-            if (!WriteRegDword(kRegUpdate, u"UpdateServer", args[i + 1] == "1" ? 1 : 0)) {
-                CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
-                return 1;
-            }
-            ++i;
-        } else if (args[i] == "--lucky") {
-            lucky = true;
-        } else {
-            CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
-            CliErr(std::string("usage: orvek-cli ") + kUsage);
+int RunUpdateCommand(const CliCall& call) {
+    const bool lucky = call.Has("--lucky");
+    if (call.Has("--server")) {
+        // Choosing a server is remembered, as on the update screen.
+        if (!WriteRegDword(kRegUpdate, u"UpdateServer", call.Get("--server") == "1" ? 1 : 0)) {
+            CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
             return 1;
         }
     }
@@ -143,4 +131,7 @@ int RunUpdateCommand(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("update", kUsage, RunUpdateCommand);
+ORVEK_CLI_COMMAND(RunUpdateCommand, "update",
+                  "bring the draw history up to date as the update screen does (--server 0 results site, 1 update "
+                  "server; the choice is kept)",
+                  {{CliArg::Option("--server", "0|1", "0|1"), CliArg::Flag("--lucky")}});

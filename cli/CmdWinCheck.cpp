@@ -14,31 +14,22 @@
 
 namespace {
 
-constexpr const char* kWinCheckUsage = "wincheck ROUND   (checks the saved sets of that round's week)";
-constexpr const char* kRankUsage = "rank ROUND N1 N2 N3 N4 N5 N6";
-
 bool ParseRound(const std::string& text, int* round) { return ParseDecimalInt(text, 1, 999999, round); }
 
-int RunWinCheckCommand(const CliArgs& args) {
+int RunWinCheckCommand(const CliCall& call) {
     int round = 0;
-    if (args.size() != 1 || !ParseRound(args[0], &round)) {
-        CliErr(std::string("usage: orvek-cli ") + kWinCheckUsage);
-        return 1;
-    }
+    if (!ParseRound(call.Get("ROUND"), &round)) return call.Usage();
     WinningCheckJob job;
     job.SetRounds(round, round);
     return RunWinningCheckFromCli(job) ? 0 : 1;
 }
 
-int RunRankCommand(const CliArgs& args) {
+int RunRankCommand(const CliCall& call) {
     int round = 0;
-    if (args.size() != 7 || !ParseRound(args[0], &round)) {
-        CliErr(std::string("usage: orvek-cli ") + kRankUsage);
-        return 1;
-    }
+    if (!ParseRound(call.Get("ROUND"), &round)) return call.Usage();
     NumberArray set;
     std::string error;
-    if (!ParseLottoNumbers(CliArgs(args.begin() + 1, args.end()), &set, &error) || set.size() != 6) {
+    if (!ParseLottoNumbers(call.List("N"), &set, &error) || set.size() != 6) {
         CliErr("orvek-cli rank: " + (error.empty() ? std::string("give six numbers") : error));
         return 1;
     }
@@ -70,5 +61,7 @@ bool RunWinningCheckFromCli(WinningCheckJob& job) {
     return true;
 }
 
-ORVEK_CLI_COMMAND("wincheck", kWinCheckUsage, RunWinCheckCommand);
-ORVEK_CLI_COMMAND("rank", kRankUsage, RunRankCommand);
+ORVEK_CLI_COMMAND(RunWinCheckCommand, "wincheck", "the winning check of the saved sets of that round's week",
+                  {{CliArg::Value("ROUND")}});
+ORVEK_CLI_COMMAND(RunRankCommand, "rank", "rank and amount of a set against a round's draw",
+                  {{CliArg::Value("ROUND"), CliArg::Many("N", 6, 6)}});
