@@ -16,11 +16,15 @@
 //   ORVEK_CLI_COMMAND(RunName, "name", "what it prints, in a few words",
 //                     {{CliArg::Word("sub"), CliArg::Value("ROUND"), CliArg::Flag("--lucky")}});
 //
-// The last argument lists the command's forms, each a list of arguments; its usage is the
-// forms joined by " | ". Options (--x) are taken anywhere in the line, each at most once;
-// after "--" every argument is a positional.
-// A line that fits no form, an unknown or repeated option, or an option without its value
-// exits 1 with the usage before the command runs (nothing is started or written).
+// and a line for it in README.md's orvek-cli list naming each form as "help" prints it
+// (`name sub ROUND [--lucky]`; a test compares the two). The last argument lists the
+// command's forms, each a list of arguments (a command without any: {CliForm{}}); its usage
+// is the forms joined by " | ", and Form() says which one the line fits (the first that
+// does, in declared order). Options (--x) are taken anywhere in the line, each at most once;
+// after "--" every argument is a positional. A line that fits no form, an unknown or
+// repeated option, or an option without its value exits 1 with the usage before the command
+// runs (nothing is started or written). Values are checked by the command itself, which
+// answers a bad one with call.Usage("why") or its own message.
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -99,7 +99,8 @@ int RunExport(const CliCall& call) {
     const std::string& file = call.Get("FILE");
     errno = 0;
     if (!platform::ReplaceFileDurably(file, {{csv.data(), csv.size()}})) {
-        const int cause = errno ? errno : EIO;
+        // A read-only file is refused before any system call, with the error code only.
+        const int cause = errno ? errno : platform::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
         CliErr("orvek-cli export: cannot write " + file + " (" + std::strerror(cause) + ")");
         return 1;
     }
