@@ -31,8 +31,9 @@ file(RELATIVE_PATH orvek_copy_rel "/usr/${ORVEK_PKG_LIB}" "/usr/${ORVEK_PKG_COPY
 file(WRITE "${ORVEK_PKG_STAGE}/orvek-package" "${orvek_copy_rel}\n")
 install(FILES "${ORVEK_PKG_STAGE}/orvek-package" DESTINATION "${ORVEK_PKG_LIB}")
 
-install(FILES "${ORVEK_INSTALL_DIR}/Data/System/stcs.lif" "${ORVEK_INSTALL_DIR}/Data/System/info.lif"
-              "${ORVEK_INSTALL_DIR}/Data/System/infod.lif"
+# From the untouched shipped copy: the build's Data/System may have been updated since.
+install(FILES "${ORVEK_INSTALL_DIR}/Data/Shipped/stcs.lif" "${ORVEK_INSTALL_DIR}/Data/Shipped/info.lif"
+              "${ORVEK_INSTALL_DIR}/Data/Shipped/infod.lif"
         DESTINATION "${ORVEK_PKG_COPY}/Data/System")
 # The skin archives and the button pictures beside them (every file orvek-mkskin writes).
 install(FILES ${ORVEK_SKIN_FILES} DESTINATION "${ORVEK_PKG_COPY}/Skins")

@@ -11,3 +11,8 @@
 // settings, which only leave logging off (the program ends its wait cursor there).
 // The program's start-up (CMainApp::InitInstance) is this, then its skins and screens.
 bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onStepFailed = {});
+
+// "레지스트리 초기화 작업에 실패했습니다." followed by a line that names why the settings
+// hive failed (full disk, read-only, locked by another process, damaged with the way out,
+// cannot be opened), from the calling thread's last hive fault.
+std::u16string RegistryFailureText();

@@ -47,7 +47,11 @@ bool AddFile(const fs::path& from, const fs::path& to, std::string* error) {
     return true;
 }
 
+std::string g_packageCopy;
+
 }  // namespace
+
+std::string PackageCopyFolder() { return g_packageCopy; }
 
 bool PrepareUserInstall(UserInstall* result, std::string* error) {
     *result = UserInstall{};
@@ -83,6 +87,7 @@ bool PrepareUserInstall(UserInstall* result, std::string* error) {
     }
     result->fromPackage = true;
     result->folder = folder.string();
+    g_packageCopy = copy.string();
 
     for (auto it = fs::recursive_directory_iterator(copy, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {

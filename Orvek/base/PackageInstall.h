@@ -22,3 +22,7 @@ struct UserInstall {
 // (AppGlobals.installPath, the log, the hive and the one-instance rule follow it). False
 // with *error when the folder cannot be laid out; nothing already there is touched.
 bool PrepareUserInstall(UserInstall* result, std::string* error);
+
+// The package's read-only install copy (native path) once PrepareUserInstall found the
+// program running from a package; empty otherwise.
+std::string PackageCopyFolder();

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,7 +25,7 @@ constexpr sqlite3_int64 kRootClasses = 1;
 constexpr sqlite3_int64 kRootUser = 2;
 constexpr sqlite3_int64 kRootMachine = 3;
 constexpr size_t kMaxNameChars = 255;
-constexpr int kBusyTimeoutMs = 10000;
+std::atomic<int> g_busyTimeoutMs{5000};
 
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
@@ -58,6 +62,7 @@ struct Connection {
     std::string path;
     dev_t dev = 0;
     ino_t ino = 0;
+    mode_t mode = 0;
     ~Connection() { close(); }
     void close() {
         if (db) sqlite3_close_v2(db);
@@ -66,6 +71,37 @@ struct Connection {
     }
 };
 thread_local Connection t_conn;
+thread_local HiveFault t_fault = HiveFault::None;
+thread_local bool t_readOnly = false;
+
+bool FolderWritable(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// The cause behind a failed SQLite call on the hive.
+HiveFault FaultOf(int sqliteCode, int osErrno) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_FULL: return HiveFault::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return HiveFault::Locked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return HiveFault::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return HiveFault::ReadOnly;
+    default: break;
+    }
+    if (osErrno == ENOSPC || osErrno == EDQUOT || osErrno == EFBIG) return HiveFault::DiskFull;
+    if (osErrno == EROFS) return HiveFault::ReadOnly;
+    return HiveFault::CannotOpen;
+}
+
+void NoteFault(sqlite3* db) {
+    int code = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+    int osErrno = db ? sqlite3_system_errno(db) : errno;
+    t_fault = FaultOf(code, osErrno);
+}
 
 class Stmt {
 public:
@@ -111,17 +147,46 @@ std::string DefaultHivePath() {
 }
 
 sqlite3* OpenHive(const std::string& path) {
-    // A write-protected hive is opened for reading only, so it is never changed.
+    // A write-protected hive, or one in a folder that cannot be written (its journal
+    // could not be made), is opened for reading only, so it is never changed.
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
-    bool readOnly = exists && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_NOMUTEX;
+    if (exists && S_ISDIR(st.st_mode)) {
+        t_fault = HiveFault::CannotOpen;
+        return nullptr;
+    }
+    bool readOnly = exists && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !FolderWritable(path));
+    if (!exists && !FolderWritable(path)) {
+        t_fault = errno == ENOENT ? HiveFault::CannotOpen : HiveFault::ReadOnly;
+        return nullptr;
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    int rc;
+    if (readOnly) {
+        // Nothing can write a hive in a read-only folder, so it cannot change under us;
+        // immutable lets SQLite read a journalled hive without making its shared-memory file.
+        std::string uri = "file:";
+        for (char c : path) {
+            if (c == '?' || c == '#' || c == '%') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        uri += FolderWritable(path) ? "?mode=ro" : "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        NoteFault(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs.load());
     bool ok;
     if (readOnly) {
         ok = Exec(db, "SELECT count(*) FROM sqlite_master;");
@@ -135,9 +200,11 @@ sqlite3* OpenHive(const std::string& path) {
         }
     }
     if (!ok) {
+        NoteFault(db);
         sqlite3_close_v2(db);
         return nullptr;
     }
+    t_readOnly = readOnly;
     return db;
 }
 
@@ -147,7 +214,9 @@ sqlite3* Db() {
     std::string path = HivePath();
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
-    if (t_conn.db && t_conn.path == path && exists && st.st_dev == t_conn.dev && st.st_ino == t_conn.ino)
+    // A hive made write-protected (or writable again) is reopened in its new mode.
+    if (t_conn.db && t_conn.path == path && exists && st.st_dev == t_conn.dev && st.st_ino == t_conn.ino &&
+        st.st_mode == t_conn.mode)
         return t_conn.db;
     t_conn.close();
     sqlite3* db = OpenHive(path);
@@ -160,6 +229,7 @@ sqlite3* Db() {
     t_conn.path = path;
     t_conn.dev = st.st_dev;
     t_conn.ino = st.st_ino;
+    t_conn.mode = st.st_mode;
     return db;
 }
 
@@ -169,14 +239,23 @@ template <typename Fn>
 LONG Transaction(bool write, Fn fn) {
     sqlite3* db = Db();
     if (!db) return ERROR_REGISTRY_IO_FAILED;
-    if (!Exec(db, write ? "BEGIN IMMEDIATE;" : "BEGIN;")) return ERROR_REGISTRY_IO_FAILED;
+    if (write && t_readOnly) {
+        t_fault = HiveFault::ReadOnly;
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!Exec(db, write ? "BEGIN IMMEDIATE;" : "BEGIN;")) {
+        NoteFault(db);
+        return ERROR_REGISTRY_IO_FAILED;
+    }
     LONG rc = fn(db);
     if (rc == ERROR_SUCCESS) {
         if (!Exec(db, "COMMIT;")) {
+            NoteFault(db);
             Exec(db, "ROLLBACK;");
             return ERROR_REGISTRY_IO_FAILED;
         }
     } else {
+        if (rc == ERROR_REGISTRY_IO_FAILED) NoteFault(db);
         Exec(db, "ROLLBACK;");
     }
     return rc;
@@ -279,6 +358,17 @@ bool ValueNameOk(const char16_t* name) { return !name || std::u16string_view(nam
 void SetHivePath(const std::string& nativePath) {
     std::lock_guard<std::mutex> lock(g_pathMutex);
     g_pathOverride = nativePath;
+}
+
+HiveFault LastHiveFault() { return t_fault; }
+void ClearHiveFault() { t_fault = HiveFault::None; }
+bool HiveIsReadOnly() {
+    Db();
+    return t_conn.db && t_readOnly;
+}
+void SetHiveBusyTimeout(int milliseconds) {
+    g_busyTimeoutMs = milliseconds;
+    if (t_conn.db) sqlite3_busy_timeout(t_conn.db, milliseconds);
 }
 
 std::string HivePath() {

@@ -137,7 +137,7 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
              fs::create_directories(root + "/hive-is-a-folder");
              platform::SetHivePath(root + "/hive-is-a-folder");
          },
-         u"레지스트리 초기화 작업에 실패했습니다."},
+         u"레지스트리 초기화 작업에 실패했습니다.\n설정 파일을 열 수 없습니다: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,8 +148,18 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
         const auto before = Storage(fresh.nativeRoot());
         seams.boxes.clear();
         start();
+        // A spoilt history is said first (the repair then finds no shipped copy here).
+        if (std::string(c.what).find("history") != std::string::npos && std::string(c.what).find("hive") == std::string::npos) {
+            ASSERT_EQ(seams.boxes.size(), 3u);
+            EXPECT_TRUE(seams.boxes[0].first.starts_with(u"당첨정보 파일이 손상되었습니다.\n"));
+            EXPECT_EQ(seams.boxes[0].second, MessageBoxQuestion);
+            seams.boxes.erase(seams.boxes.begin(), seams.boxes.begin() + 2);
+        }
         ASSERT_EQ(seams.boxes.size(), 1u);
-        EXPECT_EQ(seams.boxes[0].first, c.message);
+        std::u16string expected = c.message;
+        if (expected.ends_with(u": "))  // the cause line names the hive
+            expected += platform::FromUtf8(platform::HivePath());
+        EXPECT_EQ(seams.boxes[0].first, expected);
         EXPECT_EQ(seams.boxes[0].second, MessageBoxNotice);
         EXPECT_FALSE(app.ReachedMainScreen());
         EXPECT_FALSE(platform::ui::IsWaitCursorShown());

@@ -2,6 +2,9 @@
 // version values, the log settings and the shared failure lines.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -201,8 +204,77 @@ TEST_F(SettingsTest, BrokenHiveEndsStartupWithTheRegistryMessage) {
     TempInstall::writeFile(bad, std::string(4096, 'q'));
     platform::SetHivePath(bad);
     EXPECT_FALSE(start());
-    EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.");
+    EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.\n설정 파일이 손상되었습니다: " +
+                             platform::FromUtf8(bad) +
+                             u"\n이 파일을 지우거나 다른 이름으로 옮긴 뒤 다시 실행하면 기본 설정으로 새로 만듭니다.");
     EXPECT_EQ(TempInstall::readFile(bad), std::string(4096, 'q'));
+}
+
+// Each reason the hive cannot be used gets its own line under the start-up message, and
+// a hive that only cannot be written still starts for reading.
+TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
+    const std::string hive = install.nativeRoot() + "/cause.db";
+    const std::u16string hiveText = platform::FromUtf8(hive);
+    const std::u16string head = u"레지스트리 초기화 작업에 실패했습니다.\n";
+
+    // Held by another process longer than the wait.
+    platform::SetHivePath(hive);
+    ASSERT_TRUE(start());
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(hive.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        platform::SetHiveBusyTimeout(50);
+        platform::SetHivePath("");
+        platform::SetHivePath(hive);
+        EXPECT_FALSE(start());
+        EXPECT_EQ(lastError, head + u"다른 프로그램이 설정 파일을 사용중입니다. 잠시 후 다시 실행하십시오.");
+        sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        platform::SetHiveBusyTimeout(5000);
+    }
+
+    // Write-protected with its settings in place: starts, reads, and every write names why.
+    ASSERT_TRUE(start());
+    ::chmod(hive.c_str(), 0444);
+    platform::SetHivePath("");
+    platform::SetHivePath(hive);
+    EXPECT_TRUE(start()) << platform::ToUtf8(lastError);
+    EXPECT_TRUE(platform::HiveIsReadOnly());
+    DWORD round = 0;
+    EXPECT_TRUE(KB_GetRegDW(LM, kRegLottoInfo, u"CurRound", &round));
+    EXPECT_EQ(round, 359u);
+    platform::ClearHiveFault();
+    EXPECT_FALSE(WriteRegDword(kRegLottoInfo, u"CurRound", 360));
+    EXPECT_EQ(platform::LastHiveFault(), platform::HiveFault::ReadOnly);
+    EXPECT_EQ(RegistryFailureText(), head + u"설정 파일에 쓸 수 없습니다(읽기 전용): " + hiveText);
+    ::chmod(hive.c_str(), 0644);
+
+    // A folder where the file should be.
+    const std::string folder = install.nativeRoot() + "/folder.db";
+    fs::create_directories(folder);
+    platform::SetHivePath(folder);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(lastError, head + u"설정 파일을 열 수 없습니다: " + platform::FromUtf8(folder));
+}
+
+// No room for a new hive: the file-size limit stands in for a full disk.
+TEST_F(SettingsTest, FullDiskIsNamedAtStart) {
+    const std::string hive = install.nativeRoot() + "/full.db";
+    platform::SetHivePath(hive);
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit tiny = before;
+    tiny.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    bool ok = start();
+    setrlimit(RLIMIT_FSIZE, &before);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.\n저장 공간이 부족합니다. 공간을 확보한 뒤 다시 실행하십시오.");
 }
 
 TEST_F(SettingsTest, FailedInitialisationLogsTheStepThatFailed) {

@@ -91,5 +91,6 @@ TEST_F(CliRegTest, StatusAndTheRegistryVariable) {
     TempInstall::writeFile(install.nativeRoot() + "/junk.db", std::string(4096, 'j'));
     auto [bad, badRc] = run("status", "ORVEK_REGISTRY=" + install.nativeRoot() + "/junk.db");
     EXPECT_EQ(badRc, 1);
-    EXPECT_EQ(bad, "레지스트리 초기화 작업에 실패했습니다.\n");
+    EXPECT_EQ(bad, "레지스트리 초기화 작업에 실패했습니다.\n설정 파일이 손상되었습니다: " + install.nativeRoot() +
+                       "/junk.db\n이 파일을 지우거나 다른 이름으로 옮긴 뒤 다시 실행하면 기본 설정으로 새로 만듭니다.\n");
 }

@@ -63,10 +63,20 @@ void TempInstall::clearLog() const {
     fs::remove(nativeRoot_ + "/Log/Orvek.test.log", ec);
 }
 
+// From Data/Shipped: the build's Data/System is the one a program run from the build
+// updates, so it need not hold the shipped rounds any more.
 void TempInstall::installShippedHistory() const {
     fs::create_directories(nativeRoot_ + "/Data/System");
     for (const char* name : {"stcs.lif", "info.lif", "infod.lif"}) {
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/System/" + name, nativeRoot_ + "/Data/System/" + name,
+        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/Shipped/" + name, nativeRoot_ + "/Data/System/" + name,
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+void TempInstall::installShippedCopy() const {
+    fs::create_directories(nativeRoot_ + "/Data/Shipped");
+    for (const char* name : {"stcs.lif", "info.lif", "infod.lif"}) {
+        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Data/Shipped/" + name, nativeRoot_ + "/Data/Shipped/" + name,
                       fs::copy_options::overwrite_existing);
     }
 }

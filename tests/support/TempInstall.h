@@ -31,6 +31,8 @@ public:
 
     // Copies the history files the build delivers (rounds 1 to 359) into Data\System.
     void installShippedHistory() const;
+    // The untouched copy beside it ("Data\Shipped") that a damaged history is repaired from.
+    void installShippedCopy() const;
 
     // orvek-cli as a user runs it from this install folder: installCli copies the built
     // program in (it then uses this folder and the hive beside it), runCli runs that copy

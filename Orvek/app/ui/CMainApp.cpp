@@ -6,6 +6,7 @@
 #include "app/SkinArchive.h"
 #include "app/Startup.h"
 #include "app/ui/CMainDlg.h"
+#include "app/ui/HistoryRepair.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
@@ -75,6 +76,9 @@ bool CMainApp::InitInstance() {
             mainWindow_ = nullptr;
             return FailStartup(u"이미지 초기화 작업에 실패했습니다.");
         }
+
+        // A damaged history is said before anything reads it, with the repair offered.
+        OfferHistoryRepair();
 
         if (!RefreshLuckyNumber()) {
             mainWindow_ = nullptr;

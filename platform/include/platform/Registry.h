@@ -11,6 +11,25 @@ namespace platform {
 void SetHivePath(const std::string& nativePath);  // empty = default
 std::string HivePath();
 
+// Why the calling thread's last hive call failed, so that a refusal can name its cause.
+// A call that succeeds leaves the previous cause in place; ClearHiveFault starts afresh.
+enum class HiveFault {
+    None,
+    DiskFull,     // no room for the hive or its journal
+    ReadOnly,     // the hive or its folder cannot be written (read-only folder or mount)
+    Locked,       // another process held the hive for longer than the wait
+    Damaged,      // the file is not a hive (or its pages are broken)
+    CannotOpen,   // any other reason the file cannot be opened (a folder, no access, ...)
+};
+HiveFault LastHiveFault();
+void ClearHiveFault();
+// A hive that cannot be written (read-only folder or mount) is opened for reading only:
+// the settings can be read, every write fails with HiveFault::ReadOnly.
+bool HiveIsReadOnly();
+// How long a write waits for another process's write before it fails with
+// HiveFault::Locked. Default 5000 ms; tests shorten it.
+void SetHiveBusyTimeout(int milliseconds);
+
 LONG RegCreateKeyEx(HKEY root, const char16_t* subKey, HKEY* result);
 LONG RegOpenKeyEx(HKEY root, const char16_t* subKey, bool write, HKEY* result);
 LONG RegCloseKey(HKEY key);
