@@ -1,5 +1,7 @@
 // orvek-cli ticket / backtest / ledger / export / import: tickets, the ledger and CSV over
 // the same logic as the saved-numbers screens.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,7 +98,13 @@ int RunExport(const CliCall& call) {
         return 0;
     }
     // Written beside the file and renamed over it: a failed export leaves the old file whole.
+    // A device or pipe would be replaced by a plain file, so it is refused.
     const std::string& file = call.Get("FILE");
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        CliErr("orvek-cli export: " + file + " is not a file (without FILE the sets go to standard output)");
+        return 1;
+    }
     errno = 0;
     if (!platform::ReplaceFileDurably(file, {{csv.data(), csv.size()}})) {
         // A read-only file is refused before any system call, with the error code only.

@@ -144,6 +144,13 @@ TEST_F(CliUsageRun, ExportIntoAFileReplacesItWholeOrNotAtAll) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "orvek-cli export: cannot write missing/sets.csv (No such file or directory)\n");
     EXPECT_FALSE(fs::exists(install.nativeRoot() + "/missing"));
+    // A pipe (or a device) stays what it is.
+    const std::string fifo = install.nativeRoot() + "/sets.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    r = install.runCli("export 2009-10-01 2009-10-31 sets.fifo");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("sets.fifo is not a file"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace
