@@ -26,14 +26,10 @@ bool InChoices(std::string_view choices, std::string_view word) {
 
 std::string ArgText(const CliArg& a) {
     switch (a.kind) {
-    case CliArg::Kind::Value:
-        return a.name;
-    case CliArg::Kind::Choice:
-        return a.choices;
-    case CliArg::Kind::Flag:
-        return std::string("[") + a.name + "]";
-    case CliArg::Kind::Option:
-        return std::string("[") + a.name + " " + a.shown + "]";
+    case CliArg::Kind::Value: return a.name;
+    case CliArg::Kind::Choice: return a.choices;
+    case CliArg::Kind::Flag: return std::string("[") + a.name + "]";
+    case CliArg::Kind::Option: return std::string("[") + a.name + " " + a.shown + "]";
     case CliArg::Kind::Many:
         if (a.max > 0 && a.min == a.max) {
             std::string s;
@@ -101,7 +97,8 @@ const std::vector<std::string>& CliCall::List(std::string_view name) const {
 struct CliParser {
     // Fits `args` to one form: false when its positionals do not fit; an option that is
     // unknown, repeated or without its value leaves *optionError.
-    static bool Fit(const CliForm& form, const std::vector<std::string>& args, CliCall* call, std::string* optionError) {
+    static bool Fit(const CliForm& form, const std::vector<std::string>& args, CliCall* call,
+                    std::string* optionError) {
         auto find = [&](const std::string& name) -> const CliArg* {
             for (const CliArg& a : form)
                 if (!IsPositional(a) && a.name == name) return &a;
@@ -147,8 +144,8 @@ struct CliParser {
                 const std::size_t left = positionals.size() - next;
                 if (left < static_cast<std::size_t>(a.min) || (a.max >= 0 && left > static_cast<std::size_t>(a.max)))
                     return false;
-                call->entries_.push_back({a.name, {positionals.begin() + static_cast<std::ptrdiff_t>(next),
-                                                   positionals.end()}});
+                call->entries_.push_back(
+                    {a.name, {positionals.begin() + static_cast<std::ptrdiff_t>(next), positionals.end()}});
                 next = positionals.size();
                 continue;
             }

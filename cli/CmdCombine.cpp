@@ -107,9 +107,10 @@ int RunCombine(const CliCall& call) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND(RunCombine, "combine",
-                  "the combination screen: six picks checked, or --auto completing them (--filters LIST: 0-8 by commas; "
-                  "--exclude LIST: 1-45 by commas); --save saves under the day",
-                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Flag("--auto"), CliArg::Option("--seed", "S"),
-                    CliArg::Option("--filters", "all|none|LIST"), CliArg::Option("--count", "1-5"),
-                    CliArg::Option("--exclude", "LIST"), CliArg::Flag("--save"), CliArg::Many("N", 0)}});
+ORVEK_CLI_COMMAND(
+    RunCombine, "combine",
+    "the combination screen: six picks checked, or --auto completing them (--filters LIST: 0-8 by commas; "
+    "--exclude LIST: 1-45 by commas); --save saves under the day",
+    {{CliArg::Value("YYYY-MM-DD"), CliArg::Flag("--auto"), CliArg::Option("--seed", "S"),
+      CliArg::Option("--filters", "all|none|LIST"), CliArg::Option("--count", "1-5"),
+      CliArg::Option("--exclude", "LIST"), CliArg::Flag("--save"), CliArg::Many("N", 0)}});

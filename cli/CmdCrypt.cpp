@@ -49,4 +49,5 @@ int RunCrypt(const CliCall& call) {
 }  // namespace
 
 ORVEK_CLI_COMMAND(RunCrypt, "crypt", "encrypt or decrypt a file in place; prints the library's result code",
-                  {{CliArg::Choice("MODE", "encrypt|decrypt"), CliArg::Value("FILE"), CliArg::Option("--key", "TEXT")}});
+                  {{CliArg::Choice("MODE", "encrypt|decrypt"), CliArg::Value("FILE"),
+                    CliArg::Option("--key", "TEXT")}});

@@ -54,5 +54,5 @@ int RunGenerateCommand(const CliCall& call) {
 
 ORVEK_CLI_COMMAND(RunGenerateCommand, "generate",
                   "complete 0 to 5 picks (1-45) to sets that pass the filters (LIST: numbers by commas)",
-                  {{CliArg::Option("--seed", "S"), CliArg::Option("--count", "1-5"), CliArg::Option("--exclude", "LIST"),
-                    CliArg::Many("PICK", 0)}});
+                  {{CliArg::Option("--seed", "S"), CliArg::Option("--count", "1-5"),
+                    CliArg::Option("--exclude", "LIST"), CliArg::Many("PICK", 0)}});

@@ -18,4 +18,5 @@ int RunGuide(const CliCall& call) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND(RunGuide, "guide", "the option guide's title and explanation of filter N (0-8)", {{CliArg::Value("N")}});
+ORVEK_CLI_COMMAND(RunGuide, "guide", "the option guide's title and explanation of filter N (0-8)",
+                  {{CliArg::Value("N")}});

@@ -66,7 +66,8 @@ int ChangeRange(const CliCall& call) {
     } else {
         first = Text(call.Get("MIN"));
         if (call.Has("MAX")) {
-            if (!kFilterRangeInfo[filter].hasRange) return call.Usage("filter " + index + " has one value only (no MAX)");
+            if (!kFilterRangeInfo[filter].hasRange)
+                return call.Usage("filter " + index + " has one value only (no MAX)");
             second = Text(call.Get("MAX"));
         }
     }
@@ -75,8 +76,7 @@ int ChangeRange(const CliCall& call) {
 
 int RunOptions(const CliCall& call) {
     switch (call.Form()) {
-    case kShow:
-        return ShowOptions();
+    case kShow: return ShowOptions();
     case kLog: {
         const std::string& level = call.Get("LEVEL");
         if (level.size() != 1 || level[0] < '0' || level[0] > '3') return call.Usage("log takes a level from 0 to 3");
@@ -84,10 +84,8 @@ int RunOptions(const CliCall& call) {
         if (change.installPathFailed) CliOut(std::u16string_view(kMessageSettingFailed));
         return Report(change.written);
     }
-    case kGuide:
-        return Report(WriteNoPrtCng(call.Get("SHOW") == "on" ? 0 : 1, false));
-    default:
-        return ChangeRange(call);
+    case kGuide: return Report(WriteNoPrtCng(call.Get("SHOW") == "on" ? 0 : 1, false));
+    default: return ChangeRange(call);
     }
 }
 

@@ -167,12 +167,9 @@ int RunReg(const CliCall& call) {
     }
     const std::vector<std::string>& args = call.Positionals();
     switch (call.Form()) {
-    case kQuery:
-        return Query(args);
-    case kAdd:
-        return Add(args);
-    default:
-        return Delete(args);
+    case kQuery: return Query(args);
+    case kAdd: return Add(args);
+    default: return Delete(args);
     }
 }
 
@@ -180,6 +177,6 @@ int RunReg(const CliCall& call) {
 
 ORVEK_CLI_COMMAND(RunReg, "reg", "read and change the settings hive",
                   {{CliArg::Word("query"), CliArg::Value("KEY"), CliArg::Optional("NAME")},
-                   {CliArg::Word("add"), CliArg::Value("KEY"), CliArg::Value("NAME"), CliArg::Choice("TYPE", "dword|sz"),
-                    CliArg::Value("DATA")},
+                   {CliArg::Word("add"), CliArg::Value("KEY"), CliArg::Value("NAME"),
+                    CliArg::Choice("TYPE", "dword|sz"), CliArg::Value("DATA")},
                    {CliArg::Word("delete"), CliArg::Value("KEY"), CliArg::Optional("NAME")}});

@@ -12,7 +12,8 @@ void OutLines(const std::u16string& text) {
     size_t start = 0;
     while (true) {
         size_t end = text.find(u'\n', start);
-        CliOut(std::u16string_view(text).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+        CliOut(
+            std::u16string_view(text).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
         if (end == std::u16string::npos) break;
         start = end + 1;
     }

@@ -50,4 +50,5 @@ int RunSave(const CliCall& call) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND(RunSave, "save", "save a set under that day", {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("N", 6, 6)}});
+ORVEK_CLI_COMMAND(RunSave, "save", "save a set under that day",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("N", 6, 6)}});

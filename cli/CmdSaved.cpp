@@ -77,8 +77,7 @@ int RunCalendar(const CliCall& call) {
 int RunDayEdit(const CliCall& call, bool deleting, int awaiting) {
     CalendarDate day;
     std::vector<int> indexes;
-    if (!ParseIsoDate(call.Get("YYYY-MM-DD"), &day) || !ParseIndexes(call.List("INDEX"), &indexes))
-        return call.Usage();
+    if (!ParseIsoDate(call.Get("YYYY-MM-DD"), &day) || !ParseIndexes(call.List("INDEX"), &indexes)) return call.Usage();
     std::vector<UserNumberRecord> listed;
     if (!LoadSavedDay(day, &listed)) {
         CliErr(DayReadFailedMessage(day));
@@ -140,7 +139,8 @@ int RunDetails(const CliCall& call) {
 ORVEK_CLI_COMMAND(RunMonth, "month", "per day: date, sets, awaiting, won", {{CliArg::Value("YYYY-MM")}});
 ORVEK_CLI_COMMAND(RunCalendar, "calendar", "the month grid as the calendar shows it", {{CliArg::Value("YYYY-MM")}});
 ORVEK_CLI_COMMAND(RunState, "state", "change the draw state of sets (indexes as day lists them)",
-                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Choice("STATE", "awaiting|unused"), CliArg::Many("INDEX", 1)}});
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Choice("STATE", "awaiting|unused"),
+                    CliArg::Many("INDEX", 1)}});
 ORVEK_CLI_COMMAND(RunDelete, "delete", "delete sets (indexes as day lists them)",
                   {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("INDEX", 1)}});
 ORVEK_CLI_COMMAND(RunSearch, "search", "saved sets of a range",

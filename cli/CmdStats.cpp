@@ -3,12 +3,54 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgGenerator>
+
 #include "Cli.h"
 #include "base/NumberText.h"
+#include "controls/paint/BarChartPaint.h"
+#include "platform/FileSystem.h"
+#include "platform/Screen.h"
+#include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsTables.h"
 #include "store/DrawFiles.h"
 
 namespace {
+
+// The page's chart as the screen draws it in the list's place (the list's size on the
+// emulated screen), written as SVG beside FILE and renamed over it.
+bool WriteChartSvg(const StatisticsChart& chart, const std::string& path) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvek-cli";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    const int f = platform::ResolutionFactor();
+    const QSize size(230 * f, 170 * f);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QString::fromUtf16(chart.title.data(), static_cast<qsizetype>(chart.title.size())));
+    svg.setDescription(QStringLiteral("Orvek 통계 그래프"));
+    QFont font;
+    for (const char* family : {"NanumGothic", "NanumBarunGothic", "UnDotum", "Noto Sans CJK KR"})
+        if (QFontDatabase::families().contains(QString::fromLatin1(family))) {
+            font.setFamily(QString::fromLatin1(family));
+            break;
+        }
+    {
+        QPainter painter(&svg);
+        kit::PaintBarChart(painter, QRect(QPoint(0, 0), size), chart, f, font);
+    }
+    const QByteArray bytes = buffer.data();
+    return platform::ReplaceFileDurably(path, {{bytes.constData(), static_cast<std::size_t>(bytes.size())}});
+}
 
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
     static const struct {
@@ -33,6 +75,8 @@ int Fail(const std::string& line) {
 int RunStats(const CliCall& call) {
     const std::vector<std::string>& args = call.Positionals();  // the kind, then its rounds or weeks
     const bool bonus = call.Has("--bonus");
+    const std::string& svgPath = call.Get("--svg");
+    if (call.Has("--svg") && svgPath.empty()) return call.Usage("--svg takes a file name");
     StatisticsKind kind;
     if (!KindFromName(args[0], &kind)) return call.Usage();
     const bool recent = kind == StatisticsKind::Recent;
@@ -53,12 +97,15 @@ int RunStats(const CliCall& call) {
     const StatisticsTable table = BuildStatisticsTable(kind, history, first, last, bonus);
     for (const StatisticsRow& row : table.rows) CliOut(row.cells[0] + u"\t" + row.cells[1]);
     if (table.hasAverage) CliOut(table.averageLine);
+    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath))
+        return Fail("orvek-cli stats: cannot write " + svgPath);
     return 0;
 }
 
 }  // namespace
 
-ORVEK_CLI_COMMAND(RunStats, "stats", "the statistics pages' lists",
+ORVEK_CLI_COMMAND(RunStats, "stats", "the statistics pages' lists (and with --svg their charts)",
                   {{CliArg::Choice("KIND", "sum|lastdigit|oddeven|spread|count"), CliArg::Value("FROM"),
-                    CliArg::Value("TO"), CliArg::Flag("--bonus")},
-                   {CliArg::Word("recent"), CliArg::Value("WEEKS"), CliArg::Flag("--bonus")}});
+                    CliArg::Value("TO"), CliArg::Flag("--bonus"), CliArg::Option("--svg", "FILE")},
+                   {CliArg::Word("recent"), CliArg::Value("WEEKS"), CliArg::Flag("--bonus"),
+                    CliArg::Option("--svg", "FILE")}});

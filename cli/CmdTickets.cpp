@@ -11,11 +11,11 @@
 
 #include "Cli.h"
 #include "base/NumberText.h"
+#include "platform/FileSystem.h"
 #include "saved/Ledger.h"
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
 #include "saved/Ticket.h"
-#include "platform/FileSystem.h"
 
 namespace {
 

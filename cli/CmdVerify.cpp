@@ -31,4 +31,5 @@ int RunVerifyCommand(const CliCall& call) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND(RunVerifyCommand, "verify", "verify six numbers (1-45) with the filters", {{CliArg::Many("N", 6, 6)}});
+ORVEK_CLI_COMMAND(RunVerifyCommand, "verify", "verify six numbers (1-45) with the filters",
+                  {{CliArg::Many("N", 6, 6)}});

@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the program need from Debian's archive.
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
-      qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
+      qt6-base-dev qt6-svg-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
       fonts-nanum openssl curl xvfb xauth python3
       nginx dpkg-dev lintian desktop-file-utils

@@ -110,8 +110,8 @@ TEST_F(CliUsageRun, ALineThatFitsNoFormIsRefusedWithTheUsageBeforeAnythingStarts
 
 TEST_F(CliUsageRun, OutputThatCannotBeWrittenFailsTheCommand) {
     ASSERT_EQ(install.runCli("save 2009-10-17 1 2 3 4 5 6").exitCode, 0);
-    for (const char* args : {"history", "search 2009-10-01 2009-10-31", "export 2009-10-01 2009-10-31",
-                             "day 2009-10-17", "status"}) {
+    for (const char* args :
+         {"history", "search 2009-10-01 2009-10-31", "export 2009-10-01 2009-10-31", "day 2009-10-17", "status"}) {
         SCOPED_TRACE(args);
         const TempInstall::CliResult r = install.runCli(std::string(args) + " >/dev/full");
         EXPECT_EQ(r.exitCode, 1);

@@ -73,3 +73,29 @@ TEST_F(CliStats, BadArgumentsExitOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// --svg writes the chart the page shows in the list's place, beside the lines it prints.
+TEST(CliStatsSvg, WritesTheChartAndRefusesAPathItCannotWrite) {
+    TempInstall install;
+    install.installCli();
+    install.installShippedHistory();
+    const std::string svg = install.nativeRoot() + "/count.svg";
+    const TempInstall::CliResult r = install.runCli("stats count 1 359 --svg " + svg, "ORVEK_SCREEN=240x320");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(TextLines(r.out).size(), 45u);  // the list as without --svg
+    const std::string text = TempInstall::readFile(svg);
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.find("viewBox=\"0 0 230 170\""), std::string::npos);
+    EXPECT_NE(text.find("<title>1 ~ 359회차 번호별 당첨횟수</title>"), std::string::npos);
+    EXPECT_NE(text.find("359회차 당첨번호"), std::string::npos);  // the legend of the marked bars
+    EXPECT_NE(text.find("</svg>"), std::string::npos);
+
+    const TempInstall::CliResult bad = install.runCli("stats sum 1 359 --svg " + install.nativeRoot() + "/no/such/dir/x.svg");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("cannot write"), std::string::npos) << bad.err;
+    EXPECT_EQ(install.runCli("stats sum 1 359 --svg").exitCode, 1);
+}
+
+}  // namespace

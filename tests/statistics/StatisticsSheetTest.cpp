@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "controls/CKRC_BarChart.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -87,7 +88,7 @@ TEST_F(StatisticsSheetTest, EveryPageOpensOnTheWholeHistoryWithoutTheBonus) {
         EXPECT_EQ(page.GetDlgItemText(page.Ids().check), u"보너스번호 포함");
         if (page.Ids().average) EXPECT_EQ(page.GetDlgItem(page.Ids().average)->isVisible(), c.average);
         EXPECT_TRUE(page.List()->isVisible());
-        EXPECT_EQ(page.GetMenuBar()->TopLevelTexts(), std::vector<std::u16string>{u"닫기"});
+        EXPECT_EQ(page.GetMenuBar()->TopLevelTexts(), (std::vector<std::u16string>{u"보기", u"닫기"}));
         if (&page != &recent) {
             EXPECT_EQ(page.GetDlgItemText(page.Ids().firstCombo), u"1");
             EXPECT_EQ(page.GetDlgItemText(page.Ids().secondCombo), u"359");
@@ -220,6 +221,38 @@ TEST(StatisticsSheet, CloseEndsTheSheetAndNoHistoryMeansEmptyPages) {
     OpenStatisticsSheet(nullptr);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(rows, std::vector<int>(6, 0));
+}
+
+// "보기 → 그래프" puts the chart in the list's place; it follows the range and the bonus
+// switch as the list does, and a tap on a column names it.
+TEST_F(StatisticsSheetTest, ChartSwitchFollowsTheRangeAndATapNamesTheColumn) {
+    CStatisticsPage& page = Open(count);
+    EXPECT_FALSE(page.ShowsChart());
+    EXPECT_FALSE(page.Chart()->isVisible());
+    page.GetMenuBar()->TriggerCommand(ID_STATISTICS_SHOW_CHART);
+    ASSERT_TRUE(page.ShowsChart());
+    EXPECT_TRUE(page.Chart()->isVisible());
+    EXPECT_FALSE(page.List()->isVisible());
+    EXPECT_EQ(page.Chart()->geometry(), page.List()->geometry());
+    EXPECT_EQ(page.Chart()->Chart().title, u"1 ~ 359회차 번호별 당첨횟수");
+
+    Choose(page, page.Ids().firstCombo, 359);
+    SetBonus(page, true);
+    const BarChart& chart = page.Chart()->Chart();
+    EXPECT_EQ(chart.title, u"359 ~ 359회차 번호별 당첨횟수");
+    int total = 0;
+    for (const ChartBar& bar : chart.bars) total += bar.value;
+    EXPECT_EQ(total, 7);  // one round, bonus counted
+
+    // A tap in the plot selects the column under it and shows its text.
+    page.Chart()->TapAt(QPoint(page.Chart()->width() / 2, page.Chart()->height() / 2));
+    ASSERT_GE(page.Chart()->SelectedColumn(), 0);
+    EXPECT_EQ(page.Chart()->SelectedText().rfind(u"번호 ", 0), 0u);
+
+    page.GetMenuBar()->TriggerCommand(ID_STATISTICS_SHOW_LIST);
+    EXPECT_FALSE(page.ShowsChart());
+    EXPECT_TRUE(page.List()->isVisible());
+    EXPECT_FALSE(page.Chart()->isVisible());
 }
 
 }  // namespace

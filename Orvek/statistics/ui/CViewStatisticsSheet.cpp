@@ -6,17 +6,22 @@
 #include <QStringList>
 
 #include "base/Globals.h"
+#include "controls/CKRC_BarChart.h"
 #include "controls/CKRC_ColorDialog.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
+#include "statistics/StatisticsCharts.h"
 #include "store/DrawFiles.h"
 
 using namespace platform::ui;
 
 namespace {
 
-const bool kStatisticsMenu = RegisterMenuResource(IDR_STATISTICS_MENU, {Item(u"닫기", ID_STATISTICS_CLOSE)});
+const bool kStatisticsMenu = RegisterMenuResource(
+    IDR_STATISTICS_MENU,
+    {Popup(u"보기", {Item(u"목록", ID_STATISTICS_SHOW_LIST), Item(u"그래프", ID_STATISTICS_SHOW_CHART)}),
+     Item(u"닫기", ID_STATISTICS_CLOSE)});
 
 constexpr COLORREF kBlue = RGB(0, 105, 210);
 constexpr COLORREF kBack = RGB(181, 218, 255);
@@ -70,6 +75,7 @@ CStatisticsPage::CStatisticsPage(StatisticsKind kind, UINT templateId, const Sta
 }
 
 CKRC_ColorListCtrl* CStatisticsPage::List() const { return GetDlgItemAs<CKRC_ColorListCtrl>(m_ids.list); }
+CKRC_BarChart* CStatisticsPage::Chart() const { return GetDlgItemAs<CKRC_BarChart>(ChartId()); }
 
 BOOL CStatisticsPage::OnInitDialog() {
     CKRC_ColorPropertyPage::OnInitDialog();
@@ -89,6 +95,7 @@ BOOL CStatisticsPage::OnInitDialog() {
     LayOut();
     if (!CreateMenuBar(IDR_STATISTICS_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_STATISTICS_MENU);
+    ShowChart(false);
     FillList();
     return TRUE;
 }
@@ -97,6 +104,7 @@ void CStatisticsPage::SetUpControls() {
     const StatisticsPageInfo& info = GetStatisticsPageInfo(m_kind);
     const bool recent = m_kind == StatisticsKind::Recent;
     auto* list = CreateControl<CKRC_ColorListCtrl>(m_ids.list, QRect());
+    CreateControl<CKRC_BarChart>(ChartId(), QRect());
     kit::SetUpBlueList(list, kListExFullRowSelect | kListExGridLines, {{info.column0}, {info.column1}});
 
     auto* first = CreateControl<QComboBox>(m_ids.firstCombo, QRect());
@@ -143,6 +151,7 @@ void CStatisticsPage::LayOut() {
     }
     const int bottom = area.bottom() + 1 - 24 * f;
     MoveDlgItem(m_ids.list, QRect(x, y, area.width(), std::max(0, bottom - y)));
+    MoveDlgItem(ChartId(), QRect(x, y, area.width(), std::max(0, bottom - y)));
     if (CKRC_ColorListCtrl* list = List()) {
         list->SetColumnWidthRatio(0, 0.5);
         list->SetColumnWidthRatio(1, 0.4);
@@ -169,7 +178,25 @@ void CStatisticsPage::FillList() {
             [](int row) { return static_cast<LPARAM>(row); });
         if (table.hasAverage) SetDlgItemText(m_ids.average, table.averageLine);
     }
-    list->show();
+    if (m_showChart) FillChart();
+    else list->show();
+}
+
+void CStatisticsPage::FillChart() {
+    if (CKRC_BarChart* chart = Chart())
+        chart->SetChart(m_history ? BuildStatisticsChart(m_kind, *m_history, m_firstRound, m_lastRound, m_includeBonus)
+                                  : StatisticsChart{});
+}
+
+void CStatisticsPage::ShowChart(bool chart) {
+    m_showChart = chart;
+    if (chart) FillChart();
+    ShowDlgItem(m_ids.list, !chart);
+    ShowDlgItem(ChartId(), chart);
+    if (platform::ui::MenuBar* bar = GetMenuBar()) {
+        bar->CheckCommand(ID_STATISTICS_SHOW_LIST, !chart);
+        bar->CheckCommand(ID_STATISTICS_SHOW_CHART, chart);
+    }
 }
 
 void CStatisticsPage::SortRows() {
@@ -183,6 +210,10 @@ void CStatisticsPage::SortRows() {
 }
 
 void CStatisticsPage::OnCommand(UINT id, Notify code) {
+    if (id == ID_STATISTICS_SHOW_LIST || id == ID_STATISTICS_SHOW_CHART) {
+        ShowChart(id == ID_STATISTICS_SHOW_CHART);
+        return;
+    }
     if (id == ID_STATISTICS_CLOSE) {
         if (PropertySheet* sheet = GetParentSheet()) sheet->PressButton(PropertySheet::kPressCancel);
         return;

@@ -11,10 +11,14 @@
 #include "controls/CKRC_PropertySheetEx.h"
 #include "statistics/StatisticsTables.h"
 
+class CKRC_BarChart;
 class CKRC_ColorListCtrl;
 
 constexpr UINT IDR_STATISTICS_MENU = 161;
 constexpr UINT ID_STATISTICS_CLOSE = 32811;
+// "보기": the list or the chart of the same figures in the list's place.
+constexpr UINT ID_STATISTICS_SHOW_LIST = 32812;
+constexpr UINT ID_STATISTICS_SHOW_CHART = 32813;
 
 class CViewStatisticsSheet : public CKRC_PropertySheetEx {
     Q_OBJECT
@@ -54,13 +58,20 @@ public:
     bool IncludesBonus() const { return m_includeBonus; }
     int SortState() const { return m_sortState; }
     CKRC_ColorListCtrl* List() const;
-    // Empties the list and adds the page's rows (hidden meanwhile, drawn once).
+    // The chart in the list's place (shown instead of it when chosen in "보기").
+    CKRC_BarChart* Chart() const;
+    UINT ChartId() const { return m_ids.list + 100; }
+    bool ShowsChart() const { return m_showChart; }
+    // Empties the list and adds the page's rows (hidden meanwhile, drawn once), and gives
+    // the chart the same range and switch.
     void FillList();
 
 private:
     void LayOut();
     void SetUpControls();
     void SortRows();
+    void ShowChart(bool chart);
+    void FillChart();
 
     StatisticsKind m_kind;
     StatisticsPageIds m_ids;
@@ -70,6 +81,7 @@ private:
     int m_lastRound = 0;
     bool m_includeBonus = false;
     int m_sortState = 1;
+    bool m_showChart = false;
     std::vector<StatisticsRow> m_rows;  // the rows of the last fill, by item data
 };
 

@@ -1,0 +1,39 @@
+#include "controls/CKRC_BarChart.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "platform/Screen.h"
+#include "platform/ui/Ui.h"
+
+CKRC_BarChart::CKRC_BarChart(QWidget* parent) : QWidget(parent) {}
+
+void CKRC_BarChart::SetChart(BarChart chart) {
+    chart_ = std::move(chart);
+    selected_ = -1;
+    update();
+}
+
+std::u16string CKRC_BarChart::SelectedText() const {
+    if (selected_ < 0) return {};
+    const int f = platform::ResolutionFactor();
+    const QRect area = rect();
+    const kit::ChartColumns c = kit::ChartColumnsFor(chart_, area.width() - 4 * f, f);
+    const std::size_t b0 = static_cast<std::size_t>(selected_) * c.perColumn;
+    if (b0 >= chart_.bars.size()) return {};
+    return BarChartTapText(chart_, b0, std::min(chart_.bars.size(), b0 + c.perColumn) - 1);
+}
+
+void CKRC_BarChart::TapAt(const QPoint& point) {
+    selected_ = kit::ChartColumnAt(rect(), chart_, platform::ResolutionFactor(), point);
+    update();
+}
+
+void CKRC_BarChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    kit::PaintBarChart(p, rect(), chart_, platform::ResolutionFactor(), platform::ui::DialogFont(), selected_);
+}
+
+void CKRC_BarChart::mousePressEvent(QMouseEvent* event) { TapAt(event->position().toPoint()); }
