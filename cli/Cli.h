@@ -133,3 +133,7 @@ void CliErr(std::u16string_view line);
 void CliErr(std::string_view utf8Line);
 // Flushes standard output; true (with the reason) when any write to it failed.
 bool CliOutputFailed(std::string* reason);
+// Writes a whole file beside `path` and renames it over it, so a failure leaves the old
+// one as it was; false after "orvek-cli COMMAND: ..." naming the cause. A device or pipe
+// is refused.
+bool CliWriteFile(std::string_view command, const std::string& path, std::string_view bytes);

@@ -12,7 +12,6 @@
 #include "Cli.h"
 #include "base/NumberText.h"
 #include "controls/paint/BarChartPaint.h"
-#include "platform/FileSystem.h"
 #include "platform/Screen.h"
 #include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsTables.h"
@@ -49,7 +48,7 @@ bool WriteChartSvg(const StatisticsChart& chart, const std::string& path) {
         kit::PaintBarChart(painter, QRect(QPoint(0, 0), size), chart, f, font);
     }
     const QByteArray bytes = buffer.data();
-    return platform::ReplaceFileDurably(path, {{bytes.constData(), static_cast<std::size_t>(bytes.size())}});
+    return CliWriteFile("stats", path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
@@ -97,8 +96,7 @@ int RunStats(const CliCall& call) {
     const StatisticsTable table = BuildStatisticsTable(kind, history, first, last, bonus);
     for (const StatisticsRow& row : table.rows) CliOut(row.cells[0] + u"\t" + row.cells[1]);
     if (table.hasAverage) CliOut(table.averageLine);
-    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath))
-        return Fail("orvek-cli stats: cannot write " + svgPath);
+    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath)) return 1;
     return 0;
 }
 

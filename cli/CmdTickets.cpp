@@ -1,17 +1,12 @@
 // orvek-cli ticket / backtest / ledger / export / import: tickets, the ledger and CSV over
 // the same logic as the saved-numbers screens.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Cli.h"
 #include "base/NumberText.h"
-#include "platform/FileSystem.h"
 #include "saved/Ledger.h"
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
@@ -97,22 +92,7 @@ int RunExport(const CliCall& call) {
         CliWrite(csv);  // main checks that it reached standard output
         return 0;
     }
-    // Written beside the file and renamed over it: a failed export leaves the old file whole.
-    // A device or pipe would be replaced by a plain file, so it is refused.
-    const std::string& file = call.Get("FILE");
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        CliErr("orvek-cli export: " + file + " is not a file (without FILE the sets go to standard output)");
-        return 1;
-    }
-    errno = 0;
-    if (!platform::ReplaceFileDurably(file, {{csv.data(), csv.size()}})) {
-        // A read-only file is refused before any system call, with the error code only.
-        const int cause = errno ? errno : platform::GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
-        CliErr("orvek-cli export: cannot write " + file + " (" + std::strerror(cause) + ")");
-        return 1;
-    }
-    return 0;
+    return CliWriteFile("export", call.Get("FILE"), csv) ? 0 : 1;
 }
 
 int RunImport(const CliCall& call) {

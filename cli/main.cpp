@@ -1,12 +1,10 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "Cli.h"
 #include "app/Startup.h"
 #include "base/PackageInstall.h"
-#include "platform/CodePage.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -31,40 +29,10 @@ const CliCommand* FindCommand(const char* name) {
     return nullptr;
 }
 
-// The first failed write to standard output (errno), 0 while all went through.
-int g_outError = 0;
-
-void NoteWrite(bool ok) {
-    if (!ok && g_outError == 0) g_outError = errno ? errno : EIO;
-}
 }  // namespace
 
 void RegisterCliCommand(CliCommand command) { Table().push_back(std::move(command)); }
 const std::vector<CliCommand>& CliCommands() { return Table(); }
-
-void CliWrite(std::string_view bytes) {
-    if (bytes.empty()) return;
-    errno = 0;
-    NoteWrite(std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size());
-}
-void CliOut(std::string_view line) {
-    CliWrite(line);
-    errno = 0;
-    NoteWrite(std::fputc('\n', stdout) != EOF);
-}
-bool CliOutputFailed(std::string* reason) {
-    errno = 0;
-    NoteWrite(std::fflush(stdout) == 0 && !std::ferror(stdout));
-    if (g_outError == 0) return false;
-    *reason = std::strerror(g_outError);
-    return true;
-}
-void CliOut(std::u16string_view line) { CliOut(std::string_view(platform::ToUtf8(line))); }
-void CliErr(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-}
-void CliErr(std::u16string_view line) { CliErr(std::string_view(platform::ToUtf8(line))); }
 
 int main(int argc, char** argv) {
     if (!platform::ConfigureScreenFromArgs(argc, argv)) {
