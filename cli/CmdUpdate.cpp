@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "CliNotice.h"
 #include "CliWinCheck.h"
 #include "VerifyRun.h"
 #include "app/MainScreen.h"
@@ -53,7 +54,7 @@ void PrintCheck(CheckResult result, int newest, int device) {
 
 class CliFollowUp : public UpdateFollowUp {
 public:
-    explicit CliFollowUp(bool lucky) : lucky_(lucky) {}
+    CliFollowUp(bool lucky, bool notify) : lucky_(lucky), notify_(notify) {}
 
     void OnHistoryUpdated() override {
         CLottoDataUpdater updater;
@@ -62,7 +63,10 @@ public:
         PrintCheck(after, newest, device);
         upToDate_ = after == CheckUpToDate;
     }
-    void RunWinningCheck(WinningCheckJob& job, int) override { checked_ = RunWinningCheckFromCli(job); }
+    void RunWinningCheck(WinningCheckJob& job, int) override {
+        checked_ = RunWinningCheckFromCli(job);
+        if (checked_ && notify_) SendDrawNotices(job.FirstRound(), job.LastRound(), job.Results());
+    }
     void OfferLuckyNumber() override {
         if (!lucky_) return;
         NumberArray set;
@@ -81,13 +85,14 @@ public:
 
 private:
     bool lucky_;
+    bool notify_;
     bool upToDate_ = false;
     bool checked_ = false;
     bool luckyFailed_ = false;
 };
 
 int RunUpdateCommand(const CliCall& call) {
-    const bool lucky = call.Has("--lucky");
+    const bool lucky = call.Has("--lucky"), notify = call.Has("--notify");
     if (call.Has("--server")) {
         // Choosing a server is remembered, as on the update screen.
         if (!WriteRegDword(kRegUpdate, u"UpdateServer", call.Get("--server") == "1" ? 1 : 0)) {
@@ -118,7 +123,7 @@ int RunUpdateCommand(const CliCall& call) {
     // Once the rounds are fetched, the rest runs to its end: a Ctrl-C there would leave a
     // history that knows the new rounds with the sets of their weeks never checked, and no
     // later update would check them.
-    CliFollowUp followUp(lucky);
+    CliFollowUp followUp(lucky, notify);
     previous = std::signal(SIGINT, SIG_IGN);
     const UpdateOutcome outcome = UpdateAfterFetch(updater, device, newest, followUp);
     std::signal(SIGINT, previous);
@@ -133,5 +138,5 @@ int RunUpdateCommand(const CliCall& call) {
 
 ORVEK_CLI_COMMAND(RunUpdateCommand, "update",
                   "bring the draw history up to date as the update screen does (--server 0 results site, 1 update "
-                  "server; the choice is kept)",
-                  {{CliArg::Option("--server", "0|1", "0|1"), CliArg::Flag("--lucky")}});
+                  "server; the choice is kept; --notify: a desktop notice per new round)",
+                  {{CliArg::Option("--server", "0|1", "0|1"), CliArg::Flag("--lucky"), CliArg::Flag("--notify")}});

@@ -11,6 +11,8 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
 #include "platform/ui/Ui.h"
+#include "saved/DrawNotice.h"
+#include "update/ui/CWinNumberResultDlg.h"
 #include "update/ui/UpdateOnScreen.h"
 
 namespace {
@@ -88,10 +90,17 @@ bool CMainApp::InitInstance() {
         dlg.FinishStartup();
         reachedMainScreen_ = true;
         // Once the home screen is up: the automatic update (when chosen), then a redraw.
-        QTimer::singleShot(0, &dlg, [&dlg] {
+        QTimer::singleShot(0, &dlg, [this, &dlg] {
             if (RunAutomaticUpdate(&dlg)) {
                 dlg.RefreshMainScreen();
                 dlg.update();
+            }
+            if (resultFirst_ <= resultLast_) {
+                std::vector<UserNumberRecord> sets;
+                if (CheckedSetsOfRounds(resultFirst_, resultLast_, &sets)) {
+                    CWinNumberResultDlg result(sets, &dlg);
+                    result.DoModal();
+                }
             }
         });
         dlg.DoModal();
