@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <memory>
 #include <set>
 
 namespace platform {
@@ -20,14 +21,9 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 QString Q(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Qt's D-Bus needs an application object for its event dispatch.
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "orvek";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-}
+int g_argc = 1;
+char g_name[] = "orvek";
+char* g_argv[] = {g_name, nullptr};
 
 // Receives the service's signals about the notices sent.
 class TapWatcher : public QObject {
@@ -52,6 +48,9 @@ signals:
 }  // namespace
 
 struct DesktopNotifier::Impl {
+    // Qt's D-Bus needs an application object for its event dispatch; made when the caller
+    // has none, for the notifier's life.
+    std::unique_ptr<QCoreApplication> app;
     bool connected = false;
     bool listening = false;
     TapWatcher watcher;
@@ -59,7 +58,7 @@ struct DesktopNotifier::Impl {
 
 DesktopNotifier::DesktopNotifier() : impl_(new Impl) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
-    EnsureApplication();
+    if (!QCoreApplication::instance()) impl_->app = std::make_unique<QCoreApplication>(g_argc, g_argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
     impl_->connected = bus.isConnected();
     if (!impl_->connected) return;
