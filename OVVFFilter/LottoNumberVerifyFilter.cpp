@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "KRCBL.h"
+#include "SettingsCatalog.h"
 
 namespace {
 
-constexpr const char16_t* kRangeKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter\\Range";
 constexpr int kNoIndex = INT_MIN;
 
 // Number p of a record: the six winning numbers, then the bonus.
@@ -44,14 +44,6 @@ inline std::int32_t AsSigned(DWORD v) { return static_cast<std::int32_t>(v); }
 // low < value < high with 64-bit bounds, so extreme tolerances cannot overflow.
 inline bool StrictlyWithin(std::int64_t value, std::int64_t centre, std::int32_t tolerance) {
     return centre - tolerance < value && value < centre + tolerance;
-}
-
-void FormatRangeName(int filter, const char16_t* suffix, char16_t* out) {
-    out[0] = static_cast<char16_t>(u'0' + filter / 10);
-    out[1] = static_cast<char16_t>(u'0' + filter % 10);
-    int i = 2;
-    for (const char16_t* p = suffix; *p; ++p) out[i++] = *p;
-    out[i] = 0;
 }
 
 }  // namespace
@@ -95,14 +87,14 @@ void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncl
 
 void CLottoNumberVerifyFilter::ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
     std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), ranges);
-    char16_t name[8];
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         DWORD value = 0;
-        FormatRangeName(i, u"_Min", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].min = value;
+        const char16_t* key = setting::kFilterRangeKey;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, key, setting::FilterRangeName(i, false).data(), &value) && value != 0)
+            ranges[i].min = value;
         value = 0;
-        FormatRangeName(i, u"_Max", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].max = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, key, setting::FilterRangeName(i, true).data(), &value) && value != 0)
+            ranges[i].max = value;
     }
 }
 

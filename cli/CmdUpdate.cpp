@@ -47,8 +47,7 @@ void PrintLines(std::u16string text) {
 
 void PrintCheck(CheckResult result, int newest, int device) {
     // Only the up-to-date text names the draw date; like the screen, read it only then.
-    const std::u16string date =
-        result == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+    const std::u16string date = result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     PrintLines(CheckResultText(result, newest, device, date));
 }
 
@@ -95,7 +94,7 @@ int RunUpdateCommand(const CliCall& call) {
     const bool lucky = call.Has("--lucky"), notify = call.Has("--notify");
     if (call.Has("--server")) {
         // Choosing a server is remembered, as on the update screen.
-        if (!WriteRegDword(kRegUpdate, u"UpdateServer", call.Get("--server") == "1" ? 1 : 0)) {
+        if (!WriteRegDword(setting::kUpdateServer, call.Get("--server") == "1" ? 1 : 0)) {
             CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
             return 1;
         }

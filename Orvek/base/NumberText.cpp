@@ -1,7 +1,8 @@
 #include "base/NumberText.h"
 
-#include <cstdio>
 #include <string>
+
+#include "base/TextKit.h"
 
 namespace {
 
@@ -58,9 +59,4 @@ std::u16string DecimalText(long long value) {
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string TwoDigitText(long long value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld", value);
-    const std::string s(buf);
-    return std::u16string(s.begin(), s.end());
-}
+std::u16string TwoDigitText(long long value) { return FormatText("%02lld", value); }

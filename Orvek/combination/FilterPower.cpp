@@ -8,6 +8,7 @@
 
 #include "LottoNumberVerifyFilter.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 
 namespace {
 
@@ -149,15 +150,7 @@ void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
     CLottoNumberVerifyFilter::ReadStoredRanges(ranges);
 }
 
-namespace {
-std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
-}  // namespace
-
-std::u16string FormatPercent(double share) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", share * 100.0);
-    return Ascii(buf);
-}
+std::u16string FormatPercent(double share) { return FormatText("%.2f", share * 100.0); }
 
 std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
                                     const FilterPowerResult& result) {

@@ -72,6 +72,6 @@ UpdateOutcome UpdateAfterFetch(CLottoDataUpdater& updater, int device, int newes
         job.Wait();
     }
     followUp.OfferLuckyNumber();
-    WriteRegDword(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
+    WriteRegDword(setting::kLastRoundBeforeUpdate, static_cast<DWORD>(device));
     return UpdateOutcome::Completed;
 }

@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateServer", 1));
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
-    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate", u"20091024"));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateServer", 1));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", 0));
+    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate", u"20091024"));
     install.clearLog();
     {
         CLottoDataUpdater updater;
@@ -31,7 +31,7 @@ TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
         EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"20091024");
         EXPECT_NE(Log().find("업데이트 옵션취득 처리가 정상적으로 종료되었습니다.\n"), std::string::npos) << Log();
     }
-    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate"));
+    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate"));
     install.clearLog();
     CLottoDataUpdater updater;
     EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"");

@@ -55,10 +55,8 @@ CLottoInfoManagerSearchDlg::CLottoInfoManagerSearchDlg(QWidget* parent)
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"번호조회");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(181, 218, 255);
-    s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.editColors = kit::BlueTextOn(kBkTransparent, kit::kLightBackground);
     s.staticColors = s.editColors;
     SetColorSettings(s);
 }
@@ -185,10 +183,10 @@ CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent) : CKRC_ColorDi
     GetColorSettings(s);
     s.fullScreen = 0;
     s.decoration = kDecorationBorder;
-    s.borderColor = RGB(0, 105, 210);
+    s.borderColor = kit::kBlue;
     s.borderWidth = Factor();
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    s.backColor = kit::kBackground;
+    s.staticColors = kit::BlueTextOn(kBkTransparent, kit::kBackground);
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(125, 39));
 }

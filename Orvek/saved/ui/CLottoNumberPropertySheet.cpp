@@ -20,9 +20,7 @@ namespace {
 ColorPageSettings DetailPageSettings(const char16_t* title) {
     ColorPageSettings s = DefaultColorPageSettings();
     s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
     SetSettingsTitle(s.title, title);
     return s;
 }
@@ -99,7 +97,7 @@ BOOL CLottoNumberVerifyResultPage::OnInitDialog() {
 
 CLottoNumberBacktestPage::CLottoNumberBacktestPage() : CKRC_ColorPropertyPage(IDD_NUMBER_BACKTEST, u"과거 당첨 이력") {
     ColorPageSettings s = DetailPageSettings(u"과거 당첨 이력");
-    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    s.staticColors = kit::BlueTextOn(kBkTransparent, kit::kBackground);
     SetColorSettings(s);
 }
 

@@ -24,9 +24,7 @@ CWinNumberResultDlg::CWinNumberResultDlg(const std::vector<UserNumberRecord>& re
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"당첨결과 확인");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
     SetColorSettings(s);
 }
 

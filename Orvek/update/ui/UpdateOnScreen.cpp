@@ -77,7 +77,7 @@ bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
 
 bool RunAutomaticUpdate(QWidget* parent) {
     DWORD method = 1;
-    if (!TryReadRegDword(kRegUpdate, u"UpdateMethod", &method) || method != 0) return false;
+    if (!TryReadRegDword(setting::kUpdateMethod, &method) || method != 0) return false;
     int newest = 0, device = 0;
     CheckResult check;
     {
