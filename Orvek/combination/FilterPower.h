@@ -63,6 +63,16 @@ enum class FilterPowerEnd { Done, Stopped, NoHistory };
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result,
                                   const StopFlag* stop = nullptr, const FilterPowerProgress& progress = {});
 
+// Pass patterns of the nine filters: bit i set when filter i passes.
+constexpr unsigned kFilterPassPatterns = 1u << kVerifyFilterCount;
+// The backtest of the draws history[first .. end) (first >= 1), each judged against the
+// rounds before it: draws[p] grows by one for each draw whose pass pattern is p. The
+// filters' common data is made once for the first draw and grown by one round for each
+// next one, so a range costs its length plus one pass over the rounds before it.
+// Returns the count judged; fewer when `stop` (may be null) was set on the way.
+std::size_t BacktestDraws(const std::vector<StatisticsInfo>& history, const FilterRange (&ranges)[kVerifyFilterCount],
+                          std::size_t first, std::size_t end, std::uint32_t* draws, const StopFlag* stop = nullptr);
+
 // The tolerances as the filter reads them from the settings (defaults, replaced by every
 // stored non-zero value).
 void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
@@ -73,8 +74,7 @@ DayEditResult EditDay(const CalendarDate& day, const std::vector<UserNumberRecor
 }  // namespace
 
 std::u16string SetNumbersText(const UserNumberRecord& r) {
-    return FormatText("%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2], r.numbers[3],
-                      r.numbers[4], r.numbers[5]);
+    return SixNumbersText(r.numbers);
 }
 
 bool LoadSavedDay(const CalendarDate& day, std::vector<UserNumberRecord>* records) {

@@ -4,6 +4,7 @@
 
 #include "KRCBL.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
@@ -36,8 +37,7 @@ bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, in
 }
 
 std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    return FormatText("%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2], r.numbers[3],
-                      r.numbers[4], r.numbers[5]);
+    return SixNumbersText(r.numbers);
 }
 
 std::u16string SearchDateText(const CalendarDate& day) {

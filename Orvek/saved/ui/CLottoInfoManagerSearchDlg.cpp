@@ -150,10 +150,19 @@ void CLottoInfoManagerSearchDlg::Search() {
         return;
     }
     m_results = progress.Job().Results();
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), SetNumbersText(m_results[i].Record()));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i].Record()));
-    }
+    // Every row in one call: tens of thousands of sets are laid out once, not row by row,
+    // their texts made in one reused buffer.
+    std::u16string text;
+    m_list->AppendItems(
+        static_cast<int>(m_results.size()),
+        [this, &text](int row, int column) -> std::u16string_view {
+            const SavedSearchHit& hit = m_results[static_cast<std::size_t>(row)];
+            text.clear();
+            if (column == 0) AppendSixNumbersText(text, hit.numbers);
+            else text = DrawStateText(hit.Record());
+            return text;
+        },
+        {});
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
 }
 
@@ -224,6 +233,7 @@ BOOL CLottoInfoSearchProcDlg::OnInitDialog() {
     SetDlgItemText(IDC_SEARCHPROC_DAY, u"");
     SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_filter));
     m_handle = GetHandle();
+    m_dayShown = false;
     m_job.Start(this);
     return TRUE;
 }
@@ -273,6 +283,12 @@ void CLottoInfoSearchProcDlg::EndAfterWorker() {
 }
 
 void CLottoInfoSearchProcDlg::OnDay(const CalendarDate&, std::u16string_view text) {
+    // A day is read in microseconds: shown every day, the line would cost the screen more
+    // than the search itself. A few times a second is what an eye can follow.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_dayShown && now - m_lastDayShown < std::chrono::milliseconds(50)) return;
+    m_dayShown = true;
+    m_lastDayShown = now;
     platform::ui::PostMessage(m_handle, WM_SEARCH_DAY, 0, 0, std::u16string(text));
 }
 

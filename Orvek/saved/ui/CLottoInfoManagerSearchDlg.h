@@ -2,6 +2,8 @@
 // "번호조회": the saved sets of a range of days in a chosen draw state. The search runs on a
 // worker behind the progress pop-up (CLottoInfoSearchProcDlg); the list is filled from the
 // job's results after the pop-up has closed, so row i always is result i.
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "controls/CKRC_ColorDialog.h"
@@ -84,4 +86,7 @@ private:
     std::thread m_waiter;                 // joins the worker while the dialog serves messages
     bool m_ending = false;
     CKRC_ColorButton* m_stop = nullptr;
+    // The worker's: when the day line was last sent to the screen.
+    bool m_dayShown = false;
+    std::chrono::steady_clock::time_point m_lastDayShown;
 };

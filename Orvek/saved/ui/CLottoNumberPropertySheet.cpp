@@ -1,5 +1,6 @@
 #include "saved/ui/CLottoNumberPropertySheet.h"
 
+#include <array>
 #include <QPainter>
 
 #include "app/ui/Skins.h"
@@ -127,13 +128,15 @@ BOOL CLottoNumberBacktestPage::OnInitDialog() {
     if (!BacktestSet(m_record.numbers, &result, &error)) {
         m_counts = error;
     } else {
+        std::vector<std::array<std::u16string, 4>> rows(result.hits.size());
         for (std::size_t i = 0; i < result.hits.size(); ++i) {
             const BacktestHit& hit = result.hits[i];
-            const int row = m_list->InsertItem(static_cast<int>(i), DecimalText(hit.round));
-            m_list->SetItemText(row, 1, IsoDateText(hit.date));
-            m_list->SetItemText(row, 2, RankText(hit.rank));
-            m_list->SetItemText(row, 3, hit.amount);
+            rows[i] = {DecimalText(hit.round), IsoDateText(hit.date), RankText(hit.rank), hit.amount};
         }
+        m_list->AppendItems(
+            static_cast<int>(rows.size()),
+            [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+            {});
         for (int rank = 1; rank <= 5; ++rank)
             m_counts += (rank > 1 ? u"  " : u"") + RankText(rank) + u" " +
                         DecimalText(result.rankCounts[static_cast<std::size_t>(rank - 1)]);
