@@ -1,7 +1,5 @@
 // orvek-cli wincheck ROUND: the winning check of one round's week on its own (the seven
 // days ending on that round's draw date), with the lines of "update".
-// orvek-cli rank ROUND N1 ... N6: the rank and amount of a set against a round's draw,
-// "RANK<TAB>AMOUNT" (99 and an empty amount when nothing is won).
 #include <cstdio>
 #include <string>
 
@@ -14,35 +12,12 @@
 
 namespace {
 
-bool ParseRound(const std::string& text, int* round) { return ParseDecimalInt(text, 1, 999999, round); }
-
 int RunWinCheckCommand(const CliCall& call) {
     int round = 0;
-    if (!ParseRound(call.Get("ROUND"), &round)) return call.Usage();
+    if (!ParseDecimalInt(call.Get("ROUND"), 1, 999999, &round)) return call.Usage();
     WinningCheckJob job;
     job.SetRounds(round, round);
     return RunWinningCheckFromCli(job) ? 0 : 1;
-}
-
-int RunRankCommand(const CliCall& call) {
-    int round = 0;
-    if (!ParseRound(call.Get("ROUND"), &round)) return call.Usage();
-    NumberArray set;
-    std::string error;
-    if (!ParseLottoNumbers(call.List("N"), &set, &error) || set.size() != 6) {
-        CliErr("orvek-cli rank: " + (error.empty() ? std::string("give six numbers") : error));
-        return 1;
-    }
-    UserNumberRecord record{};
-    for (int i = 0; i < 6; ++i) record.numbers[i] = set[static_cast<std::size_t>(i)];
-    int rank = 0;
-    std::u16string amount;
-    if (!RankFromMatches({record}, 0, round, &rank, &amount)) {
-        CliErr("orvek-cli rank: round " + std::to_string(round) + " is not in the history");
-        return 1;
-    }
-    CliOut(std::to_string(rank) + "\t" + platform::ToUtf8(amount));
-    return 0;
 }
 
 }  // namespace
@@ -63,5 +38,3 @@ bool RunWinningCheckFromCli(WinningCheckJob& job) {
 
 ORVEK_CLI_COMMAND(RunWinCheckCommand, "wincheck", "the winning check of the saved sets of that round's week",
                   {{CliArg::Value("ROUND")}});
-ORVEK_CLI_COMMAND(RunRankCommand, "rank", "rank and amount of a set against a round's draw",
-                  {{CliArg::Value("ROUND"), CliArg::Many("N", 6, 6)}});
