@@ -1,9 +1,10 @@
 #pragma once
 // Command table of orvek-cli. Each command lives in its own Cmd*.cpp, declares its arguments
 // once and registers itself with ORVEK_CLI_COMMAND; main() reads the command line against the
-// declaration, does the headless start-up and runs the command. "orvek-cli help", the usage
-// line of a refused command line and the README's list (checked by a test) all come from
-// the declarations.
+// declaration, does the headless start-up and runs the command. "orvek-cli help" and the
+// usage line of a refused command line come from the declarations; a test checks the
+// README's list against them. Output goes through CliOut/CliWrite and files through
+// CliWriteFile, which check every write: a command whose output is lost exits 1.
 //
 // Adding a command: a new CmdName.cpp with
 //
