@@ -154,7 +154,7 @@ void BM_FullNineFilterLoop(benchmark::State& state) {
     job.SetMode(kVerifyModeGenerate);
     job.SetSeed(kSeed);
     job.SetNumberSet(&jobSet);
-    if (job.Run() != VerifyJobEnd::Done || jobSet != found) {
+    if (job.RunFor(nullptr, kVerifyTimeLimit) != JobEnd::Done || jobSet != found) {
         state.SkipWithError("the benchmark loop and the job found different sets");
         return;
     }
@@ -184,7 +184,7 @@ void BM_JobWithoutDialog(benchmark::State& state) {
         job.SetFilterSwitches(AllOn());
         job.SetMode(kVerifyModeGenerate);
         job.SetNumberSet(&set);
-        job.Run(nullptr, kJobTime);
+        job.RunFor(nullptr, kJobTime);
         candidates += job.CandidateCount();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(candidates));

@@ -97,7 +97,7 @@ struct Screens {
         SavedSearchJob job;
         job.SetRange(kFirst, kLast);
         job.SetFilter(StateFilterAll);
-        if (job.Run() != SearchEnd::Done) return;
+        if (job.Run() != JobEnd::Done) return;
         for (const SavedSearchHit& hit : job.Results()) {
             records.push_back(hit.Record());
             rows.push_back({platform::ui::Q(SetNumbersText(records.back())),

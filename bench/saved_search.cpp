@@ -95,7 +95,7 @@ void BM_SavedSearchYear(benchmark::State& state) {
         SavedSearchJob job;
         job.SetRange(kFirst, kFirst.AddDays(kDays - 1));
         job.SetFilter(StateFilterAll);
-        if (job.Run() != SearchEnd::Done) state.SkipWithError("the search failed");
+        if (job.Run() != JobEnd::Done) state.SkipWithError("the search failed");
         found = job.Results().size();
         benchmark::DoNotOptimize(found);
     }

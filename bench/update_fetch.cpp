@@ -26,7 +26,6 @@
 #include "ServingHarness.h"
 #include "UpdateServer.h"
 #include "base/Globals.h"
-#include "base/StopFlag.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -95,28 +94,20 @@ Environment& Env() {
     return env;
 }
 
-struct LastNotice : IUpdateNoticeSink {
-    UpdateNotice last = UpdateNoticeStep;
-    void PostNotice(UpdateNotice notice, const std::u16string&) override {
-        if (notice != UpdateNoticeText && notice != UpdateNoticeStep) last = notice;
-    }
-};
-
 void Update(benchmark::State& state, int connections) {
     if (!Env().Ready()) {
         state.SkipWithError(("no update server: " + Env().error).c_str());
         return;
     }
-    StopFlag stop;
+    const UpdateSourceChoice source = StoredSourceChoice();
     for (auto _ : state) {
         // An update starts without fetched rounds: those of the run before are thrown away
         // outside the timing.
         state.PauseTiming();
-        CLottoDataUpdater().DeleteTempInfoFiles();
+        CLottoDataUpdater(source).DeleteTempInfoFiles();
         state.ResumeTiming();
-        LastNotice sink;
-        RunUpdateWorker(kDeviceRound, Env().newest, &sink, stop, connections);
-        if (sink.last != UpdateNoticeDone) {
+        UpdateFetchJob fetch(source, kDeviceRound, Env().newest, connections);
+        if (fetch.Run() != JobEnd::Done) {
             state.SkipWithError("the update did not finish");
             return;
         }

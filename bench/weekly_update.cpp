@@ -93,6 +93,11 @@ void WeeklyUpdate(benchmark::State& state, int rounds) {
     }
     // The usage notice goes nowhere: a port nothing listens on answers at once.
     setenv("ORVEK_UPDATE_SERVER", "http://127.0.0.1:9", 1);
+    // The round is fetched already (Prepare): the front end's fetch only says so.
+    struct Prefetched : UpdateFrontEnd {
+        JobEnd RunFetch(UpdateFetchJob&) override { return JobEnd::Done; }
+    } prefetched;
+    const UpdateCheck check{CheckNewRounds, rounds + 1, rounds};
     for (auto _ : state) {
         state.PauseTiming();
         const bool ready = install.Prepare();
@@ -101,9 +106,7 @@ void WeeklyUpdate(benchmark::State& state, int rounds) {
             state.SkipWithError("the install could not be prepared");
             return;
         }
-        CLottoDataUpdater updater;
-        UpdateFollowUp followUp;
-        if (UpdateAfterFetch(updater, rounds, rounds + 1, followUp) != UpdateOutcome::Completed) {
+        if (RunUpdate(UpdateSourceChoice{}, prefetched, &check) != UpdateOutcome::Completed) {
             state.SkipWithError("the update did not complete");
             return;
         }

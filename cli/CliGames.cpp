@@ -52,9 +52,9 @@ bool CliGames::Check(const NumberArray& picks, std::string* error) const {
     return true;
 }
 
-void PrintFoundSets(const VerifyJob& job) {
-    const auto& sets = job.FoundSets();
-    const auto& results = job.FoundResults();
+void PrintFoundSets(const VerifyOutcome& outcome) {
+    const auto& sets = outcome.sets;
+    const auto& results = outcome.setResults;
     for (std::size_t i = 0; i < sets.size(); ++i)
         for (const std::u16string& line : FormatVerifyReport(sets[i], results[i])) CliOut(line);
 }

@@ -8,7 +8,7 @@
 
 #include "Cli.h"
 #include "LottoTypes.h"
-#include "combination/VerifyJob.h"
+#include "combination/Verification.h"
 
 struct CliGames {
     int count = 1;
@@ -20,12 +20,12 @@ struct CliGames {
     bool Read(const CliCall& call, std::string* error);
     // The picks against the excluded numbers: none excluded, six left to complete them.
     bool Check(const NumberArray& picks, std::string* error) const;
-    void Apply(VerifyJob& job) const {
-        job.SetSeed(seed);
-        job.SetExcluded(excluded);
-        job.SetGameCount(count);
+    void Apply(VerifyRequest* request) const {
+        request->seed = seed;
+        request->excluded = excluded;
+        request->gameCount = count;
     }
 };
 
 // Per set found: its line and its nine result lines.
-void PrintFoundSets(const VerifyJob& job);
+void PrintFoundSets(const VerifyOutcome& outcome);

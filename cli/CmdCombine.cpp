@@ -75,22 +75,22 @@ int RunCombine(const CliCall& call) {
         CliErr(message);
         return 1;
     }
-    VerifyJob job;
-    job.SetNumberSet(&request.set);
-    job.SetMode(request.mode);
-    job.SetSeed(games.seed);
-    job.SetExcluded(request.excluded);
-    job.SetGameCount(games.count);
-    if (!job.LoadHistory() || job.History().empty()) {
+    VerifyRequest verify;
+    verify.set = request.set;
+    verify.mode = request.mode;
+    verify.switches = switches;
+    games.Apply(&verify);
+    verify.excluded = request.excluded;
+    const VerifyOutcome outcome = RunVerificationFromCli(verify);
+    if (outcome.status == VerifyStatus::NoHistory) {
         CliErr(std::u16string_view(kMessageNoHistory));
         return 1;
     }
-    if (const int failed = RunVerifyJobFromCli(job, "combine", "verification", &switches)) return failed;
-    const NumberArray results = job.Results();
-    std::vector<NumberArray> sets{request.set}, setResults{results};
+    if (const int failed = ReportVerifyOutcome(outcome, "combine", "verification")) return failed;
+    std::vector<NumberArray> sets{outcome.set}, setResults{outcome.results};
     if (request.mode == kVerifyModeGenerate) {
-        sets = job.FoundSets();
-        setResults = job.FoundResults();
+        sets = outcome.sets;
+        setResults = outcome.setResults;
     }
     for (std::size_t k = 0; k < sets.size(); ++k)
         for (const std::u16string& line : FormatVerifyReport(sets[k], setResults[k])) CliOut(line);

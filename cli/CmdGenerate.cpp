@@ -13,7 +13,6 @@
 #include "CliGames.h"
 #include "VerifyRun.h"
 #include "base/NumberText.h"
-#include "combination/VerifyJob.h"
 #include "combination/VerifyReport.h"
 
 namespace {
@@ -41,12 +40,13 @@ int RunGenerateCommand(const CliCall& call) {
         return 1;
     }
 
-    VerifyJob job;
-    job.SetNumberSet(&set);
-    job.SetMode(kVerifyModeGenerate);
-    games.Apply(job);
-    if (const int failed = RunVerifyJobFromCli(job, "generate", "generation")) return failed;
-    PrintFoundSets(job);
+    VerifyRequest request;
+    request.set = set;
+    request.mode = kVerifyModeGenerate;
+    games.Apply(&request);
+    const VerifyOutcome outcome = RunVerificationFromCli(request);
+    if (const int failed = ReportVerifyOutcome(outcome, "generate", "generation")) return failed;
+    PrintFoundSets(outcome);
     return 0;
 }
 

@@ -20,7 +20,7 @@ int RunSearch(const CliCall& call) {
     SavedSearchJob job;
     job.SetRange(from, to);
     job.SetFilter(filter);
-    if (job.Run() != SearchEnd::Done) {
+    if (job.Run() != JobEnd::Done) {
         CliErr(DayReadFailedMessage(job.FailedDay()));
         return 1;
     }

@@ -16,22 +16,14 @@
 #include "app/MainScreen.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
-#include "combination/VerifyJob.h"
 #include "update/UpdateSequence.h"
 
 namespace {
 
-// Prints the worker's round texts as they come.
-class CliNoticeSink : public IUpdateNoticeSink {
-public:
-    void PostNotice(UpdateNotice notice, const std::u16string& text) override {
-        if (notice == UpdateNoticeText) CliOut(text);
-    }
-};
-
-UpdateWorkerThread* g_worker = nullptr;
+// Ctrl-C during the fetch: only the stop flag, which a signal handler may set.
+Job* g_fetch = nullptr;
 void OnInterrupt(int) {
-    if (g_worker) g_worker->RequestStop();
+    if (g_fetch) g_fetch->RaiseStopFlag();
 }
 
 void PrintLines(std::u16string text) {
@@ -51,16 +43,29 @@ void PrintCheck(CheckResult result, int newest, int device) {
     PrintLines(CheckResultText(result, newest, device, date));
 }
 
-class CliFollowUp : public UpdateFollowUp {
+class CliFrontEnd : public UpdateFrontEnd, private JobSink {
 public:
-    CliFollowUp(bool lucky, bool notify) : lucky_(lucky), notify_(notify) {}
+    CliFrontEnd(const UpdateSourceChoice& source, bool lucky, bool notify)
+        : source_(source), lucky_(lucky), notify_(notify) {}
 
+    void OnCheck(const UpdateCheck& check) override { PrintCheck(check.result, check.newest, check.device); }
+    JobEnd RunFetch(UpdateFetchJob& fetch) override {
+        g_fetch = &fetch;
+        const auto previous = std::signal(SIGINT, OnInterrupt);
+        fetch.Start(this);
+        fetch.Join();
+        // Once the rounds are fetched, the rest runs to its end: a Ctrl-C there would leave
+        // a history that knows the new rounds with the sets of their weeks never checked,
+        // and no later update would check them.
+        std::signal(SIGINT, fetch.End() == JobEnd::Done ? SIG_IGN : previous);
+        previous_ = previous;
+        g_fetch = nullptr;
+        return fetch.End();
+    }
     void OnHistoryUpdated() override {
-        CLottoDataUpdater updater;
-        int newest = 0, device = 0;
-        const CheckResult after = updater.CheckUpdate(&newest, &device);
-        PrintCheck(after, newest, device);
-        upToDate_ = after == CheckUpToDate;
+        const UpdateCheck after = CheckForUpdate(source_);
+        PrintCheck(after.result, after.newest, after.device);
+        upToDate_ = after.result == CheckUpToDate;
     }
     void RunWinningCheck(WinningCheckJob& job, int) override {
         checked_ = RunWinningCheckFromCli(job);
@@ -68,69 +73,61 @@ public:
     }
     void OfferLuckyNumber() override {
         if (!lucky_) return;
-        NumberArray set;
-        VerifyJob job;
-        job.SetNumberSet(&set);
-        job.SetMode(kVerifyModeGenerate);
-        if (RunVerifyJobFromCli(job, "update", "lucky-number generation") != 0 || !StoreLuckyNumber(set)) {
+        VerifyFrontEnd plain;
+        VerifyOutcome outcome;
+        const LuckyNumberResult result = GenerateLuckyNumber(plain, &outcome);
+        if (result != LuckyNumberResult::Stored) {
+            ReportVerifyOutcome(outcome, "update", "lucky-number generation");
             CliOut(std::u16string_view(u"금주의 행운번호를 갱신 중 에러가 발생했습니다."));
             luckyFailed_ = true;
             return;
         }
         CliOut(std::u16string_view(u"금주의 행운번호를 갱신하였습니다. 메인화면의 금주의 행운번호를 확인해 주세요."));
-        CliOut(FormatLuckyNumber(set));
+        CliOut(FormatLuckyNumber(outcome.set));
     }
     bool Succeeded() const { return upToDate_ && checked_ && !luckyFailed_; }
+    // The Ctrl-C handling as it was before the update.
+    void RestoreInterrupt() {
+        if (previous_ != SIG_ERR) std::signal(SIGINT, previous_);
+    }
 
 private:
+    // The fetched rounds' texts as they come.
+    void OnJobText(int, std::u16string_view text) override { CliOut(text); }
+
+    UpdateSourceChoice source_;
     bool lucky_;
     bool notify_;
     bool upToDate_ = false;
     bool checked_ = false;
     bool luckyFailed_ = false;
+    void (*previous_)(int) = SIG_ERR;
 };
 
 int RunUpdateCommand(const CliCall& call) {
     const bool lucky = call.Has("--lucky"), notify = call.Has("--notify");
+    UpdateSourceChoice source;
     if (call.Has("--server")) {
-        // Choosing a server is remembered, as on the update screen.
-        if (!WriteRegDword(setting::kUpdateServer, call.Get("--server") == "1" ? 1 : 0)) {
+        source.server = call.Get("--server") == "1" ? 1 : 0;
+        // The update runs from the source given; the choice is also remembered, as the
+        // update screen remembers it.
+        if (!WriteRegDword(setting::kUpdateServer, static_cast<DWORD>(source.server))) {
             CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
             return 1;
         }
+    } else {
+        source = StoredSourceChoice();
     }
 
-    CLottoDataUpdater updater;
-    int newest = 0, device = 0;
-    const CheckResult check = updater.CheckUpdate(&newest, &device);
-    PrintCheck(check, newest, device);
-    if (check == CheckUpToDate) return 0;
-    if (check != CheckNewRounds) return 1;
-
-    CliNoticeSink sink;
-    UpdateWorkerThread worker;
-    g_worker = &worker;
-    auto previous = std::signal(SIGINT, OnInterrupt);
-    const UpdateNotice end = FetchRounds(device, newest, &sink, &worker);
-    std::signal(SIGINT, previous);
-    g_worker = nullptr;
-    if (end != UpdateNoticeDone) {
-        PrintLines(kUpdateAbnormalEndText);
-        return 1;
+    CliFrontEnd frontEnd(source, lucky, notify);
+    const UpdateOutcome outcome = RunUpdate(source, frontEnd);
+    frontEnd.RestoreInterrupt();
+    switch (outcome) {
+    case UpdateOutcome::UpToDate: return 0;
+    case UpdateOutcome::NotChecked: return 1;
+    case UpdateOutcome::Completed: return frontEnd.Succeeded() ? 0 : 1;
+    default: PrintLines(kUpdateAbnormalEndText); return 1;
     }
-
-    // Once the rounds are fetched, the rest runs to its end: a Ctrl-C there would leave a
-    // history that knows the new rounds with the sets of their weeks never checked, and no
-    // later update would check them.
-    CliFollowUp followUp(lucky, notify);
-    previous = std::signal(SIGINT, SIG_IGN);
-    const UpdateOutcome outcome = UpdateAfterFetch(updater, device, newest, followUp);
-    std::signal(SIGINT, previous);
-    if (outcome != UpdateOutcome::Completed) {
-        PrintLines(kUpdateAbnormalEndText);
-        return 1;
-    }
-    return followUp.Succeeded() ? 0 : 1;
 }
 
 }  // namespace

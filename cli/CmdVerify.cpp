@@ -6,7 +6,6 @@
 
 #include "Cli.h"
 #include "VerifyRun.h"
-#include "combination/VerifyJob.h"
 #include "combination/VerifyReport.h"
 
 namespace {
@@ -19,13 +18,12 @@ int RunVerifyCommand(const CliCall& call) {
         return 1;
     }
 
-    VerifyJob job;
-    job.SetNumberSet(&set);
-    job.SetMode(kVerifyModeVerify);
-    if (const int failed = RunVerifyJobFromCli(job, "verify", "verification")) return failed;
-    NumberArray sorted = set;
-    std::sort(sorted.begin(), sorted.end());
-    for (const std::u16string& line : FormatVerifyReport(sorted, job.Results())) CliOut(line);
+    VerifyRequest request;
+    request.set = set;
+    request.mode = kVerifyModeVerify;
+    const VerifyOutcome outcome = RunVerificationFromCli(request);
+    if (const int failed = ReportVerifyOutcome(outcome, "verify", "verification")) return failed;
+    for (const std::u16string& line : FormatVerifyReport(outcome.sets.front(), outcome.results)) CliOut(line);
     return 0;
 }
 

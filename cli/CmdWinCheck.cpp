@@ -23,7 +23,7 @@ int RunWinCheckCommand(const CliCall& call) {
 }  // namespace
 
 bool RunWinningCheckFromCli(WinningCheckJob& job) {
-    if (job.Run(nullptr) != WinCheckEnd::Done) {
+    if (job.Run(nullptr) != JobEnd::Done) {
         CliOut(std::u16string_view(u"당첨결과 확인처리중 에러가 발생했습니다."));
         return false;
     }

@@ -56,6 +56,23 @@ std::u16string FormatLuckyNumber(const NumberArray& set) {
 
 bool StoreLuckyNumber(const NumberArray& set) { return WriteRegText(setting::kLuckyNumber, FormatLuckyNumber(set)); }
 
+LuckyNumberResult GenerateLuckyNumber(VerifyFrontEnd& frontEnd, VerifyOutcome* outcome) {
+    VerifyRequest request;
+    request.mode = kVerifyModeGenerate;
+    VerifyOutcome run = RunVerification(request, frontEnd);
+    LuckyNumberResult result;
+    switch (run.status) {
+    case VerifyStatus::Done:
+        result = StoreLuckyNumber(run.set) ? LuckyNumberResult::Stored : LuckyNumberResult::WriteFailed;
+        break;
+    case VerifyStatus::NoHistory: result = LuckyNumberResult::NoHistory; break;
+    case VerifyStatus::TimedOut: result = LuckyNumberResult::TimedOut; break;
+    default: result = LuckyNumberResult::NotFinished; break;
+    }
+    if (outcome) *outcome = std::move(run);
+    return result;
+}
+
 bool RefreshMainScreen(MainScreenData* data) {
     int round = 0;
     if (!ReadCurrentRound(&round)) return false;

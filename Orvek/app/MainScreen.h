@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/CurrentRound.h"
+#include "combination/Verification.h"
 #include "platform/WinTypes.h"
 #include "store/DrawRecords.h"
 
@@ -32,6 +33,12 @@ bool ReadLuckyNumber(LuckyNumbers* numbers);
 std::u16string FormatLuckyNumber(const NumberArray& set);
 // Writes FormatLuckyNumber(set) to "LuckyNumber" (a failed write logs its line).
 bool StoreLuckyNumber(const NumberArray& set);
+
+enum class LuckyNumberResult { Stored, NoHistory, NotFinished, TimedOut, WriteFailed };
+// A new lucky number of the week, whether or not one is stored: a generation from no picks
+// with the filters of the settings (run by the front end), stored with StoreLuckyNumber.
+// `outcome` (may be null) gets the generation's outcome.
+LuckyNumberResult GenerateLuckyNumber(VerifyFrontEnd& frontEnd, VerifyOutcome* outcome = nullptr);
 
 // What the home screen shows.
 struct MainScreenData {

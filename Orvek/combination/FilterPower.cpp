@@ -50,7 +50,7 @@ struct Worker {
     std::atomic<std::uint64_t>* done;
     std::uint64_t total;
     const StopFlag* stop;
-    const FilterPowerProgress* progress;
+    JobSink* progress;
     std::array<std::uint64_t, kPassPatterns> sets{};
     std::array<std::uint32_t, kPassPatterns> draws{};
 
@@ -58,7 +58,7 @@ struct Worker {
 
     void Report(std::uint64_t n) {
         const std::uint64_t now = done->fetch_add(n) + n;
-        if (*progress) (*progress)(now, total);
+        if (progress) progress->OnJobProgress(now, total);
     }
 
     void Run() {
@@ -131,7 +131,7 @@ bool FilterPowerResult::NoPower(const FilterPowerRow& row) const {
 }
 
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result, const StopFlag* stop,
-                                  const FilterPowerProgress& progress) {
+                                  JobSink* progress) {
     if (!request.history || request.history->empty()) return FilterPowerEnd::NoHistory;
     const std::vector<Slice> slices = MakeSlices();
     const std::uint32_t rounds = request.backtest ? static_cast<std::uint32_t>(request.history->size() - 1) : 0;
@@ -144,7 +144,7 @@ FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPower
     std::atomic<std::uint64_t> done{0};
     std::vector<Worker> workers(threads);
     for (Worker& w : workers)
-        w = Worker{&request, &slices, &nextSlice, &nextPart, parts, &done, kAllSetCount + rounds, stop, &progress, {}, {}};
+        w = Worker{&request, &slices, &nextSlice, &nextPart, parts, &done, kAllSetCount + rounds, stop, progress, {}, {}};
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(&Worker::Run, &workers[t]);
     workers[0].Run();  // the calling thread is one of the workers
@@ -200,18 +200,15 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
     return line;
 }
 
-FilterPowerWorker::FilterPowerWorker(DoneFunction done) : done_(std::move(done)) {
-    thread_ = std::thread(&FilterPowerWorker::Run, this);
-}
-
-FilterPowerWorker::~FilterPowerWorker() { Stop(); }
-
 std::uint64_t FilterPowerWorker::Request(const FilterPowerRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
+    ++serial_;
+    if (quit_) return serial_;
     pending_ = request;
-    stop_.Set();  // the count under way is out of date
+    outdated_.Set();  // the count under way is out of date
     wake_.notify_one();
-    return ++serial_;
+    if (!Running()) Start(nullptr);
+    return serial_;
 }
 
 void FilterPowerWorker::Stop() {
@@ -219,26 +216,27 @@ void FilterPowerWorker::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         quit_ = true;
         pending_.reset();
-        stop_.Set();
+        outdated_.Set();
     }
     wake_.notify_one();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    RequestStop();
+    Join();
 }
 
-void FilterPowerWorker::Run() {
+JobEnd FilterPowerWorker::Work() {
     for (;;) {
         FilterPowerRequest request;
         std::uint64_t serial;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
-            if (quit_) return;
+            if (quit_) return JobEnd::Stopped;
             request = *pending_;
             pending_.reset();
             serial = serial_;
-            stop_.Clear();
+            outdated_.Clear();
         }
         FilterPowerResult result;
-        if (ComputeFilterPower(request, &result, &stop_) == FilterPowerEnd::Done && done_) done_(serial, result);
+        if (ComputeFilterPower(request, &result, &outdated_) == FilterPowerEnd::Done && done_) done_(serial, result);
     }
 }

@@ -11,10 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LottoTypes.h"
+#include "base/Job.h"
 #include "base/StopFlag.h"
 #include "combination/VerifyJob.h"
 
@@ -52,16 +52,14 @@ struct FilterPowerResult {
     bool NoPower(const FilterPowerRow& row) const;
 };
 
-// Progress: sets counted so far and the total (the backtest's rounds count as one set
-// each after the enumeration). Called from worker threads; keep it cheap.
-using FilterPowerProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
-
 enum class FilterPowerEnd { Done, Stopped, NoHistory };
 
 // Counts on `threads` workers (each a slice of the enumeration by its first two numbers);
 // `stop` (may be null) is looked at between slices. *result is complete only on Done.
+// `progress` (may be null) gets OnJobProgress with the sets counted so far and the total
+// (the backtest's rounds count as one set each after the enumeration), from the workers.
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result,
-                                  const StopFlag* stop = nullptr, const FilterPowerProgress& progress = {});
+                                  const StopFlag* stop = nullptr, JobSink* progress = nullptr);
 
 // Pass patterns of the nine filters: bit i set when filter i passes.
 constexpr unsigned kFilterPassPatterns = 1u << kVerifyFilterCount;
@@ -89,24 +87,23 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
 // What stands between the two shares of the line; a narrow screen breaks the line there.
 inline constexpr const char16_t* kFilterPowerSeparator = u" · ";
 
-// A count on its own thread for screens: the newest request wins (a running count is
-// stopped and the newest started), each finished count is handed to `done` on the worker
-// thread with the serial Request returned, and the destructor stops and waits.
-class FilterPowerWorker {
+// Counts for screens, as a job (base/Job.h) that serves requests until it is stopped: the
+// newest request wins (a count under way is given up at its next slice and the newest
+// started), each finished count is handed to `done` on the worker with the serial Request
+// returned, and the destructor stops and waits. Requests never wait for a count.
+class FilterPowerWorker : public Job {
 public:
     using DoneFunction = std::function<void(std::uint64_t serial, const FilterPowerResult& result)>;
-    explicit FilterPowerWorker(DoneFunction done);
-    ~FilterPowerWorker();
-    FilterPowerWorker(const FilterPowerWorker&) = delete;
-    FilterPowerWorker& operator=(const FilterPowerWorker&) = delete;
+    explicit FilterPowerWorker(DoneFunction done) : done_(std::move(done)) {}
+    ~FilterPowerWorker() override { Stop(); }
 
     // The request's history must stay valid until the worker is stopped.
     std::uint64_t Request(const FilterPowerRequest& request);
-    // Stops the running count and waits for the thread; later requests are dropped.
+    // Stops the running count and waits for the worker; later requests are dropped.
     void Stop();
 
 private:
-    void Run();
+    JobEnd Work() override;
 
     DoneFunction done_;
     std::mutex mutex_;
@@ -114,6 +111,5 @@ private:
     std::optional<FilterPowerRequest> pending_;
     std::uint64_t serial_ = 0;
     bool quit_ = false;
-    StopFlag stop_;
-    std::thread thread_;
+    StopFlag outdated_;  // the count under way has a newer request
 };

@@ -1,7 +1,6 @@
 #include "combination/VerifyJob.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "base/Globals.h"
 #include "base/Settings.h"
@@ -24,26 +23,7 @@ void ReadFilterSwitches(FilterSwitches* switches) {
     }
 }
 
-bool VerifyTextMailbox::Put(std::u16string_view text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    text_.assign(text);
-    return !changed_.exchange(true, std::memory_order_acq_rel);
-}
-
-bool VerifyTextMailbox::Take(std::u16string* out) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!changed_) return false;
-    *out = text_;
-    changed_.store(false, std::memory_order_release);
-    return true;
-}
-
-VerifyJob::VerifyJob() { results_.reserve(kVerifyFilterCount); }
-
-VerifyJob::~VerifyJob() {
-    RequestStop(false);
-    Wait();
-}
+VerifyJob::VerifyJob() : Job(/*endsOnStop=*/true) { results_.reserve(kVerifyFilterCount); }
 
 bool VerifyJob::LoadHistory() {
     std::vector<StatisticsInfo> loaded;
@@ -55,96 +35,41 @@ bool VerifyJob::LoadHistory() {
     return true;
 }
 
-bool VerifyJob::Start(VerifyNoticeSink* sink) {
-    const State s = state_.load();
-    if (s == State::Running || s == State::Finishing) return false;
-    if (history_.empty() || !set_) return false;
-    Wait();  // a previous run's thread has published its end but may still be returning
-
+void VerifyJob::Prepare() {
     results_.clear();
     foundSets_.clear();
     foundResults_.clear();
     candidates_ = 0;
-    sink_ = sink;
-    end_ = VerifyJobEnd::None;
     timedOut_ = false;
-    stop_.Clear();
-    state_ = State::Running;
-    try {
-        worker_ = std::thread(&VerifyJob::Worker, this);
-    } catch (const std::system_error&) {
-        state_ = State::Idle;
-        return false;
-    }
-    return true;
 }
 
-bool VerifyJob::Reserve() {
-    State expected = State::Running;
-    return state_.compare_exchange_strong(expected, State::Finishing);
-}
-
-void VerifyJob::Publish(VerifyJobEnd end) {
+void VerifyJob::LogEnd(JobEnd end) {
     switch (end) {
-    case VerifyJobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 정상 종료되었습니다.\n"); break;
-    case VerifyJobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n"); break;
+    case JobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 정상 종료되었습니다.\n"); break;
+    case JobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호검증처리가 비정상 종료되었습니다.\n"); break;
     default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호검증처리가 종료되었습니다.\n"); break;
     }
-    end_ = end;
-    // A worker still searching gives up after its current candidate.
-    stop_.Set();
-    VerifyNoticeSink* sink = sink_;
-    {
-        std::lock_guard<std::mutex> lock(endMutex_);
-        state_ = State::Ended;
-    }
-    endSignal_.notify_all();
-    if (sink) sink->OnJobEnd(end);
-}
-
-void VerifyJob::Finish(VerifyJobEnd end) {
-    if (Reserve()) Publish(end);
 }
 
 bool VerifyJob::RequestStop(bool timedOut) {
-    if (!Reserve()) return false;
+    RaiseStopFlag();
+    if (!ClaimEnd()) return false;
     if (timedOut) timedOut_ = true;
-    Publish(VerifyJobEnd::Stopped);
+    PublishEnd(JobEnd::Stopped);
     return true;
 }
 
-void VerifyJob::Wait() {
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
-}
-
-VerifyJobEnd VerifyJob::Run(VerifyNoticeSink* sink, std::chrono::milliseconds limit) {
-    if (!Start(sink)) return VerifyJobEnd::Failed;
-    bool ended;
-    {
-        std::unique_lock<std::mutex> lock(endMutex_);
-        ended = endSignal_.wait_for(lock, limit, [this] { return state_.load() == State::Ended; });
-    }
-    // The same stop as the dialog's timer: marks the job timed out only if it was still on.
-    if (!ended) RequestStop(true);
-    Wait();
-    return End();
-}
-
-void VerifyJob::Worker() {
+JobEnd VerifyJob::Work() {
     // The time is taken first, as the job starts, before the filters' common data.
     const std::uint32_t seed = seed_ ? *seed_ : platform::ClockSeed();
-    VerifySearch search(history_, switches_, sink_);
+    VerifySearch search(history_, switches_, Sink());
     search.Seed(seed);
     search.SetExcluded(excluded_);
-    if (mode_ == kVerifyModeGenerate) RunGenerate(search);
-    else RunVerify(search);
+    return mode_ == kVerifyModeGenerate ? RunGenerate(search) : RunVerify(search);
 }
 
-void VerifyJob::RunVerify(VerifySearch& search) {
-    if (stop_.IsSet()) {
-        Finish(VerifyJobEnd::Stopped);
-        return;
-    }
+JobEnd VerifyJob::RunVerify(VerifySearch& search) {
+    if (StopRequested()) return JobEnd::Stopped;
     // Judge a sorted copy; the caller's set stays as it was.
     NumberArray set(*set_);
     std::sort(set.begin(), set.end());
@@ -154,10 +79,10 @@ void VerifyJob::RunVerify(VerifySearch& search) {
         ORVEK_LOG(LOG_PROGRESS, u"6개의 사용자지정번호 검증이 정상적으로 종료되었습니다.(%d, %d, %d, %d, %d, %d)\n",
                   int(set[0]), int(set[1]), int(set[2]), int(set[3]), int(set[4]), int(set[5]));
     }
-    Finish(VerifyJobEnd::Done);
+    return JobEnd::Done;
 }
 
-void VerifyJob::RunGenerate(VerifySearch& search) {
+JobEnd VerifyJob::RunGenerate(VerifySearch& search) {
     const NumberArray picks(*set_);
     // Enough numbers left to draw from, or the draw would never end.
     std::uint64_t usable = 0;
@@ -168,20 +93,15 @@ void VerifyJob::RunGenerate(VerifySearch& search) {
     const int games = std::clamp(gameCount_, 1, kMaxGameCount);
     if (__builtin_popcountll(usable) < 6) {
         ORVEK_LOG(LOG_ERROR, u"번호검출처리가 비정상 종료되었습니다.\n");
-        Finish(VerifyJobEnd::Failed);
-        return;
+        return JobEnd::Failed;
     }
     for (;;) {
-        if (stop_.IsSet()) {
-            Finish(VerifyJobEnd::Stopped);
-            return;
-        }
+        if (StopRequested()) return JobEnd::Stopped;
         ++candidates_;
         switch (search.NextCandidate(picks, &results_)) {
         case VerifySearch::Outcome::DrawFailed:
             ORVEK_LOG(LOG_ERROR, u"번호검출처리가 비정상 종료되었습니다.\n");
-            Finish(VerifyJobEnd::Failed);
-            return;
+            return JobEnd::Failed;
         case VerifySearch::Outcome::Rejected: break;
         case VerifySearch::Outcome::Passed: {
             if (games > 1) {
@@ -196,7 +116,7 @@ void VerifyJob::RunGenerate(VerifySearch& search) {
             }
             // Claim the end before touching the caller's set: a stop that came first
             // leaves the picks in place.
-            if (!Reserve()) return;
+            if (!ClaimEnd()) return JobEnd::None;
             const NumberArray& c = search.Candidate();
             foundSets_.push_back(c);
             foundResults_.push_back(results_);
@@ -204,8 +124,8 @@ void VerifyJob::RunGenerate(VerifySearch& search) {
             results_ = foundResults_.front();
             ORVEK_LOG(LOG_PROGRESS, u"검증된 6개의 번호를 검출했습니다.(%d, %d, %d, %d, %d, %d)\n", int(c[0]),
                       int(c[1]), int(c[2]), int(c[3]), int(c[4]), int(c[5]));
-            Publish(VerifyJobEnd::Done);
-            return;
+            PublishEnd(JobEnd::Done);
+            return JobEnd::None;
         }
         }
     }

@@ -19,7 +19,7 @@ std::size_t FormatVerifyStatus(const NumberArray& set, char16_t* out) {
     return n;
 }
 
-VerifySearch::VerifySearch(std::vector<StatisticsInfo>& history, const FilterSwitches& switches, VerifyNoticeSink* sink)
+VerifySearch::VerifySearch(std::vector<StatisticsInfo>& history, const FilterSwitches& switches, JobSink* sink)
     : switches_(switches), sink_(sink) {
     filter_.SetStatisticsInfo(history.data());
     filter_.SetMaxRound(static_cast<int>(history.size()));
@@ -106,7 +106,7 @@ void VerifySearch::ShowSet(const NumberArray& set) {
     if (!sink_ || set.size() != 6) return;
     char16_t text[64];
     const std::size_t n = FormatVerifyStatus(set, text);
-    sink_->OnStatusText(std::u16string_view(text, n));
+    sink_->OnJobText(kVerifyStatusLine, std::u16string_view(text, n));
 }
 
 bool VerifySearch::StoreResults(unsigned passed, NumberArray* results) const {
@@ -131,7 +131,7 @@ bool VerifySearch::StoreResults(unsigned passed, NumberArray* results) const {
 bool VerifySearch::ApplyFilters(NumberArray& set, NumberArray* results) {
     if (sink_)
         for (int i = 0; i < kVerifyFilterCount; ++i)
-            if ((wanted_ >> i) & 1) sink_->OnOptionText(i, kVerifyFilterNames[i]);
+            if ((wanted_ >> i) & 1) sink_->OnJobText(kVerifyOptionLine, kVerifyFilterNames[i]);
     filter_.SetSelectedLottoNum(&set);
     return StoreResults(filter_.VerifyFilters(wanted_), results);
 }
@@ -154,7 +154,7 @@ VerifySearch::Outcome VerifySearch::NextCandidate(const NumberArray& picks, Numb
         return Outcome::DrawFailed;
     }
     sortPending_ = true;
-    if (sink_ && sink_->WantsTexts()) {
+    if (sink_ && sink_->WantsJobText(kVerifyStatusLine)) {
         SortCandidate();
         ShowSet(candidate_);
         // All filters run in one pass; the option line names the last switched-on one,
@@ -162,7 +162,7 @@ VerifySearch::Outcome VerifySearch::NextCandidate(const NumberArray& picks, Numb
         const int last = wanted_ ? 31 - __builtin_clz(wanted_) : -1;
         if (last >= 0 && last != lastOptionFilter_) {
             lastOptionFilter_ = last;
-            sink_->OnOptionText(last, kVerifyFilterNames[last]);
+            sink_->OnJobText(kVerifyOptionLine, kVerifyFilterNames[last]);
         }
     }
     unsigned passed;

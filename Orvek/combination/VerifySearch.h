@@ -14,7 +14,7 @@ class VerifySearch {
 public:
     // Creates the job's filter object over the history (bonus off) and computes its
     // common data once. The history must hold at least one record and outlive the search.
-    VerifySearch(std::vector<StatisticsInfo>& history, const FilterSwitches& switches, VerifyNoticeSink* sink);
+    VerifySearch(std::vector<StatisticsInfo>& history, const FilterSwitches& switches, JobSink* sink);
 
     void Seed(std::uint32_t seed) { rand_.Seed(seed); }
     // Numbers the draw never takes (bit v: number v); the picks are never in it. With none
@@ -41,7 +41,7 @@ public:
 
     enum class Outcome { Passed, Rejected, DrawFailed };
     // One candidate of the generation loop: draw, sort, show, apply the filters. The
-    // texts go to the sink only when it wants them (VerifyNoticeSink::WantsTexts), and
+    // texts go to the sink only when it wants them (JobSink::WantsJobText of line 0), and
     // the option line only when its text changes.
     Outcome NextCandidate(const NumberArray& picks, NumberArray* results);
 
@@ -58,7 +58,7 @@ private:
     platform::Rand rand_;
     CLottoNumberVerifyFilter filter_;
     FilterSwitches switches_;
-    VerifyNoticeSink* sink_;
+    JobSink* sink_;
     unsigned wanted_ = 0;        // bit i: switch i is 1
     int lastOptionFilter_ = -1;  // the option text last sent to the sink
     std::uint64_t excluded_ = 0;

@@ -60,7 +60,7 @@ bool LedgerForRange(const CalendarDate& from, const CalendarDate& to, LedgerSums
     SavedSearchJob job;
     job.SetRange(from, to);
     job.SetFilter(StateFilterAll);
-    if (job.Run() != SearchEnd::Done) {
+    if (job.Run() != JobEnd::Done) {
         *failedDay = job.FailedDay();
         return false;
     }

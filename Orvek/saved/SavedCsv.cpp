@@ -51,7 +51,7 @@ bool ExportSavedSets(const CalendarDate& from, const CalendarDate& to, std::stri
     SavedSearchJob job;
     job.SetRange(from, to);
     job.SetFilter(StateFilterAll);
-    if (job.Run() != SearchEnd::Done) {
+    if (job.Run() != JobEnd::Done) {
         *failedDay = job.FailedDay();
         return false;
     }

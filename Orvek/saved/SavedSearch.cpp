@@ -63,65 +63,35 @@ UserNumberRecord SavedSearchHit::Record() const {
     return r;
 }
 
-SavedSearchJob::~SavedSearchJob() {
-    if (worker_.joinable()) {
-        stop_.Set();
-        worker_.join();
-    }
-}
-
-bool SavedSearchJob::Start(SearchSink* sink) {
-    if (worker_.joinable()) return false;
-    Reset();
-    worker_ = std::thread([this, sink] { Work(sink); });
-    return true;
-}
-
-void SavedSearchJob::Reset() {
+void SavedSearchJob::Prepare() {
     results_.clear();
     failedDay_ = CalendarDate{};
-    end_ = SearchEnd::None;
-    stop_.Clear();
 }
 
-void SavedSearchJob::Wait() {
-    if (worker_.joinable()) worker_.join();
-}
-
-SearchEnd SavedSearchJob::Run(SearchSink* sink) {
-    if (worker_.joinable()) return SearchEnd::None;
-    Reset();
-    Work(sink);
-    return end_;
-}
-
-void SavedSearchJob::Work(SearchSink* sink) {
+JobEnd SavedSearchJob::Work() {
     const int count = SearchDayCount(from_, to_);
     DayFileStore store;
-    SearchEnd end = SearchEnd::Done;
     CalendarDate day = from_;
     for (int n = 0; n < count; ++n, day = day.AddDays(1)) {
-        if (stop_.IsSet()) {
-            end = SearchEnd::Stopped;
-            break;
-        }
-        if (sink) sink->OnDay(day, SearchDayText(day));
+        if (StopRequested()) return JobEnd::Stopped;
+        Text(0, SearchDayText(day));
         if (!store.LoadDay(day)) {
             results_.clear();
             failedDay_ = day;
-            end = SearchEnd::Failed;
-            break;
+            return JobEnd::Failed;
         }
         const std::vector<UserNumberRecord>& records = store.Records();
         for (int i = 0; i < store.RecordCount(); ++i)
             if (store.MatchesStateFilter(i, filter_))
                 results_.push_back(SavedSearchHit::From(day, records[static_cast<std::size_t>(i)]));
     }
+    return JobEnd::Done;
+}
+
+void SavedSearchJob::LogEnd(JobEnd end) {
     switch (end) {
-    case SearchEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 정상 종료되었습니다.\n"); break;
-    case SearchEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 비정상 종료되었습니다.\n"); break;
+    case JobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 정상 종료되었습니다.\n"); break;
+    case JobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"번호조회처리가 비정상 종료되었습니다.\n"); break;
     default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 번호조회처리가 종료되었습니다.\n"); break;
     }
-    end_ = end;
-    if (sink) sink->OnEnd(end);
 }

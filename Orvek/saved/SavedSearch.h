@@ -6,32 +6,19 @@
 //
 // Rules callers rely on:
 // - The job collects into its own array; nothing else is touched from the worker. Read
-//   Results() / FailedDay() only after Wait() (or Run()) has returned.
-// - Exactly one end per started job: Done after the last day, Failed when a day file
-//   cannot be read (the results are then emptied and FailedDay() names the day), Stopped
-//   when the job's stop flag (Stop()) is found set before a day, so the day under way
-//   is finished first (the sets found so far stay).
-//   The job logs the end's line itself.
-// - The sink's OnDay runs on the worker before each day is read; OnEnd runs once on the
-//   worker as it ends. Both must not block.
+//   Results() / FailedDay() only after Join() (or Run()) has returned.
+// - The end: Done after the last day, Failed when a day file cannot be read (the results
+//   are then emptied and FailedDay() names the day), Stopped when the stop flag is found
+//   set before a day, so the day under way is finished first (the sets found so far
+//   stay). The job logs the end's line itself.
+// - Text line 0 is the day about to be read (SearchDayText), sent before it is read.
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
-#include "base/StopFlag.h"
-#include "platform/WinTypes.h"
+#include "base/Job.h"
 #include "store/CalendarDate.h"
 #include "store/UserRecords.h"
-
-// Messages of the search pop-up: the worker's normal and failed end, and the pop-up's own
-// stop.
-constexpr UINT WM_SEARCH_DONE = 2026;
-constexpr UINT WM_SEARCH_FAILED = 2027;
-constexpr UINT WM_SEARCH_STOP = 2028;
-
-enum class SearchEnd { None, Done, Failed, Stopped };
 
 // "모두", "미사용", "추첨대기", "당첨", "미당첨", "사용불가" by StateFilter; "모두" for any
 // other value.
@@ -58,50 +45,28 @@ struct SavedSearchHit {
     UserNumberRecord Record() const;
 };
 
-class SearchSink {
-public:
-    virtual ~SearchSink() = default;
-    virtual void OnDay(const CalendarDate& day, std::u16string_view text) {}
-    virtual void OnEnd(SearchEnd end) {}
-};
-
-class SavedSearchJob {
+class SavedSearchJob : public Job {
 public:
     SavedSearchJob() = default;
-    ~SavedSearchJob();  // sets the stop flag and waits for a worker still running
-    SavedSearchJob(const SavedSearchJob&) = delete;
-    SavedSearchJob& operator=(const SavedSearchJob&) = delete;
+    ~SavedSearchJob() override { StopAndJoin(); }
 
     void SetRange(const CalendarDate& from, const CalendarDate& to) {
         from_ = from;
         to_ = to;
     }
     void SetFilter(int filter) { filter_ = filter; }
+    int Filter() const { return filter_; }
 
-    // Clears the stop flag and the results and starts the worker; false when one runs.
-    bool Start(SearchSink* sink);
-    void Wait();
-    bool IsRunning() const { return worker_.joinable(); }
-    // Any thread: the worker ends before its next day with the Stopped end. Start() and
-    // Run() clear it, so a stop asked for before the job starts is dropped.
-    void Stop() { stop_.Set(); }
-    // The same search on the calling thread (orvek-cli, the benchmark, tests): clears the
-    // stop flag and the results, searches, returns the end.
-    SearchEnd Run(SearchSink* sink = nullptr);
-
-    SearchEnd End() const { return end_; }
     const std::vector<SavedSearchHit>& Results() const { return results_; }
     CalendarDate FailedDay() const { return failedDay_; }
 
 private:
-    void Reset();
-    void Work(SearchSink* sink);
+    void Prepare() override;
+    JobEnd Work() override;
+    void LogEnd(JobEnd end) override;
 
     CalendarDate from_, to_;
     int filter_ = StateFilterAll;
-    StopFlag stop_;
-    std::thread worker_;
     std::vector<SavedSearchHit> results_;
     CalendarDate failedDay_;
-    SearchEnd end_ = SearchEnd::None;
 };

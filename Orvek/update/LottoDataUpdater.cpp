@@ -44,17 +44,18 @@ bool FolderHasFiles(const std::u16string& folder) {
 
 }  // namespace
 
-CLottoDataUpdater::CLottoDataUpdater() {
-    std::memset(&options_, 0, sizeof options_);
+UpdateOptions ReadUpdateOptions() {
+    UpdateOptions options;
+    std::memset(&options, 0, sizeof options);
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 옵션취득 처리를 개시합니다.\n");
     const char16_t* failed = nullptr;
     DWORD value = 0;
     if (KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateServer.key, setting::kUpdateServer.name, &value)) {
-        options_.serverIndex = value;
+        options.serverIndex = value;
         if (KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateMethod.key, setting::kUpdateMethod.name, &value)) {
-            options_.method = value;
+            options.method = value;
             std::u16string text;
-            if (TryReadRegText(setting::kNextUpdateDate, &text)) SetFixedText(options_.nextUpdateDate, text);
+            if (TryReadRegText(setting::kNextUpdateDate, &text)) SetFixedText(options.nextUpdateDate, text);
             else failed = setting::kNextUpdateDate.name;
         } else {
             failed = setting::kUpdateMethod.name;
@@ -68,7 +69,10 @@ CLottoDataUpdater::CLottoDataUpdater() {
     } else {
         ORVEK_LOG(LOG_PROGRESS, u"업데이트 옵션취득 처리가 정상적으로 종료되었습니다.\n");
     }
+    return options;
 }
+
+UpdateSourceChoice StoredSourceChoice() { return UpdateSourceChoice{static_cast<int>(ReadUpdateOptions().serverIndex)}; }
 
 bool CLottoDataUpdater::EmptyTempFolder() {
     ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리를 시작합니다.\n");
@@ -141,7 +145,7 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
     // The page goes to its file as before; the text is made from the same bytes in memory.
     std::string body;
-    const DownloadResult r = DownloadResultPage(round, static_cast<int>(options_.serverIndex), &body, connection);
+    const DownloadResult r = DownloadResultPage(round, source_.server, &body, connection);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
@@ -167,7 +171,7 @@ DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDeta
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리를 시작합니다.\n");
     std::string body;
-    const DownloadResult r = DownloadStorePage(round, static_cast<int>(options_.serverIndex), &body, connection);
+    const DownloadResult r = DownloadStorePage(round, source_.server, &body, connection);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
@@ -218,46 +222,8 @@ CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
 }
 
 bool CLottoDataUpdater::UpdateRound(int round) {
-    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
-    DrawRecord record;
-    if (ResultSetup(round, &record) != DownloadOk) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
-        return false;
-    }
-    std::uint8_t bytes[kDrawDetailRecordSize];
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
-    SerializeStatisticsInfo(record.numbers, bytes);
-    bool ok = AppendToTempFile(DataPathStatisticsTemp, bytes, kStatisticsInfoSize);
-    if (ok) {
-        SerializeDrawRecord(record, bytes);
-        ok = AppendToTempFile(DataPathInfoTemp, bytes, kDrawRecordSize);
-    }
-    if (!ok) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
-
-    if (round < FirstDetailRound) {
-        ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
-        return true;
-    }
-
-    const int storeCount = PageTextToInt(FixedText(record.tiers[0].winners));
-    DrawDetailRecord detail;
-    if (StoreSetup(round, storeCount, &detail) != DownloadOk) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성을 시작합니다.\n");
-    SerializeDrawDetailRecord(detail, bytes);
-    if (!AppendToTempFile(DataPathDetailTemp, bytes, kDrawDetailRecordSize)) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시정보파일 작성에 실패했습니다.\n");
-        return false;
-    }
-    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시정보파일 작성이 정상적으로 종료되었습니다.\n");
-    ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리가 정상적으로 종료되었습니다.\n");
-    return true;
+    FetchedRound fetched;
+    return FetchRound(round, 0, &fetched) && AppendRound(fetched);
 }
 
 bool CLottoDataUpdater::FileUpdate() {
@@ -332,7 +298,7 @@ namespace {
 // connection (the transfer layer keeps one per thread) and its own page files.
 class RoundFetcher {
 public:
-    RoundFetcher(const CLottoDataUpdater& updater, int first, int last, int connections, const StopFlag& stop)
+    RoundFetcher(const CLottoDataUpdater& updater, int first, int last, int connections, const Job& stop)
         : updater_(updater), next_(first), last_(last), window_(connections), stop_(stop), current_(first) {
         for (int k = 0; k < connections; ++k) threads_.emplace_back([this, k] { Connection(k); });
     }
@@ -376,7 +342,7 @@ private:
                 // a stop is asked for (that one is still needed).
                 changed_.wait(lock, [&] {
                     return quit_ || next_ > last_ || next_ > failedAt_ ||
-                           (next_ < current_ + window_ && (!stop_.IsSet() || next_ <= current_));
+                           (next_ < current_ + window_ && (!stop_.StopRequested() || next_ <= current_));
                 });
                 if (quit_ || next_ > last_ || next_ > failedAt_) return;
                 round = next_++;
@@ -398,7 +364,7 @@ private:
     int next_;
     const int last_;
     const int window_;
-    const StopFlag& stop_;
+    const Job& stop_;
     int current_;
     int failedAt_ = 1 << 30;
     bool quit_ = false;
@@ -406,59 +372,63 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// The rounds first + 1 to last, one by one in order, with the notices of each round around
-// `doRound` (which fetches and appends it); a stop is honoured before each round. Returns
-// the end notice.
-template <typename DoRound>
-UpdateNotice RunRounds(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop, DoRound doRound) {
-    for (int round = first + 1; round <= last; ++round) {
-        if (stop.IsSet()) return UpdateNoticeStop;
-        sink->PostNotice(UpdateNoticeStep, std::u16string());
-        sink->PostNotice(UpdateNoticeText, Format("제 %03d 회차의 정보를 업데이트 중...", round));
-        sink->PostNotice(UpdateNoticeStep, std::u16string());
-        if (!doRound(round)) return UpdateNoticeFailure;
-        sink->PostNotice(UpdateNoticeStep, std::u16string());
-    }
-    return UpdateNoticeDone;
-}
-
 }  // namespace
 
-void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop, int connections) {
-    CLottoDataUpdater updater;
-    if (!updater.EnsureDataFolder() || !updater.DeleteTempInfoFiles()) {
-        sink->PostNotice(UpdateNoticeFailure, std::u16string());
-        return;
+// The rounds first + 1 to last, one by one in order, with the notices of each round around
+// `doRound` (which fetches and appends it); a stop is honoured before each round.
+template <typename DoRound>
+JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
+    for (int round = first_ + 1; round <= last_; ++round) {
+        if (StopRequested()) return JobEnd::Stopped;
+        Step();
+        Text(0, Format("제 %03d 회차의 정보를 업데이트 중...", round));
+        Step();
+        if (!doRound(round)) return JobEnd::Failed;
+        Step();
     }
-    connections = std::max(1, std::min(connections, std::min(8, last - first)));
-    UpdateNotice end;
-    if (connections == 1) {
-        end = RunRounds(first, last, sink, stop, [&](int round) { return updater.UpdateRound(round); });
-    } else {
-        // Pages left by a process killed earlier must not be read as this fetch's.
+    return JobEnd::Done;
+}
+
+void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
+
+JobEnd UpdateFetchJob::Work() {
+    CLottoDataUpdater& updater = updater_;
+    JobEnd end = JobEnd::Failed;
+    if (updater.EnsureDataFolder() && updater.DeleteTempInfoFiles()) {
+        const int connections = std::max(1, std::min(connections_, std::min(8, last_ - first_)));
+        if (connections == 1) {
+            end = RunRounds([&](int round) { return updater.UpdateRound(round); });
+        } else {
+            // Pages left by a process killed earlier must not be read as this fetch's.
+            updater.EmptyTempFolder();
+            RoundFetcher fetcher(updater, first_ + 1, last_, connections, *this);
+            end = RunRounds([&](int round) {
+                CLottoDataUpdater::FetchedRound fetched;
+                return fetcher.Take(round, &fetched) && updater.AppendRound(fetched);
+            });
+            fetcher.Shutdown();
+        }
+        // The page files are written over round after round; once every connection has
+        // ended the folder is emptied, so nothing is left in it afterwards.
         updater.EmptyTempFolder();
-        RoundFetcher fetcher(updater, first + 1, last, connections, stop);
-        end = RunRounds(first, last, sink, stop, [&](int round) {
-            CLottoDataUpdater::FetchedRound fetched;
-            return fetcher.Take(round, &fetched) && updater.AppendRound(fetched);
-        });
-        fetcher.Shutdown();
     }
-    // The page files are written over round after round; once every connection has ended
-    // the folder is emptied, so nothing is left in it afterwards.
-    updater.EmptyTempFolder();
-    sink->PostNotice(end, std::u16string());
+    // The commit opens the temporary info files afresh.
+    updater.CloseTempInfoFiles();
+    return end;
 }
 
-void UpdateWorkerThread::Start(int first, int last, IUpdateNoticeSink* sink, int connections) {
-    Join();
-    stop_.Clear();
-    thread_ =
-        std::thread([this, first, last, sink, connections] { RunUpdateWorker(first, last, sink, stop_, connections); });
+void UpdateFetchJob::AfterEnd(JobEnd end) {
+    // The rounds of a failed or stopped fetch are thrown away.
+    if (end != JobEnd::Done) updater_.DeleteTempInfoFiles();
+    g_appGlobals.updateState = end == JobEnd::Done || end == JobEnd::Stopped ? UpdateIdle : UpdateAbnormal;
 }
 
-void UpdateWorkerThread::Join() {
-    if (thread_.joinable()) thread_.join();
+void UpdateFetchJob::LogEnd(JobEnd end) {
+    switch (end) {
+    case JobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"업데이트가 정상 종료되었습니다.\n"); break;
+    case JobEnd::Stopped: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 업데이트가 종료되었습니다.\n"); break;
+    default: ORVEK_LOG(LOG_PROGRESS, u"업데이트가 비정상 종료되었습니다.\n"); break;
+    }
 }
 
 std::u16string CheckResultText(CheckResult result, int newest, int device, const std::u16string& lotteryDate) {

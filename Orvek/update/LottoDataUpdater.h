@@ -3,17 +3,15 @@
 // temporary files on a worker thread, then append them to the history and record the new
 // newest round.
 //
-// The whole update after a successful fetch (files, settings, usage notice, winning check,
+// The whole update (the check, the fetch, files, settings, usage notice, winning check,
 // lucky number, "LstRndLN") is one procedure in update/UpdateSequence.h; every front end
-// calls it. The worker below does the fetching, with its own stop flag: set, the worker
-// ends before its next round with the stop notice (the round under way is finished first).
-#include <atomic>
+// calls it. The fetch job below does the fetching: stopped, it ends before its next round
+// (the round under way is finished first).
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "base/StopFlag.h"
+#include "base/Job.h"
 #include "platform/WinTypes.h"
 #include "store/DrawFiles.h"
 #include "store/DrawRecords.h"
@@ -26,6 +24,19 @@ struct UpdateOptions {
     char16_t nextUpdateDate[16];  // "NextUpdateDate"
 };
 
+// Reads the options from "\SOFTWARE\Kestrun\Orvek\Update", logging the value it could not
+// read.
+UpdateOptions ReadUpdateOptions();
+
+// Where an update reads its draws from: the source index of "UpdateServer" (0 results
+// site, 1 update server). Passed to every step of an update; the hive only keeps the
+// user's choice.
+struct UpdateSourceChoice {
+    int server = 0;
+};
+// The user's choice, as the hive keeps it.
+UpdateSourceChoice StoredSourceChoice();
+
 enum CheckResult : int {
     CheckNewRounds = 1,  // the source offers newer rounds than the device holds
     CheckUpToDate = 2,
@@ -33,55 +44,41 @@ enum CheckResult : int {
     CheckFailed = 4,
 };
 
-// Notices of the worker; the numbers are the messages the progress dialog receives.
-enum UpdateNotice : UINT {
-    UpdateNoticeText = WM_USER + 100,     // text: "제 %03d 회차의 정보를 업데이트 중..."
-    UpdateNoticeStep = WM_USER + 101,     // one progress step
-    UpdateNoticeDone = WM_USER + 102,     // all rounds fetched
-    UpdateNoticeFailure = WM_USER + 103,  // the update failed
-    UpdateNoticeStop = WM_USER + 104,     // stopped by the user
-};
-
-// Receives the worker's notices, on the worker thread. The text is the receiver's own copy.
-class IUpdateNoticeSink {
-public:
-    virtual ~IUpdateNoticeSink() = default;
-    virtual void PostNotice(UpdateNotice notice, const std::u16string& text) = 0;
-};
-
 class CLottoDataUpdater {
 public:
-    CLottoDataUpdater();  // reads the options from "\SOFTWARE\Kestrun\Orvek\Update"
+    explicit CLottoDataUpdater(UpdateSourceChoice source) : source_(source) {}
 
-    const UpdateOptions& Options() const { return options_; }
+    const UpdateSourceChoice& Source() const { return source_; }
 
     bool EmptyTempFolder();
     bool EnsureDataFolder();
     bool DeleteTempInfoFiles();
 
     // Round 0 = the newest-result page. `connection` picks the page files (see
-    // PageFilePath); these only read the options, so connections may call them at once.
+    // PageFilePath); these only read the source, so connections may call them at once.
     DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0) const;
     DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0) const;
     DownloadResult GetNewestRound(int* newest);
     CheckResult CheckUpdate(int* newest, int* device);
 
-    // Fetches one round (and from round 262 on its stores) into the temporary info files.
-    // Its page files stay in Temp, to be written over by the next round; the caller
-    // empties the folder when its rounds are done, also after a failed one.
+    // Fetches one round (and from round 262 on its stores) into the temporary info files:
+    // FetchRound, then AppendRound. Its page files stay in Temp, to be written over by the
+    // next round; the caller empties the folder when its rounds are done, also after a
+    // failed one.
     bool UpdateRound(int round);
 
-    // The same in two halves, for rounds fetched over several connections at once:
-    // FetchRound downloads and parses the pages through the connection's own page files
-    // (written over by its next round; the caller empties the folder at the end) and may
-    // run on any thread; AppendRound appends the
-    // records to the temporary info files, in round order, on the worker.
+    // The fetch step of one round, the one place where a round's facts come from the
+    // source: downloads and parses its pages through the connection's own page files
+    // (written over by its next round; the caller empties the folder at the end). It only
+    // reads the source, so it may run on any thread, several connections at once.
     struct FetchedRound {
         DrawRecord record{};
         bool hasDetail = false;
         DrawDetailRecord detail{};
     };
     bool FetchRound(int round, int connection, FetchedRound* out) const;
+    // Appends a fetched round's records to the temporary info files (rounds in order, on
+    // the worker).
     bool AppendRound(const FetchedRound& fetched);
 
     // Appends the temporary info files to the history, all or nothing, and records the
@@ -90,46 +87,53 @@ public:
     // Writes "CurRound", "CurLottoNumber" and "CurLotteryDate" from the round's record.
     bool SettingsUpdate(int round);
 
-private:
-    bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
     // The temporary info files stay open from their first append until they are deleted
-    // or committed, or the updater ends: one open per update instead of one per record.
-    // Every append is flushed, so the files hold what they always held at every moment.
+    // or committed, or closed here (the fetch, when it ends), or the updater ends: one
+    // open per update instead of one per record. Every append is flushed, so the files
+    // hold what they always held at every moment.
     void CloseTempInfoFiles();
 
-    UpdateOptions options_{};
+private:
+    bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
+
+    UpdateSourceChoice source_;
     std::unique_ptr<CFixedRecordFile> tempFiles_[3];  // stcs.tmp, info.tmp, infod.tmp
 };
 
 // Connections an update fetches over: "ORVEK_UPDATE_CONNECTIONS" (1 to 8) when set, else 6.
 int UpdateConnectionCount();
 
-// The worker: fetches rounds first + 1 to last, posting its notices to the sink; `stop` is
-// read before each round. Runs on whatever thread calls it. With more than one connection
-// the next rounds are fetched at the same time (at most `connections` rounds ahead of the
-// one under way), while the notices, the bar and the temporary info files still follow the
-// rounds one by one, in order; a stop or failure ends after the round under way, and the
-// rounds fetched ahead are dropped.
-void RunUpdateWorker(int first, int last, IUpdateNoticeSink* sink, const StopFlag& stop,
-                     int connections = UpdateConnectionCount());
-
-// RunUpdateWorker on a thread of normal priority, with the job's own stop flag (cleared by
-// Start). Join before the sink goes away.
-class UpdateWorkerThread {
+// The fetch of rounds first + 1 to last as a job. Each round sends, in this order, one
+// step, text line 0 "제 %03d 회차의 정보를 업데이트 중...", one step, the round's fetch and
+// one step, so the bar has 3 steps per round; a stop is honoured before each round. With
+// more than one connection the next rounds are fetched at the same time (at most
+// `connections` rounds ahead of the one under way), while the notices, the bar and the
+// temporary info files still follow the rounds one by one, in order; a stop or failure
+// ends after the round under way, and the rounds fetched ahead are dropped.
+// As it ends the job writes the end's log line; after its end notice it sets `UpdateState`
+// and a failed or stopped fetch throws its rounds away (the temporary info files).
+class UpdateFetchJob : public Job {
 public:
-    ~UpdateWorkerThread() {
-        RequestStop();
-        Join();
-    }
-    void Start(int first, int last, IUpdateNoticeSink* sink, int connections = UpdateConnectionCount());
-    // Any thread (also a signal handler): the worker ends before its next round.
-    void RequestStop() { stop_.Set(); }
-    void Join();
-    bool Running() const { return thread_.joinable(); }
+    UpdateFetchJob(UpdateSourceChoice source, int first, int last, int connections = UpdateConnectionCount())
+        : updater_(source), first_(first), last_(last), connections_(connections) {}
+    ~UpdateFetchJob() override { StopAndJoin(); }
+
+    int First() const { return first_; }
+    int Last() const { return last_; }
+    int StepCount() const { return 3 * (last_ - first_); }
 
 private:
-    StopFlag stop_;
-    std::thread thread_;
+    void Prepare() override;
+    JobEnd Work() override;
+    void LogEnd(JobEnd end) override;
+    void AfterEnd(JobEnd end) override;
+    template <typename DoRound>
+    JobEnd RunRounds(DoRound doRound);
+
+    CLottoDataUpdater updater_;  // the worker's
+    const int first_;
+    const int last_;
+    const int connections_;
 };
 
 // Texts the update screen shows for a check result (text 1003); newest and device as the

@@ -1,17 +1,16 @@
 #pragma once
-// The data update from the fetch on, as one procedure that the update screen, the
-// automatic update at start, orvek-cli and the tests all call:
+// The whole data update as one procedure that the update screen, the automatic update at
+// start, orvek-cli and the tests all call, from the source it is given:
 //
-//   CLottoDataUpdater updater;  updater.CheckUpdate(&newest, &device) == CheckNewRounds
-//   fetch rounds device + 1 .. newest       (screen: CUpdateProcDlg around UpdateWorkerThread;
-//                                             headless: FetchRounds)
-//   FinishFetch(end, updater)               (the dialog does this on the worker's last notice)
-//   on UpdateNoticeDone: UpdateAfterFetch(updater, device, newest, followUp)
+//   the check of the source (unless the caller passes the check it has just shown)
+//   the fetch of rounds device + 1 .. newest (an UpdateFetchJob; the screen runs it behind
+//     its progress pop-up, orvek-cli on a worker it can stop with Ctrl-C)
+//   the file update, the settings update, the usage notice, the winning check of every new
+//   round's week (oldest first), the lucky-number offer and "LstRndLN".
 //
-// UpdateAfterFetch: file update, settings update, usage notice, the winning check of every
-// new round's week (oldest first), the lucky-number offer and "LstRndLN". A failed file or
-// settings update stops it there: nothing after it runs, and the front end shows
-// kUpdateAbnormalEndText.
+// A failed or stopped fetch ends the update with the history as before; a failed file or
+// settings update stops it there: nothing after it runs. For these three the front end
+// shows kUpdateAbnormalEndText.
 #include <string>
 
 #include "update/LottoDataUpdater.h"
@@ -21,26 +20,28 @@
 // prints it without the line break).
 inline constexpr const char16_t* kUpdateAbnormalEndText = u"업데이트가 비정상 종료되었습니다.\n";
 
-// What the progress dialog does with the worker's last notice: `UpdateState`, the log
-// line, and on failure or stop the fetched rounds thrown away (temporary info files).
-void FinishFetch(UpdateNotice end, CLottoDataUpdater& updater);
+// What the check of a source found: newest = the source's newest round, device = "CurRound".
+struct UpdateCheck {
+    CheckResult result = CheckFailed;
+    int newest = 0;
+    int device = 0;
+};
+UpdateCheck CheckForUpdate(const UpdateSourceChoice& source);
 
-// The fetch without a dialog: starts `worker` for rounds device + 1 .. newest, passes every
-// notice on to `sink` (may be null; called on the worker thread), waits for the worker and
-// finishes as the dialog does. Returns the last notice (done, failure or stop). The caller
-// may stop the worker meanwhile (worker->RequestStop()).
-UpdateNotice FetchRounds(int device, int newest, IUpdateNoticeSink* sink, UpdateWorkerThread* worker);
-
-// The parts of the sequence where front ends differ. Defaults: what orvek-cli needs without
-// options (the winning check runs on the calling thread; no lucky number).
-class UpdateFollowUp {
+// The parts of the update where front ends differ. Defaults: what a front end without a
+// screen needs (everything on the calling thread; no lucky number).
+class UpdateFrontEnd {
 public:
-    virtual ~UpdateFollowUp() = default;
+    virtual ~UpdateFrontEnd() = default;
+    // The procedure's own check (not called when the caller passed one).
+    virtual void OnCheck(const UpdateCheck& check) {}
+    // Runs the fetch and returns its end once its worker has ended.
+    virtual JobEnd RunFetch(UpdateFetchJob& fetch) { return fetch.Run(); }
     // The history and the round settings now hold the newest round (the screen shows its
     // check again).
     virtual void OnHistoryUpdated() {}
     // Runs the prepared winning check (rounds device + 1 .. newest) and shows its outcome;
-    // the screen runs it behind its progress dialog, asks about round `newest` and shows
+    // the screen runs it behind its progress pop-up, asks about round `newest` and shows
     // the list.
     virtual void RunWinningCheck(WinningCheckJob& job, int newest) { job.Run(nullptr); }
     // Offers to refresh the lucky number with the new history.
@@ -49,8 +50,13 @@ public:
 
 enum class UpdateOutcome {
     Completed,
+    UpToDate,              // the check found no new round; nothing else ran
+    NotChecked,            // no connection, or no answer that names a round
+    FetchEnded,            // the fetch failed or was stopped: the history is as before
     FileUpdateFailed,      // nothing after the file update ran
     SettingsUpdateFailed,  // nothing after the settings update ran
 };
 
-UpdateOutcome UpdateAfterFetch(CLottoDataUpdater& updater, int device, int newest, UpdateFollowUp& followUp);
+// The update from `source`. `checked`: the check the caller has just made and shown of
+// the same source (the update screen's), or null for the procedure's own.
+UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontEnd, const UpdateCheck* checked = nullptr);

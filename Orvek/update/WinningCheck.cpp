@@ -77,61 +77,33 @@ struct WinningCheckJob::SummaryCache {
     }
 };
 
-WinningCheckJob::~WinningCheckJob() {
-    RequestStop();
-    Wait();
-}
-
 void WinningCheckJob::SetRounds(int first, int last) {
     first_ = first;
     last_ = last;
 }
 
-bool WinningCheckJob::Start(WinCheckSink* sink) {
-    if (thread_.joinable()) return false;
-    stop_.Clear();
-    end_.store(WinCheckEnd::None);
-    thread_ = std::thread([this, sink] { Work(sink); });
-    return true;
-}
-
-WinCheckEnd WinningCheckJob::Run(WinCheckSink* sink) {
-    if (thread_.joinable()) return WinCheckEnd::None;
-    stop_.Clear();
-    end_.store(WinCheckEnd::None);
-    return Work(sink);
-}
-
-void WinningCheckJob::Wait() {
-    if (thread_.joinable()) thread_.join();
-}
-
-WinCheckEnd WinningCheckJob::Work(WinCheckSink* sink) {
-    results_.clear();
-    WinCheckEnd end = WinCheckEnd::Done;
+JobEnd WinningCheckJob::Work() {
     SummaryCache cache;
     for (int round = first_; round <= last_; ++round) {
         bool stopped = false;
-        if (!CheckWeek(round, sink, &stopped, &cache)) {
-            end = stopped ? WinCheckEnd::Stopped : WinCheckEnd::Failed;
-            break;
+        if (!CheckWeek(round, &stopped, &cache)) {
+            // No partial result is shown after a failure.
+            if (!stopped) results_.clear();
+            return stopped ? JobEnd::Stopped : JobEnd::Failed;
         }
     }
-    switch (end) {
-    case WinCheckEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 정상 종료되었습니다.\n"); break;
-    case WinCheckEnd::Failed:
-        // No partial result is shown.
-        results_.clear();
-        ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 비정상 종료되었습니다.\n");
-        break;
-    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 당첨번호 확인처리가 종료되었습니다.\n"); break;
-    }
-    end_.store(end);
-    if (sink) sink->OnCheckEnd(end);
-    return end;
+    return JobEnd::Done;
 }
 
-bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache) {
+void WinningCheckJob::LogEnd(JobEnd end) {
+    switch (end) {
+    case JobEnd::Done: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 정상 종료되었습니다.\n"); break;
+    case JobEnd::Failed: ORVEK_LOG(LOG_PROGRESS, u"당첨번호 확인처리가 비정상 종료되었습니다.\n"); break;
+    default: ORVEK_LOG(LOG_PROGRESS, u"사용자에 의해 당첨번호 확인처리가 종료되었습니다.\n"); break;
+    }
+}
+
+bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache) {
     DrawRecord draw;
     if (!ReadDrawRecord(round, &draw)) return false;
     const std::u16string dateText = FixedText(draw.date);
@@ -144,12 +116,12 @@ bool WinningCheckJob::CheckWeek(int round, WinCheckSink* sink, bool* stopped, Su
 
     DayFileStore store;
     for (int offset = -6; offset <= 0; ++offset) {
-        if (stop_.IsSet()) {
+        if (StopRequested()) {
             *stopped = true;
             return false;
         }
         const CalendarDate day = drawDate.AddDays(offset);
-        if (sink) sink->OnDayText(SearchDateText(day));
+        Text(0, SearchDateText(day));
         if (cache->DayIsUntouched(day)) continue;
         cache->Forget(day);
         if (!store.LoadDay(day)) return false;

@@ -5,39 +5,23 @@
 //
 //     WinningCheckJob job;
 //     job.SetRounds(first, last);     // each round's own week, oldest first
-//     job.Start(&sink);               // worker thread; or job.Run(&sink) on this one
-//     ... sink.OnCheckEnd(end) arrives exactly once ...
-//     job.Wait();  job.Results();     // the checked sets of every week
+//     job.Start(&sink);               // a job (base/Job.h): worker thread, or Run(&sink)
+//     ... sink.OnJobEnd(end) arrives exactly once ...
+//     job.Join();  job.Results();     // the checked sets of every week
 //
+// Text line 0 is the day about to be searched (SearchDateText). A stop ends the check
+// before its next day.
 // The week of a round is the seven days ending on its draw date, taken from the round's
 // record in the history (never from the settings), so several new rounds are each checked
 // against their own draw. Each day is written once, as a whole, and then recounted into
 // its month summary: a failure leaves every day file and summary as before or after.
-#include <atomic>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
-#include "base/StopFlag.h"
-#include "platform/WinTypes.h"
+#include "base/Job.h"
 #include "store/CalendarDate.h"
 #include "store/DrawRecords.h"
 #include "store/UserRecords.h"
-
-// Messages of the check's progress dialog; the job's ends map onto them.
-constexpr UINT WM_WINCHECK_DONE = WM_USER + 1102;
-constexpr UINT WM_WINCHECK_FAILED = WM_USER + 1103;
-constexpr UINT WM_WINCHECK_STOP = WM_USER + 1104;
-
-enum class WinCheckEnd { None, Done, Failed, Stopped };
-
-constexpr UINT WinCheckEndMessage(WinCheckEnd end) {
-    return end == WinCheckEnd::Done      ? WM_WINCHECK_DONE
-           : end == WinCheckEnd::Failed  ? WM_WINCHECK_FAILED
-           : end == WinCheckEnd::Stopped ? WM_WINCHECK_STOP
-                                         : 0;
-}
 
 // Rank and amount of a set against a draw: 1 for six matches; five matches 2 with the
 // bonus among the set, else 3; 4 for four; 5 for three; NoRank otherwise. The amount is the
@@ -54,48 +38,27 @@ std::u16string FormatSetNumbers(const UserNumberRecord& record);
 // "검색일자 : 2009년 10월 17일"
 std::u16string SearchDateText(const CalendarDate& day);
 
-// What the worker reports; both calls come from the worker thread.
-class WinCheckSink {
+class WinningCheckJob : public Job {
 public:
-    virtual ~WinCheckSink() = default;
-    // The day about to be searched (SearchDateText).
-    virtual void OnDayText(std::u16string_view text) {}
-    // Exactly once per run, as the worker's last act.
-    virtual void OnCheckEnd(WinCheckEnd end) {}
-};
-
-class WinningCheckJob {
-public:
-    ~WinningCheckJob();
+    ~WinningCheckJob() override { StopAndJoin(); }
 
     // The rounds whose weeks are checked, first to last (ascending). Default: none.
     void SetRounds(int first, int last);
     int FirstRound() const { return first_; }
     int LastRound() const { return last_; }
 
-    // Runs on a worker thread; false when a run is already under way.
-    bool Start(WinCheckSink* sink);
-    // Runs on this thread; the sink may be null.
-    WinCheckEnd Run(WinCheckSink* sink);
-    // Any thread: the worker ends before its next day with the stop end.
-    void RequestStop() { stop_.Set(); }
-    // Waits for the worker; safe to call when none runs.
-    void Wait();
-
-    // After Wait (or Run): how the last run ended and the checked sets of every week, in
-    // the order they were checked (empty after a failure).
-    WinCheckEnd End() const { return end_.load(); }
+    // After Join (or Run): the checked sets of every week, in the order they were checked
+    // (empty after a failure).
     const std::vector<UserNumberRecord>& Results() const { return results_; }
 
 private:
-    WinCheckEnd Work(WinCheckSink* sink);
+    void Prepare() override { results_.clear(); }
+    JobEnd Work() override;
+    void LogEnd(JobEnd end) override;
     struct SummaryCache;
-    bool CheckWeek(int round, WinCheckSink* sink, bool* stopped, SummaryCache* cache);
+    bool CheckWeek(int round, bool* stopped, SummaryCache* cache);
 
     int first_ = 0;
     int last_ = -1;
-    StopFlag stop_;
-    std::atomic<WinCheckEnd> end_{WinCheckEnd::None};
     std::vector<UserNumberRecord> results_;
-    std::thread thread_;
 };

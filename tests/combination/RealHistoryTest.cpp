@@ -59,7 +59,7 @@ TEST(RealHistoryTest, FixedSeedGeneratesTheSameSetEveryTime) {
         job.SetMode(kVerifyModeGenerate);
         job.SetSeed(12345);
         job.SetNumberSet(&set);
-        ASSERT_EQ(job.Run(), VerifyJobEnd::Done);
+        ASSERT_EQ(job.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
         EXPECT_EQ(set, c.expected);
         EXPECT_EQ(job.Results(), NumberArray(9, VerifyPassed));
     }

@@ -19,25 +19,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct RecordingSink : VerifyNoticeSink {
+struct RecordingSink : JobSink {
     std::atomic<int> candidates{0};
     std::atomic<int> ends{0};
-    std::atomic<VerifyJobEnd> end{VerifyJobEnd::None};
+    std::atomic<JobEnd> end{JobEnd::None};
     std::mutex mutex;
     std::u16string lastStatus;
     std::vector<int> filters;  // the first few option-line notices
 
-    void OnStatusText(std::u16string_view text) override {
+    void OnJobText(int line, std::u16string_view text) override {
         std::lock_guard<std::mutex> lock(mutex);
-        lastStatus.assign(text);
-        ++candidates;
+        if (line == kVerifyStatusLine) {
+            lastStatus.assign(text);
+            ++candidates;
+            return;
+        }
+        ASSERT_EQ(line, kVerifyOptionLine);
+        // The option line names the filter: its index is where the name stands.
+        const auto* name = std::find_if(std::begin(kVerifyFilterNames), std::end(kVerifyFilterNames),
+                                        [&](const char16_t* n) { return text == n; });
+        ASSERT_NE(name, std::end(kVerifyFilterNames)) << "not a filter name";
+        if (filters.size() < 64) filters.push_back(static_cast<int>(name - std::begin(kVerifyFilterNames)));
     }
-    void OnOptionText(int filter, std::u16string_view name) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (filters.size() < 64) filters.push_back(filter);
-        EXPECT_EQ(name, kVerifyFilterNames[filter]);
-    }
-    void OnJobEnd(VerifyJobEnd e) override {
+    void OnJobEnd(JobEnd e) override {
         end = e;
         ++ends;
     }
@@ -83,7 +87,7 @@ TEST_F(VerifyJobTest, VerifyRunsEverySwitchedOnFilterAndLeavesTheSetAlone) {
     VerifyJob job;
     RecordingSink sink;
     Prepare(job, &set, kVerifyModeVerify, Switches({1, 1, 1, 1, 0, 1, 1, 1, 1}));
-    ASSERT_EQ(job.Run(&sink), VerifyJobEnd::Done);
+    ASSERT_EQ(job.RunFor(&sink, kVerifyTimeLimit), JobEnd::Done);
 
     // Failures early on do not stop the later filters; filter 4 is off.
     EXPECT_EQ(job.Results(), Set({1, 1, 1, 2, 0, 2, 2, 1, 1}));
@@ -91,7 +95,7 @@ TEST_F(VerifyJobTest, VerifyRunsEverySwitchedOnFilterAndLeavesTheSetAlone) {
     EXPECT_EQ(sink.lastStatus, u"검증번호 :   01 02 03 04 05 06");
     EXPECT_EQ(sink.filters, std::vector<int>({0, 1, 2, 3, 5, 6, 7, 8}));
     EXPECT_EQ(sink.ends, 1);
-    EXPECT_EQ(sink.end, VerifyJobEnd::Done);
+    EXPECT_EQ(sink.end, JobEnd::Done);
     EXPECT_FALSE(job.TimedOut());
     const std::string log = install.readLog();
     EXPECT_TRUE(Contains(log, "6개의 사용자지정번호 검증이 정상적으로 종료되었습니다.(1, 2, 3, 4, 5, 6)\n")) << log;
@@ -102,7 +106,7 @@ TEST_F(VerifyJobTest, VerifyWithEveryFilterOffRecordsNineZeros) {
     NumberArray set = Set({1, 2, 3, 4, 5, 6});
     VerifyJob job;
     Prepare(job, &set, kVerifyModeVerify, kAllOff);
-    ASSERT_EQ(job.Run(), VerifyJobEnd::Done);
+    ASSERT_EQ(job.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
     EXPECT_EQ(job.Results(), NumberArray(9, VerifyNotVerified));
 }
 
@@ -112,7 +116,7 @@ TEST_F(VerifyJobTest, GenerateKeepsFivePicksAndPassesEverySwitchedOnFilter) {
     VerifyJob job;
     Prepare(job, &set, kVerifyModeGenerate, kAllOn);
     job.SetSeed(5);
-    ASSERT_EQ(job.Run(nullptr, 10s), VerifyJobEnd::Done);
+    ASSERT_EQ(job.RunFor(nullptr, 10s), JobEnd::Done);
     ASSERT_EQ(set.size(), 6u);
     EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
     for (int pick : {2, 23, 24, 26, 27}) EXPECT_NE(std::find(set.begin(), set.end(), pick), set.end()) << pick;
@@ -125,7 +129,7 @@ TEST_F(VerifyJobTest, GenerateKeepsFivePicksAndPassesEverySwitchedOnFilter) {
     // A stop that comes after the end changes nothing.
     EXPECT_FALSE(job.RequestStop(true));
     EXPECT_FALSE(job.TimedOut());
-    EXPECT_EQ(job.End(), VerifyJobEnd::Done);
+    EXPECT_EQ(job.End(), JobEnd::Done);
 }
 
 TEST_F(VerifyJobTest, GenerateWithEveryFilterOffTakesTheFirstCandidate) {
@@ -141,7 +145,7 @@ TEST_F(VerifyJobTest, GenerateWithEveryFilterOffTakesTheFirstCandidate) {
     VerifyJob job;
     Prepare(job, &set, kVerifyModeGenerate, kAllOff);
     job.SetSeed(99);
-    ASSERT_EQ(job.Run(), VerifyJobEnd::Done);
+    ASSERT_EQ(job.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
     EXPECT_EQ(set, expected);
     EXPECT_EQ(job.CandidateCount(), 1u);
     EXPECT_EQ(job.Results(), NumberArray(9, VerifyNotVerified));
@@ -154,7 +158,7 @@ TEST_F(VerifyJobTest, JobsInTheSameSecondDrawTheSameCandidates) {
         VerifyJob job;
         Prepare(job, set, kVerifyModeGenerate, kAllOn);
         if (set == &seeded) job.SetSeed(1600000000u);
-        ASSERT_EQ(job.Run(), VerifyJobEnd::Done);
+        ASSERT_EQ(job.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
     }
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, seeded);
@@ -166,11 +170,11 @@ TEST_F(VerifyJobTest, StopFlagEndsTheSearchAfterTheCurrentCandidate) {
     VerifyJob job;
     RecordingSink sink;
     ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 20));
-    job.Stop().Set();
-    job.Wait();
+    job.RaiseStopFlag();
+    job.Join();
     const int seen = sink.candidates;
 
-    EXPECT_EQ(job.End(), VerifyJobEnd::Stopped);
+    EXPECT_EQ(job.End(), JobEnd::Stopped);
     EXPECT_FALSE(job.TimedOut());
     EXPECT_EQ(set, Set({1, 45}));
     EXPECT_EQ(sink.ends, 1);
@@ -187,11 +191,11 @@ TEST_F(VerifyJobTest, CancelEndsTheJobOnceAndIsNotATimeOut) {
     ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 5));
     EXPECT_TRUE(job.RequestStop(false));
     EXPECT_FALSE(job.RequestStop(true));  // already ended: no second end, no time-out
-    job.Wait();
-    EXPECT_EQ(job.End(), VerifyJobEnd::Stopped);
+    job.Join();
+    EXPECT_EQ(job.End(), JobEnd::Stopped);
     EXPECT_FALSE(job.TimedOut());
     EXPECT_EQ(sink.ends, 1);
-    EXPECT_TRUE(job.Stop().IsSet());
+    EXPECT_TRUE(job.StopRequested());
     EXPECT_EQ(set, Set({1, 45}));
 }
 
@@ -201,18 +205,18 @@ TEST_F(VerifyJobTest, TimeLimitStopsAndMarksTheJob) {
     RecordingSink sink;
     Prepare(job, &set, kVerifyModeGenerate, kOnlySpread);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(job.Run(&sink, 300ms), VerifyJobEnd::Stopped);
+    EXPECT_EQ(job.RunFor(&sink, 300ms), JobEnd::Stopped);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 300ms);
     EXPECT_TRUE(job.TimedOut());
     EXPECT_EQ(sink.ends, 1);
-    EXPECT_EQ(sink.end, VerifyJobEnd::Stopped);
+    EXPECT_EQ(sink.end, JobEnd::Stopped);
     EXPECT_EQ(set, Set({1, 45}));
     EXPECT_TRUE(Contains(install.readLog(), "사용자에 의해 번호검증처리가 종료되었습니다.\n"));
 
     // The next job clears the flags again.
     set = Set({1, 2, 3, 4, 5, 6});
     job.SetMode(kVerifyModeVerify);
-    EXPECT_EQ(job.Run(&sink), VerifyJobEnd::Done);
+    EXPECT_EQ(job.RunFor(&sink, kVerifyTimeLimit), JobEnd::Done);
     EXPECT_FALSE(job.TimedOut());
 }
 
@@ -224,7 +228,7 @@ TEST_F(VerifyJobTest, DestroyingARunningJobStopsAndWaitsForIt) {
         ASSERT_TRUE(StartEndlessSearch(job, &set, sink, 5));
     }
     EXPECT_EQ(sink.ends, 1);
-    EXPECT_EQ(sink.end, VerifyJobEnd::Stopped);
+    EXPECT_EQ(sink.end, JobEnd::Stopped);
     EXPECT_EQ(set, Set({1, 45}));
 }
 
@@ -234,7 +238,7 @@ TEST_F(VerifyJobTest, NoHistoryNoJob) {
     RecordingSink sink;
     job.SetNumberSet(&set);
     EXPECT_FALSE(job.Start(&sink));
-    EXPECT_EQ(job.Run(&sink), VerifyJobEnd::Failed);
+    EXPECT_EQ(job.RunFor(&sink, kVerifyTimeLimit), JobEnd::Failed);
     EXPECT_EQ(sink.ends, 0);
 
     // Loading from an install folder that has no history file fails too.
@@ -247,8 +251,8 @@ TEST_F(VerifyJobTest, PicksThatCannotFormSixNumbersFailTheJob) {
     VerifyJob job;
     RecordingSink sink;
     Prepare(job, &set, kVerifyModeGenerate, kAllOn);
-    EXPECT_EQ(job.Run(&sink), VerifyJobEnd::Failed);
-    EXPECT_EQ(sink.end, VerifyJobEnd::Failed);
+    EXPECT_EQ(job.RunFor(&sink, kVerifyTimeLimit), JobEnd::Failed);
+    EXPECT_EQ(sink.end, JobEnd::Failed);
     EXPECT_EQ(set, Set({1, 2, 3, 4, 5, 6, 7}));
     const std::string log = install.readLog();
     EXPECT_TRUE(Contains(log, "번호검출처리가 비정상 종료되었습니다.\n")) << log;
@@ -288,7 +292,7 @@ TEST_F(VerifyJobTest, AnUnreadableSwitchTurnsAllOffBeforeItAndIsLogged) {
     VerifyJob job;
     Prepare(job, &set, kVerifyModeVerify, kAllOn);
     job.ReadFilterSwitches();
-    ASSERT_EQ(job.Run(), VerifyJobEnd::Done);
+    ASSERT_EQ(job.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
     EXPECT_EQ(job.Results(), Set({1, 1, 0, 2, 2, 2, 2, 1, 0}));
 }
 

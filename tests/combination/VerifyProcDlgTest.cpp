@@ -110,7 +110,7 @@ TEST_F(VerifyProcDlgTest, AnUnsatisfiableSearchEndsByTheTimerWithTheFlagSet) {
     EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5}));
     EXPECT_GT(dlg.Job().CandidateCount(), 0u);
     // the worker has ended by the time DoModal returns: a second run starts cleanly
-    EXPECT_TRUE(dlg.Job().Stop().IsSet());
+    EXPECT_TRUE(dlg.Job().StopRequested());
 }
 
 TEST_F(VerifyProcDlgTest, NoHistoryRecordNoDialog) {

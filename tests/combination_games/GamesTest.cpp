@@ -74,7 +74,7 @@ TEST(ExcludedNumbers, StoredListTextAndBadValues) {
 
 class GamesJob : public InstallTest {
 protected:
-    VerifyJobEnd Generate(VerifyJob& job, NumberArray* set, FilterSwitches switches, std::uint64_t excluded, int count,
+    JobEnd Generate(VerifyJob& job, NumberArray* set, FilterSwitches switches, std::uint64_t excluded, int count,
                           std::uint32_t seed) {
         job.SetHistory(RealHistory());
         job.SetFilterSwitches(switches);
@@ -83,7 +83,7 @@ protected:
         job.SetSeed(seed);
         job.SetExcluded(excluded);
         job.SetGameCount(count);
-        return job.Run();
+        return job.RunFor(nullptr, kVerifyTimeLimit);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(GamesJob, ExcludedNumbersAreNeverDrawn) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         VerifyJob job;
         NumberArray set{5};  // a pick
-        ASSERT_EQ(Generate(job, &set, none, excluded, 5, seed), VerifyJobEnd::Done);
+        ASSERT_EQ(Generate(job, &set, none, excluded, 5, seed), JobEnd::Done);
         ASSERT_EQ(job.FoundSets().size(), 5u);
         for (const NumberArray& s : job.FoundSets()) {
             ASSERT_EQ(s.size(), 6u);
@@ -106,11 +106,11 @@ TEST_F(GamesJob, ExcludedNumbersAreNeverDrawn) {
     for (int v = 7; v <= 45; ++v) all39 |= std::uint64_t(1) << v;
     VerifyJob six;
     NumberArray set;
-    ASSERT_EQ(Generate(six, &set, none, all39, 1, 9), VerifyJobEnd::Done);
+    ASSERT_EQ(Generate(six, &set, none, all39, 1, 9), JobEnd::Done);
     EXPECT_EQ(set, (NumberArray{1, 2, 3, 4, 5, 6}));
     VerifyJob five;
     NumberArray set2;
-    EXPECT_EQ(Generate(five, &set2, none, all39 | Mask({6}), 1, 9), VerifyJobEnd::Failed);
+    EXPECT_EQ(Generate(five, &set2, none, all39 | Mask({6}), 1, 9), JobEnd::Failed);
     EXPECT_TRUE(set2.empty());
 }
 
@@ -119,7 +119,7 @@ TEST_F(GamesJob, FiveDistinctSetsEachPassing) {
     all.fill(1);
     VerifyJob job;
     NumberArray set;
-    ASSERT_EQ(Generate(job, &set, all, 0, 5, 4242), VerifyJobEnd::Done);
+    ASSERT_EQ(Generate(job, &set, all, 0, 5, 4242), JobEnd::Done);
     ASSERT_EQ(job.FoundSets().size(), 5u);
     ASSERT_EQ(job.FoundResults().size(), 5u);
     EXPECT_EQ(set, job.FoundSets().front());
@@ -143,13 +143,13 @@ TEST_F(GamesJob, FiveDistinctSetsEachPassing) {
     // One set asked for: exactly the set the job finds without the setting.
     VerifyJob one, plain;
     NumberArray a, b;
-    ASSERT_EQ(Generate(one, &a, all, 0, 1, 4242), VerifyJobEnd::Done);
+    ASSERT_EQ(Generate(one, &a, all, 0, 1, 4242), JobEnd::Done);
     plain.SetHistory(RealHistory());
     plain.SetFilterSwitches(all);
     plain.SetMode(kVerifyModeGenerate);
     plain.SetNumberSet(&b);
     plain.SetSeed(4242);
-    ASSERT_EQ(plain.Run(), VerifyJobEnd::Done);
+    ASSERT_EQ(plain.RunFor(nullptr, kVerifyTimeLimit), JobEnd::Done);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, job.FoundSets().front());
 }

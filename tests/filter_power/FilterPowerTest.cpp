@@ -232,17 +232,18 @@ TEST(FilterPower, StopsNoHistoryAndTheReport) {
 
     // Progress reaches the total; the rows format as the command prints them.
     req.history = &history;
-    std::atomic<std::uint64_t> last{0}, total{0};
-    ASSERT_EQ(ComputeFilterPower(req, &result, nullptr,
-                                 [&](std::uint64_t d, std::uint64_t t) {
-                                     std::uint64_t prev = last.load();
-                                     while (d > prev && !last.compare_exchange_weak(prev, d)) {
-                                     }
-                                     total = t;
-                                 }),
-              FilterPowerEnd::Done);
-    EXPECT_EQ(last.load(), kAllSetCount + 4);
-    EXPECT_EQ(total.load(), kAllSetCount + 4);
+    struct Progress : JobSink {
+        std::atomic<std::uint64_t> last{0}, total{0};
+        void OnJobProgress(std::uint64_t d, std::uint64_t t) override {
+            std::uint64_t prev = last.load();
+            while (d > prev && !last.compare_exchange_weak(prev, d)) {
+            }
+            total = t;
+        }
+    } progress;
+    ASSERT_EQ(ComputeFilterPower(req, &result, nullptr, &progress), FilterPowerEnd::Done);
+    EXPECT_EQ(progress.last.load(), kAllSetCount + 4);
+    EXPECT_EQ(progress.total.load(), kAllSetCount + 4);
     const std::vector<std::u16string> lines = FormatFilterPowerReport(result);
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[9], u"전체\t8145060\t100.00\t4\t100.00");

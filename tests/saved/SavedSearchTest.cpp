@@ -38,17 +38,17 @@ protected:
 };
 
 // Records the days and ends; stops `job` (when given) while its days_-th day is searched.
-class StopAfterDays : public SearchSink {
+class StopAfterDays : public JobSink {
 public:
     explicit StopAfterDays(int days, SavedSearchJob* job = nullptr) : days_(days), job_(job) {}
-    void OnDay(const CalendarDate&, std::u16string_view text) override {
+    void OnJobText(int, std::u16string_view text) override {
         texts.emplace_back(text);
         if (onDay) onDay(static_cast<int>(texts.size()));
-        if (job_ && static_cast<int>(texts.size()) == days_) job_->Stop();
+        if (job_ && static_cast<int>(texts.size()) == days_) job_->RequestStop();
     }
-    void OnEnd(SearchEnd end) override { ends.push_back(end); }
+    void OnJobEnd(JobEnd end) override { ends.push_back(end); }
     std::vector<std::u16string> texts;
-    std::vector<SearchEnd> ends;
+    std::vector<JobEnd> ends;
     std::function<void(int)> onDay;
 
 private:
@@ -76,12 +76,12 @@ TEST_F(SavedSearchTest, TheTargetSelectsByState) {
         SavedSearchJob job;
         job.SetRange(first, first.AddDays(9));
         job.SetFilter(c.filter);
-        EXPECT_EQ(job.Run(), SearchEnd::Done);
+        EXPECT_EQ(job.Run(), JobEnd::Done);
         EXPECT_EQ(Lines(job), c.lines);
     }
     SavedSearchJob all;
     all.SetRange(first, first.AddDays(9));
-    EXPECT_EQ(all.Run(), SearchEnd::Done);
+    EXPECT_EQ(all.Run(), JobEnd::Done);
     ASSERT_EQ(all.Results().size(), 19u);  // every set of every state, days ascending, file order
     EXPECT_EQ(Lines(all)[1], "02-02 미사용");
     EXPECT_EQ(Lines(all)[2], "02-03 추첨대기");
@@ -96,13 +96,13 @@ TEST_F(SavedSearchTest, RangesAreWholeDaysBothIncluded) {
     StopAfterDays sink(100);
     SavedSearchJob one;
     one.SetRange(first.AddDays(4), first.AddDays(4));
-    EXPECT_EQ(one.Run(&sink), SearchEnd::Done);
+    EXPECT_EQ(one.Run(&sink), JobEnd::Done);
     EXPECT_EQ(one.Results().size(), 5u);
     EXPECT_EQ(sink.texts, std::vector<std::u16string>{u"검색일자 : 2009년 10월 05일"});
 
     SavedSearchJob backwards;
     backwards.SetRange(first.AddDays(4), first);
-    EXPECT_EQ(backwards.Run(), SearchEnd::Done);
+    EXPECT_EQ(backwards.Run(), JobEnd::Done);
     EXPECT_TRUE(backwards.Results().empty());
 }
 
@@ -111,9 +111,9 @@ TEST_F(SavedSearchTest, StoppingKeepsWhatWasFound) {
     StopAfterDays sink(3, &job);  // stopped while the third day is searched
     job.SetRange(first, first.AddDays(9));
     install.clearLog();
-    EXPECT_EQ(job.Run(&sink), SearchEnd::Stopped);
+    EXPECT_EQ(job.Run(&sink), JobEnd::Stopped);
     EXPECT_EQ(sink.texts.size(), 3u);
-    EXPECT_EQ(sink.ends, std::vector<SearchEnd>{SearchEnd::Stopped});
+    EXPECT_EQ(sink.ends, std::vector<JobEnd>{JobEnd::Stopped});
     EXPECT_EQ(job.Results().size(), 7u);  // days 1 to 3: 1 + 5 + 1
     EXPECT_NE(install.readLog().find("사용자에 의해 번호조회처리가 종료되었습니다.\n"), std::string::npos);
 }
@@ -124,17 +124,17 @@ TEST_F(SavedSearchTest, StoppingOneJobLeavesAnotherRunning) {
     SavedSearchJob outer, inner;
     StopAfterDays outerSink(3, &outer), innerSink(1, &inner);
     outerSink.onDay = [&](int n) {
-        if (n == 1) EXPECT_EQ(inner.Run(&innerSink), SearchEnd::Stopped);
+        if (n == 1) EXPECT_EQ(inner.Run(&innerSink), JobEnd::Stopped);
     };
     outer.SetRange(first, first.AddDays(9));
     inner.SetRange(first, first.AddDays(9));
-    EXPECT_EQ(outer.Run(&outerSink), SearchEnd::Stopped);
+    EXPECT_EQ(outer.Run(&outerSink), JobEnd::Stopped);
     EXPECT_EQ(innerSink.texts.size(), 1u);
     EXPECT_EQ(outerSink.texts.size(), 3u);
     EXPECT_EQ(outer.Results().size(), 7u);
 
-    inner.Stop();
-    EXPECT_EQ(inner.Run(), SearchEnd::Done);
+    inner.RequestStop();
+    EXPECT_EQ(inner.Run(), JobEnd::Done);
     EXPECT_EQ(inner.Results().size(), 19u);
 }
 
@@ -145,10 +145,10 @@ TEST_F(SavedSearchTest, AnUnreadableDayEndsTheSearchNamingTheDay) {
     SavedSearchJob job;
     job.SetRange(first, first.AddDays(9));
     install.clearLog();
-    EXPECT_EQ(job.Run(&sink), SearchEnd::Failed);
+    EXPECT_EQ(job.Run(&sink), JobEnd::Failed);
     EXPECT_TRUE(job.Results().empty());
     EXPECT_EQ(job.FailedDay(), bad);
-    EXPECT_EQ(sink.ends, std::vector<SearchEnd>{SearchEnd::Failed});
+    EXPECT_EQ(sink.ends, std::vector<JobEnd>{JobEnd::Failed});
     EXPECT_NE(install.readLog().find("번호조회처리가 비정상 종료되었습니다.\n"), std::string::npos);
     EXPECT_EQ(install.readLog().find("번호조회처리가 정상 종료되었습니다."), std::string::npos);
 }

@@ -84,7 +84,7 @@ const std::vector<std::string> kHistoryAndFetched{"info.lif",  "info.tmp", "info
                                                   "infod.tmp", "stcs.lif", "stcs.tmp"};
 
 TEST_F(HistoryCommitTest, CompletedFileUpdateIsTheOldFilesFollowedByTheNewRecords) {
-    EXPECT_TRUE(CLottoDataUpdater().FileUpdate());
+    EXPECT_TRUE(CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate());
     EXPECT_TRUE(Snapshot() == newState);
     EXPECT_EQ(DataFolder(), kOnlyHistory);
     EXPECT_TRUE(RecoverInterruptedUpdate());
@@ -97,7 +97,7 @@ TEST_F(HistoryCommitTest, FailureBeforeTheJournalKeepsTheOldHistoryAfterItTheNew
         SCOPED_TRACE(point);
         PrepareFetchedRounds();
         SetHistoryCommitHook([point](HistoryCommitPoint p) { return static_cast<int>(p) != point; });
-        const bool ok = CLottoDataUpdater().FileUpdate();
+        const bool ok = CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate();
         SetHistoryCommitHook({});
         if (point < static_cast<int>(HistoryCommitPoint::JournalWritten)) {
             EXPECT_FALSE(ok);
@@ -116,7 +116,7 @@ TEST_F(HistoryCommitTest, UnreadableFetchedRoundsLeaveEverythingAsItWas) {
     // A folder where a temporary file should be cannot be opened as a file.
     fs::remove(install.nativePath(u"Data\\System\\infod.tmp"));
     fs::create_directory(install.nativePath(u"Data\\System\\infod.tmp"));
-    EXPECT_FALSE(CLottoDataUpdater().FileUpdate());
+    EXPECT_FALSE(CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate());
     EXPECT_NE(Log().find("Orvek임시데이터 파일"), std::string::npos);
     EXPECT_TRUE(Snapshot() == oldState);
     fs::remove(install.nativePath(u"Data\\System\\infod.tmp"));
@@ -142,7 +142,7 @@ TEST(HistoryCommitCrash, DISABLED_Child) {
     const char byte = 'R';
     if (write(ready, &byte, 1) != 1) _exit(4);
     close(ready);
-    _exit(CLottoDataUpdater().FileUpdate() ? 0 : 1);
+    _exit(CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate() ? 0 : 1);
 }
 
 class HistoryCrashTest : public HistoryCommitTest {

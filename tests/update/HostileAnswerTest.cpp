@@ -33,7 +33,7 @@ TEST_F(HostileAnswerTest, PageEndingInABadCodePageSequenceFailsTheUpdateCleanly)
     const HistorySnapshot before = Snapshot();
 
     int newest = 0, device = 0;
-    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckNewRounds);
+    EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), CheckNewRounds);
     EXPECT_EQ(newest, 1238);
     EXPECT_EQ(device, 359);
 
@@ -127,10 +127,10 @@ TEST_F(HostileAnswerTest, MalformedUsageNoticeAnswersAfterAnUpdateChangeNothingO
     PointSourcesAt(raw.Base());
     SelectSource(1);
     int newest = 0, device = 0;
-    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckNewRounds);
+    EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), CheckNewRounds);
     EXPECT_FALSE(SendUsageNotice());
     EXPECT_FALSE(SendUsageNotice());
-    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckNewRounds);
+    EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), CheckNewRounds);
     EXPECT_EQ(notices, 4);
 }
 

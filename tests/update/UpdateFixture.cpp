@@ -46,7 +46,7 @@ std::string ServedDetailRecord(int round) {
     return bytes;
 }
 
-void NoticeLog::PostNotice(UpdateNotice notice, const std::u16string& text) {
+void NoticeLog::Record(UpdateNotice notice, const std::u16string& text) {
     entries.push_back({notice, text});
     if (onNotice) onNotice(entries.back());
 }
@@ -113,20 +113,32 @@ bool UpdateTest::TempInfoFilesGone() const {
 }
 
 UpdateRun UpdateTest::RunUpdate(std::function<void(const NoticeLog::Entry&)> onNotice) {
+    // The plain front end, with the check and the fetch's notices recorded.
+    struct Recording : UpdateFrontEnd {
+        UpdateRun* run;
+        Job** fetching;
+        void OnCheck(const UpdateCheck& check) override {
+            run->check = check.result;
+            run->newest = check.newest;
+            run->device = check.device;
+        }
+        JobEnd RunFetch(UpdateFetchJob& fetch) override {
+            *fetching = &fetch;
+            fetch.Start(&run->notices);
+            fetch.Join();
+            *fetching = nullptr;
+            run->end = EndNotice(fetch.End());
+            return fetch.End();
+        }
+    };
     UpdateRun run;
-    CLottoDataUpdater updater;
-    run.check = updater.CheckUpdate(&run.newest, &run.device);
-    if (run.check != CheckNewRounds) return run;
     run.notices.onNotice = std::move(onNotice);
-    {
-        UpdateWorkerThread worker;
-        fetching_ = &worker;
-        run.end = FetchRounds(run.device, run.newest, &run.notices, &worker);
-        fetching_ = nullptr;
-    }
+    Recording frontEnd;
+    frontEnd.run = &run;
+    frontEnd.fetching = &fetching_;
+    const UpdateOutcome outcome = ::RunUpdate(StoredSourceChoice(), frontEnd);
     if (run.end == UpdateNoticeDone) {
-        UpdateFollowUp plain;
-        run.outcome = UpdateAfterFetch(updater, run.device, run.newest, plain);
+        run.outcome = outcome;
         run.fileUpdate = run.outcome != UpdateOutcome::FileUpdateFailed;
         run.settingsUpdate = run.outcome == UpdateOutcome::Completed;
     }

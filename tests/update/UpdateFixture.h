@@ -12,6 +12,7 @@
 
 #include "UpdatePages.h"
 #include "UpdateServer.h"
+#include "support/FetchNotices.h"
 #include "store/HistoryWriter.h"
 #include "support/RawHttpServer.h"
 #include "support/ServedPages.h"  // AllFacts, AllStores, PagesUpTo
@@ -32,14 +33,14 @@ HistoryFileBytes Built(int from, int to);
 std::string ServedDetailRecord(int round);
 
 // Notices of one worker run, in order.
-struct NoticeLog : IUpdateNoticeSink {
+struct NoticeLog : FetchNoticeSink {
     struct Entry {
         UpdateNotice notice;
         std::u16string text;
     };
     std::vector<Entry> entries;
     std::function<void(const Entry&)> onNotice;  // runs on the worker thread
-    void PostNotice(UpdateNotice notice, const std::u16string& text) override;
+    void Record(UpdateNotice notice, const std::u16string& text) override;
     int Count(UpdateNotice notice) const;
     UpdateNotice Last() const { return entries.empty() ? UpdateNotice(0) : entries.back().notice; }
 };
@@ -78,8 +79,9 @@ protected:
     bool TempInfoFilesGone() const;
     std::string Log() const { return install.readLog(); }
 
-    // Check, the fetch, then (on done) the update sequence with the plain follow-up, all
-    // through the procedures the front ends call.
+    // The whole update through the procedure the front ends call, from the stored source:
+    // the check, the fetch with its notices recorded, then (on done) the rest with the
+    // plain front end's parts.
     UpdateRun RunUpdate(std::function<void(const NoticeLog::Entry&)> onNotice = {});
     // From a notice callback: stops the fetch under way.
     void StopFetch();
@@ -92,5 +94,5 @@ protected:
     std::unique_ptr<UpdateServer> server;
 
 private:
-    UpdateWorkerThread* fetching_ = nullptr;
+    Job* fetching_ = nullptr;
 };

@@ -25,16 +25,16 @@ TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
     ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate", u"20091024"));
     install.clearLog();
     {
-        CLottoDataUpdater updater;
-        EXPECT_EQ(updater.Options().serverIndex, 1u);
-        EXPECT_EQ(updater.Options().method, 0u);
-        EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"20091024");
+        const UpdateOptions options = ReadUpdateOptions();
+        EXPECT_EQ(options.serverIndex, 1u);
+        EXPECT_EQ(options.method, 0u);
+        EXPECT_EQ(std::u16string(options.nextUpdateDate), u"20091024");
+        EXPECT_EQ(StoredSourceChoice().server, 1);
         EXPECT_NE(Log().find("업데이트 옵션취득 처리가 정상적으로 종료되었습니다.\n"), std::string::npos) << Log();
     }
     ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate"));
     install.clearLog();
-    CLottoDataUpdater updater;
-    EXPECT_EQ(std::u16string(updater.Options().nextUpdateDate), u"");
+    EXPECT_EQ(std::u16string(ReadUpdateOptions().nextUpdateDate), u"");
     const std::string log = Log();
     EXPECT_NE(log.find("레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:NextUpdateDate]\n"),
               std::string::npos)
@@ -54,7 +54,7 @@ TEST_F(UpdateTest, CheckComparesTheNewestRoundWithTheDevice) {
         for (int source : {0, 1}) {
             SelectSource(source);
             int newest = -1, device = -1;
-            EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), c.expected);
+            EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), c.expected);
             EXPECT_EQ(newest, c.newest);
             EXPECT_EQ(device, 359);
         }
@@ -125,7 +125,7 @@ TEST_F(UpdateTest, UnreachableSourceGivesNoConnection) {
     PointSourcesAt("http://127.0.0.1:" + std::to_string(UnusedLocalPort()));
     const HistorySnapshot before = Snapshot();
     int newest = -1, device = -1;
-    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckNoConnection);
+    EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), CheckNoConnection);
     EXPECT_EQ(newest, 0);
     EXPECT_NE(Log().find("인터넷 접속에 실패했습니다."), std::string::npos);
     EXPECT_FALSE(SendUsageNotice());
@@ -194,7 +194,7 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
             setFault("/Orvek/Update/last.htm");
             install.clearLog();
             int newest = -1, device = -1;
-            EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), c.check);
+            EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), c.check);
             EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
             EXPECT_TRUE(TempFolderEmpty());
             EXPECT_EQ(Snapshot(), before);
@@ -202,7 +202,7 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
 
         setFault(c.storePage ? "/Orvek/Update/361/361s.htm" : "/Orvek/Update/361/361.htm");
         {
-            CLottoDataUpdater updater;
+            CLottoDataUpdater updater(StoredSourceChoice());
             DrawRecord record;
             DrawDetailRecord detail;
             const DownloadResult code =
@@ -287,7 +287,7 @@ TEST_F(UpdateTest, RoundsAroundTheFirstDetailRoundAppendElevenElevenAndFourRecor
     EXPECT_TRUE(TempFolderEmpty());
 
     int newest = 0, device = 0;
-    EXPECT_EQ(CLottoDataUpdater().CheckUpdate(&newest, &device), CheckUpToDate);
+    EXPECT_EQ(CLottoDataUpdater(StoredSourceChoice()).CheckUpdate(&newest, &device), CheckUpToDate);
 }
 
 TEST_F(UpdateTest, RoundWithoutFirstPrizeWinnersAppendsAnEmptyDetailRecord) {

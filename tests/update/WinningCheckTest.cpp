@@ -59,15 +59,15 @@ std::string DayBytes(const TempInstall& install, const CalendarDate& day, bool s
 constexpr CalendarDate D(int y, int m, int d) { return CalendarDate{y, m, d}; }
 
 // Day texts and ends as the job reports them.
-struct Recorder : WinCheckSink {
+struct Recorder : JobSink {
     std::vector<std::u16string> days;
-    std::vector<WinCheckEnd> ends;
+    std::vector<JobEnd> ends;
     std::function<void(std::u16string_view)> onDay;
-    void OnDayText(std::u16string_view text) override {
+    void OnJobText(int, std::u16string_view text) override {
         days.emplace_back(text);
         if (onDay) onDay(text);
     }
-    void OnCheckEnd(WinCheckEnd end) override { ends.push_back(end); }
+    void OnJobEnd(JobEnd end) override { ends.push_back(end); }
 };
 
 TEST(RankFromMatches, CountsMatchesAndTheBonusForTheSecondPrize) {
@@ -119,8 +119,8 @@ TEST_F(WinningCheckTest, RanksTheAwaitingSetsOfTheWeekAndRetiresTheOthers) {
     job.SetRounds(359, 359);
     Recorder rec;
     ASSERT_TRUE(job.Start(&rec));
-    job.Wait();
-    ASSERT_EQ(rec.ends, std::vector<WinCheckEnd>{WinCheckEnd::Done});
+    job.Join();
+    ASSERT_EQ(rec.ends, std::vector<JobEnd>{JobEnd::Done});
 
     std::vector<std::u16string> days;
     for (int d = 11; d <= 17; ++d) days.push_back(SearchDateText(D(2009, 10, d)));
@@ -171,8 +171,8 @@ TEST_F(WinningCheckTest, RanksTheAwaitingSetsOfTheWeekAndRetiresTheOthers) {
     quiet.SetRounds(355, 355);
     Recorder quietRec;
     ASSERT_TRUE(quiet.Start(&quietRec));
-    quiet.Wait();
-    EXPECT_EQ(quietRec.ends, std::vector<WinCheckEnd>{WinCheckEnd::Done});
+    quiet.Join();
+    EXPECT_EQ(quietRec.ends, std::vector<JobEnd>{JobEnd::Done});
     EXPECT_EQ(quietRec.days.size(), 7u);
     EXPECT_TRUE(quiet.Results().empty());
     EXPECT_FALSE(fs::exists(install.nativeRoot() + "/Data/User/2009/09"));
@@ -190,15 +190,15 @@ TEST_F(WinningCheckTest, DrawDateThatNamesNoDayFailsWithoutTouchingAFile) {
     WinningCheckJob job;
     job.SetRounds(359, 359);
     Recorder rec;
-    EXPECT_EQ(job.Run(&rec), WinCheckEnd::Failed);
-    EXPECT_EQ(rec.ends, std::vector<WinCheckEnd>{WinCheckEnd::Failed});
+    EXPECT_EQ(job.Run(&rec), JobEnd::Failed);
+    EXPECT_EQ(rec.ends, std::vector<JobEnd>{JobEnd::Failed});
     EXPECT_TRUE(rec.days.empty());
     EXPECT_FALSE(fs::exists(install.nativePath(u"Data\\User")));
     EXPECT_NE(Log().find("당첨번호 확인처리가 비정상 종료되었습니다."), std::string::npos);
 
     // A round the history does not hold fails the same way.
     job.SetRounds(400, 400);
-    EXPECT_EQ(job.Run(nullptr), WinCheckEnd::Failed);
+    EXPECT_EQ(job.Run(nullptr), JobEnd::Failed);
 }
 
 TEST_F(WinningCheckTest, WriteFailureOnTheThirdDayKeepsThatDayAndItsSummaryWhole) {
@@ -213,7 +213,7 @@ TEST_F(WinningCheckTest, WriteFailureOnTheThirdDayKeepsThatDayAndItsSummaryWhole
     WinningCheckJob job;
     job.SetRounds(359, 359);
     Recorder rec;
-    EXPECT_EQ(job.Run(&rec), WinCheckEnd::Failed);
+    EXPECT_EQ(job.Run(&rec), JobEnd::Failed);
     EXPECT_EQ(rec.ends.size(), 1u);
     EXPECT_TRUE(job.Results().empty());
     // Days 1 and 2 carry their new values, with counts to match; day 3 and later as before.
@@ -241,8 +241,8 @@ TEST_F(WinningCheckTest, StopEndsBeforeTheNextDayWithOneStopEnd) {
         if (text == SearchDateText(D(2009, 10, 12))) job.RequestStop();
     };
     ASSERT_TRUE(job.Start(&rec));
-    job.Wait();
-    EXPECT_EQ(rec.ends, std::vector<WinCheckEnd>{WinCheckEnd::Stopped});
+    job.Join();
+    EXPECT_EQ(rec.ends, std::vector<JobEnd>{JobEnd::Stopped});
     EXPECT_EQ(rec.days.size(), 2u);
     EXPECT_EQ(DrawStateText(LoadDay(D(2009, 10, 12))[0]), u"3등 당첨");
     for (int d = 13; d <= 17; ++d) EXPECT_EQ(DayBytes(install, D(2009, 10, d)), before[d]);
@@ -250,9 +250,10 @@ TEST_F(WinningCheckTest, StopEndsBeforeTheNextDayWithOneStopEnd) {
 }
 
 // Keeps what the winning check of the sequence found.
-struct CapturingFollowUp : UpdateFollowUp {
+struct CapturingFollowUp : UpdateFrontEnd {
+    CheckResult check = CheckFailed;
     std::vector<UserNumberRecord> results;
-    WinCheckEnd end = WinCheckEnd::None;
+    JobEnd end = JobEnd::None;
     int rounds[3] = {};
     bool offered = false;
     void RunWinningCheck(WinningCheckJob& job, int newest) override {
@@ -263,6 +264,7 @@ struct CapturingFollowUp : UpdateFollowUp {
         rounds[2] = newest;
     }
     void OfferLuckyNumber() override { offered = true; }
+    void OnCheck(const UpdateCheck& c) override { check = c.result; }
 };
 
 TEST_F(WinningCheckTest, UpdateOfTwoRoundsChecksEachWeekAgainstItsOwnDraw) {
@@ -273,14 +275,10 @@ TEST_F(WinningCheckTest, UpdateOfTwoRoundsChecksEachWeekAgainstItsOwnDraw) {
     StartServer(361);
     SelectSource(1);
 
-    UpdateRun run;
-    CLottoDataUpdater updater;
-    ASSERT_EQ(updater.CheckUpdate(&run.newest, &run.device), CheckNewRounds);
-    UpdateWorkerThread worker;
-    ASSERT_EQ(FetchRounds(run.device, run.newest, nullptr, &worker), UpdateNoticeDone);
     CapturingFollowUp followUp;
-    EXPECT_EQ(UpdateAfterFetch(updater, run.device, run.newest, followUp), UpdateOutcome::Completed);
-    EXPECT_EQ(followUp.end, WinCheckEnd::Done);
+    EXPECT_EQ(::RunUpdate(StoredSourceChoice(), followUp), UpdateOutcome::Completed);
+    EXPECT_EQ(followUp.check, CheckNewRounds);
+    EXPECT_EQ(followUp.end, JobEnd::Done);
     EXPECT_EQ((std::vector<int>(followUp.rounds, followUp.rounds + 3)), (std::vector<int>{360, 361, 361}));
     EXPECT_TRUE(followUp.offered);
 
@@ -306,14 +304,11 @@ TEST_F(WinningCheckTest, FailedFileUpdateStopsTheSequenceBeforeTheCheck) {
     SetHistoryCommitHook([](HistoryCommitPoint p) { return p != HistoryCommitPoint::StagedInfo; });
     const HistorySnapshot before = Snapshot();
 
-    CLottoDataUpdater updater;
-    int newest = 0, device = 0;
-    ASSERT_EQ(updater.CheckUpdate(&newest, &device), CheckNewRounds);
-    UpdateWorkerThread worker;
-    ASSERT_EQ(FetchRounds(device, newest, nullptr, &worker), UpdateNoticeDone);
     CapturingFollowUp followUp;
-    EXPECT_EQ(UpdateAfterFetch(updater, device, newest, followUp), UpdateOutcome::FileUpdateFailed);
-    EXPECT_EQ(followUp.end, WinCheckEnd::None);
+    // The fetch has ended well: the file update is what fails.
+    EXPECT_EQ(::RunUpdate(StoredSourceChoice(), followUp), UpdateOutcome::FileUpdateFailed);
+    EXPECT_EQ(followUp.check, CheckNewRounds);
+    EXPECT_EQ(followUp.end, JobEnd::None);
     EXPECT_FALSE(followUp.offered);
     EXPECT_EQ(DayBytes(install, D(2009, 10, 20)), day);
     EXPECT_EQ(Snapshot(), before);

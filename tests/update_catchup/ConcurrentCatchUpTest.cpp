@@ -17,6 +17,7 @@
 #include "UpdateServer.h"
 #include "platform/CodePage.h"
 #include "platform/Http.h"
+#include "support/FetchNotices.h"
 #include "support/ServedPages.h"
 #include "support/TempInstall.h"
 #include "update/LottoDataUpdater.h"
@@ -32,10 +33,10 @@ constexpr int kShipped = 359;
 constexpr int kNewest = 389;  // 30 rounds to fetch
 constexpr int kDelayMs = 20;
 
-struct Notices : IUpdateNoticeSink {
+struct Notices : FetchNoticeSink {
     std::vector<std::pair<UpdateNotice, std::u16string>> entries;
     std::function<void(UpdateNotice, const std::u16string&)> onNotice;
-    void PostNotice(UpdateNotice notice, const std::u16string& text) override {
+    void Record(UpdateNotice notice, const std::u16string& text) override {
         entries.emplace_back(notice, text);
         if (onNotice) onNotice(notice, text);
     }
@@ -104,21 +105,33 @@ Outcome RunCatchUp(int connections, int stopAtRound = 0) {
     setenv("ORVEK_RESULTS_SITE", server.BaseAddress().c_str(), 1);
     setenv("ORVEK_UPDATE_CONNECTIONS", std::to_string(connections).c_str(), 1);
 
-    CLottoDataUpdater updater;
-    int newest = 0, device = 0;
-    EXPECT_EQ(updater.CheckUpdate(&newest, &device), CheckNewRounds);
-    out.before = InstallFiles(install);
-    {
-        UpdateWorkerThread worker;
-        out.notices.onNotice = [&](UpdateNotice notice, const std::u16string& text) {
-            if (stopAtRound && notice == UpdateNoticeText && text == RoundText(stopAtRound)) worker.RequestStop();
-        };
-        out.end = FetchRounds(device, newest, &out.notices, &worker);
-    }
-    if (out.end == UpdateNoticeDone) {
-        UpdateFollowUp plain;
-        EXPECT_EQ(UpdateAfterFetch(updater, device, newest, plain), UpdateOutcome::Completed);
-    }
+    // The plain front end, with the fetch's notices recorded and the stop asked for.
+    struct Recording : UpdateFrontEnd {
+        Outcome* out;
+        int stopAtRound;
+        UpdateCheck check;
+        void OnCheck(const UpdateCheck& c) override {
+            check = c;
+            out->before = InstallFiles(*install);
+        }
+        JobEnd RunFetch(UpdateFetchJob& fetch) override {
+            out->notices.onNotice = [&](UpdateNotice notice, const std::u16string& text) {
+                if (stopAtRound && notice == UpdateNoticeText && text == RoundText(stopAtRound)) fetch.RequestStop();
+            };
+            fetch.Start(&out->notices);
+            fetch.Join();
+            out->end = EndNotice(fetch.End());
+            return fetch.End();
+        }
+        const TempInstall* install;
+    };
+    Recording frontEnd;
+    frontEnd.out = &out;
+    frontEnd.stopAtRound = stopAtRound;
+    frontEnd.install = &install;
+    const UpdateOutcome outcome = RunUpdate(StoredSourceChoice(), frontEnd);
+    EXPECT_EQ(frontEnd.check.result, CheckNewRounds);
+    if (out.end == UpdateNoticeDone) EXPECT_EQ(outcome, UpdateOutcome::Completed);
     out.after = InstallFiles(install);
     const std::string temp = install.nativePath(u"Temp");
     out.tempEmpty = !fs::exists(temp) || fs::is_empty(temp);

@@ -74,7 +74,8 @@ ORVEK_GALLERY_SCREEN(update_2_progress) {
     ctx.ShootModal(
         "update_progress",
         [] {
-            CUpdateProcDlg dlg(359, 1100);
+            UpdateFetchJob fetch(StoredSourceChoice(), 359, 1100);
+            CUpdateProcDlg dlg(&fetch);
             dlg.DoModal();
         },
         [](platform::ui::Dialog& d) {
@@ -88,15 +89,8 @@ ORVEK_GALLERY_SCREEN(update_3_after) {
     GalleryServer server(362);
     {
         // The whole update, headless, as orvek-cli runs it.
-        CLottoDataUpdater updater;
-        int newest = 0, device = 0;
-        if (updater.CheckUpdate(&newest, &device) == CheckNewRounds) {
-            UpdateWorkerThread worker;
-            if (FetchRounds(device, newest, nullptr, &worker) == UpdateNoticeDone) {
-                UpdateFollowUp plain;
-                UpdateAfterFetch(updater, device, newest, plain);
-            }
-        }
+        UpdateFrontEnd plain;
+        RunUpdate(StoredSourceChoice(), plain);
     }
     ctx.ShootModal("update_after", [] {
         CUpdateDlg dlg;

@@ -1,6 +1,8 @@
 #pragma once
 // The lucky number of the week: generated behind the verification progress dialog when
 // none is stored, and stored as "%02d,%02d,%02d,%02d,%02d,%02d" in "LuckyNumber".
+#include "app/MainScreen.h"
+
 class QWidget;
 
 // Start-up: keeps a stored lucky number; otherwise generates and stores one. False when
@@ -9,6 +11,6 @@ class QWidget;
 // and the next start tries again).
 bool RefreshLuckyNumber();
 
-enum class LuckyNumberResult { Stored, NoHistory, NotFinished, TimedOut, WriteFailed };
-// Generates a new lucky number behind the progress dialog and stores it.
+// Generates a new lucky number behind the progress dialog and stores it
+// (GenerateLuckyNumber of app/MainScreen.h).
 LuckyNumberResult GenerateLuckyNumber(QWidget* parent);

@@ -275,33 +275,29 @@ void CCombinationLottoNumberDlg::RunVerification() {
         ShowMessageBox(message, MessageBoxNotice);
         return;
     }
-    bool timedOut = false;
+    VerifyRequest verify;
+    verify.set = request.set;
+    verify.mode = request.mode;
+    verify.switches = ticks;
+    verify.excluded = request.excluded;
+    verify.gameCount = GameCount();
+    VerifyOnScreen onScreen(this);
+    VerifyOutcome outcome = ::RunVerification(verify, onScreen);
+    if (outcome.status == VerifyStatus::NoHistory) {
+        // Nothing to verify against: say how to get the draws, keep the board.
+        ShowMessageBox(kMessageNoHistory, MessageBoxNotice);
+        return;
+    }
+    const bool timedOut = outcome.status == VerifyStatus::TimedOut;
     int resultCode = IDOK;
-    {
-        CVerifyProcDlg proc(this);
-        proc.SetNumberSet(&request.set);
-        proc.SetMode(request.mode);
-        proc.SetFilterSwitches(ticks);
-        proc.Job().SetExcluded(request.excluded);
-        proc.Job().SetGameCount(request.mode == kVerifyModeGenerate ? GameCount() : 1);
-        if (!proc.LoadHistory()) {
-            // Nothing to verify against: say how to get the draws, keep the board.
-            ShowMessageBox(kMessageNoHistory, MessageBoxNotice);
-            return;
-        }
-        if (proc.DoModal() == IDOK) {
-            NumberArray results = proc.Results();
-            std::vector<NumberArray> sets = proc.Job().FoundSets();
-            std::vector<NumberArray> setResults = proc.Job().FoundResults();
-            CViewVerifyResultDlg result(this);
-            result.SetNumberSet(&request.set);
-            result.SetResults(&results);
-            if (sets.size() > 1) result.SetSets(&sets, &setResults);
-            result.SetDay(m_day);
-            resultCode = result.DoModal();
-        }
-        timedOut = proc.TimedOut();
-    }  // the job's history goes with the pop-up
+    if (outcome.status == VerifyStatus::Done) {
+        CViewVerifyResultDlg result(this);
+        result.SetNumberSet(&outcome.set);
+        result.SetResults(&outcome.results);
+        if (outcome.sets.size() > 1) result.SetSets(&outcome.sets, &outcome.setResults);
+        result.SetDay(m_day);
+        resultCode = result.DoModal();
+    }
     if (resultCode == IDREGISTERNUMBER) {
         EndDialog(IDREGISTERNUMBER);
         return;

@@ -12,13 +12,11 @@
 // The dialog returns from DoModal only after its worker has ended, and keeps serving its
 // messages while it waits for it.
 #include <chrono>
-#include <string>
-#include <thread>
+#include <memory>
 
+#include "combination/Verification.h"
 #include "combination/VerifyJob.h"
-#include "controls/CKRC_ColorDialog.h"
-
-class CKRC_ColorButton;
+#include "controls/CKRC_JobProgressDlg.h"
 
 constexpr UINT IDD_VERIFYPROC = 111;
 constexpr UINT IDC_VERIFY_CANCEL = 1034;
@@ -26,11 +24,16 @@ constexpr UINT IDC_VERIFY_STATUS = 1035;
 constexpr UINT IDC_VERIFY_OPTION = 1036;
 constexpr UINT IDC_VERIFY_OPTION_CAPTION = 1037;
 
-class CVerifyProcDlg : public CKRC_ColorDialog, private VerifyNoticeSink {
+// The pop-up's timer of the time limit.
+constexpr UINT kVerifyTimerId = kJobTimeLimitTimerId;
+
+class CVerifyProcDlg : public CKRC_JobProgressDlg {
     Q_OBJECT
 public:
+    // A pop-up with a job of its own, set up through the calls below.
     explicit CVerifyProcDlg(QWidget* parent = nullptr);
-    ~CVerifyProcDlg() override;
+    // The pop-up of a job prepared by the verification procedure; it stays the caller's.
+    explicit CVerifyProcDlg(VerifyJob* job, QWidget* parent = nullptr);
 
     void SetNumberSet(NumberArray* set) { m_job.SetNumberSet(set); }
     void SetMode(DWORD mode) { m_job.SetMode(mode); }
@@ -53,31 +56,20 @@ public:
     static void SetTimeLimitForTests(std::chrono::milliseconds limit);
     static std::chrono::milliseconds TimeLimit();
 
-    BOOL OnInitDialog() override;
-    void OnCommand(UINT id, platform::ui::Notify code) override;
-    LRESULT OnMessage(const platform::ui::Message& message) override;
-    void OnTimer(UINT id) override;
-    void OnCancel() override;
+private:
+    CVerifyProcDlg(QWidget* parent, std::unique_ptr<VerifyJob> job);
+    void CreateJobControls() override;
+
+    VerifyJob& m_job;
+    bool m_switchesGiven = false;
+};
+
+// The verification procedure's front end on the screens: the job behind the pop-up.
+class VerifyOnScreen : public VerifyFrontEnd {
+public:
+    explicit VerifyOnScreen(QWidget* parent) : m_parent(parent) {}
+    void RunJob(VerifyJob& job) override;
 
 private:
-    // Worker thread: texts go through the mailboxes, at most one repaint message pending.
-    void OnStatusText(std::u16string_view text) override;
-    void OnOptionText(int filter, std::u16string_view name) override;
-    // A new status line only once the last one has been shown.
-    bool WantsTexts() override { return m_statusBox.Taken(); }
-    void OnJobEnd(VerifyJobEnd end) override;
-    void EndAfterWorker(int result);
-    void TakeTexts();
-
-    VerifyJob m_job;
-    VerifyTextMailbox m_statusBox;
-    VerifyTextMailbox m_optionBox;
-    platform::ui::WindowHandle m_handle;  // for the worker; empty while no window exists
-    CKRC_ColorButton* m_cancel = nullptr;
-    std::thread m_waiter;  // waits for the worker after the end message
-    int m_pendingResult = 0;
-    bool m_ending = false;
-    std::chrono::steady_clock::time_point m_lastTake{};
-    bool m_textTimer = false;
-    bool m_switchesGiven = false;
+    QWidget* m_parent;
 };

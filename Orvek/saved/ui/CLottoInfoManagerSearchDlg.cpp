@@ -21,11 +21,6 @@ using namespace platform::ui;
 
 namespace {
 
-// The pop-up's own message: the worker has ended and was joined.
-constexpr UINT WM_SEARCH_WORKER_ENDED = WM_USER + 2029;
-// A day being searched, with its text.
-constexpr UINT WM_SEARCH_DAY = WM_USER + 2030;
-
 const bool kSearchMenu = RegisterMenuResource(IDR_LOTTOINFO_SEARCH_MENU,
                                               {Item(u"닫기", ID_SEARCH_CLOSE), Item(u"상세보기", ID_SEARCH_DETAILS)});
 
@@ -143,9 +138,9 @@ void CLottoInfoManagerSearchDlg::Search() {
                        PickerDate(GetDlgItemAs<QDateEdit>(IDC_SEARCH_TO)),
                        GetDlgItemAs<QComboBox>(IDC_SEARCH_TARGET)->currentIndex());
     progress.DoModal();
-    progress.FinishWorker();
+    progress.FinishJob();
     // The worker has ended here; its results are this screen's rows.
-    if (progress.Job().End() == SearchEnd::Failed) {
+    if (progress.Job().End() == JobEnd::Failed) {
         ShowMessageBox(DayReadFailedMessage(progress.Job().FailedDay()), MessageBoxNotice);
         return;
     }
@@ -187,7 +182,12 @@ void CLottoInfoManagerSearchDlg::Details() {
     ShowSavedSetDetails(m_results[static_cast<std::size_t>(ticked.back())].Record());
 }
 
-CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent) : CKRC_ColorDialog(IDD_LOTTOINFO_SEARCHPROC, parent) {
+CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent)
+    : CLottoInfoSearchProcDlg(parent, std::make_unique<SavedSearchJob>()) {}
+
+CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent, std::unique_ptr<SavedSearchJob> job)
+    : CKRC_JobProgressDlg(IDD_LOTTOINFO_SEARCHPROC, job.get(), parent), m_job(*job) {
+    OwnJob(std::move(job));
     ColorDialogSettings s;
     GetColorSettings(s);
     s.fullScreen = 0;
@@ -200,99 +200,28 @@ CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent) : CKRC_ColorDi
     SetPopupSize(DialogUnitsToPixels(125, 39));
 }
 
-CLottoInfoSearchProcDlg::~CLottoInfoSearchProcDlg() {
-    // The worker reports to this object: make sure it has ended while the object is whole.
-    FinishWorker();
-}
-
-void CLottoInfoSearchProcDlg::FinishWorker() {
-    m_job.Stop();
-    if (m_waiter.joinable()) m_waiter.join();  // it joins the worker itself
-    m_job.Wait();
-}
-
 void CLottoInfoSearchProcDlg::SetSearch(const CalendarDate& from, const CalendarDate& to, int filter) {
     m_job.SetRange(from, to);
     m_job.SetFilter(filter);
-    m_filter = filter;
 }
 
-BOOL CLottoInfoSearchProcDlg::OnInitDialog() {
-    CKRC_ColorDialog::OnInitDialog();
-    m_ending = false;
+void CLottoInfoSearchProcDlg::CreateJobControls() {
     const QSize size = GetPopupSize();
     const int f = Factor();
     auto* day = CreateControl<QLabel>(IDC_SEARCHPROC_DAY, QRect(6 * f, 5 * f, size.width() - 12 * f, 14 * f));
     day->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CreateControl<QLabel>(IDC_SEARCHPROC_TARGET, QRect(6 * f, 26 * f, size.width() - 60 * f, 14 * f));
-    m_stop = CreateControl<CKRC_ColorButton>(IDC_SEARCHPROC_STOP, QRect(size.width() - 50 * f, 22 * f, 44 * f, 20 * f));
-    m_stop->setText(QStringLiteral("중지"));
-    kit::BlueButton(m_stop, font());
+    auto* stop =
+        CreateControl<CKRC_ColorButton>(IDC_SEARCHPROC_STOP, QRect(size.width() - 50 * f, 22 * f, 44 * f, 20 * f));
+    stop->setText(QStringLiteral("중지"));
+    kit::BlueButton(stop, font());
     CenterWindow();
 
     SetDlgItemText(IDC_SEARCHPROC_DAY, u"");
-    SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_filter));
-    m_handle = GetHandle();
-    m_dayShown = false;
-    m_job.Start(this);
-    return TRUE;
-}
-
-void CLottoInfoSearchProcDlg::OnCommand(UINT id, Notify code) {
-    if (id == IDC_SEARCHPROC_STOP) {
-        PostMessage(WM_SEARCH_STOP);
-        return;
-    }
-    CKRC_ColorDialog::OnCommand(id, code);
-}
-
-void CLottoInfoSearchProcDlg::OnCancel() {
-    // Closing the pop-up any other way is a stop too; it still ends after its worker.
-    PostMessage(WM_SEARCH_STOP);
-}
-
-LRESULT CLottoInfoSearchProcDlg::OnMessage(const Message& message) {
-    switch (message.message) {
-    case WM_SEARCH_DAY:
-        if (!m_ending) SetDlgItemText(IDC_SEARCHPROC_DAY, message.text);
-        return 0;
-    case WM_SEARCH_DONE:
-    case WM_SEARCH_FAILED:
-    case WM_SEARCH_STOP: EndAfterWorker(); return 0;
-    case WM_SEARCH_WORKER_ENDED:
-        if (m_waiter.joinable()) m_waiter.join();
-        m_handle = WindowHandle();
-        EndDialog(m_job.End() == SearchEnd::Done ? IDOK : IDCANCEL);
-        return 0;
-    default: return 0;
-    }
-}
-
-void CLottoInfoSearchProcDlg::EndAfterWorker() {
-    if (m_ending) return;  // the first end wins
-    m_ending = true;
-    m_job.Stop();
-    m_stop->setEnabled(false);
-    // Wait for the worker off the UI thread, so the dialog keeps serving its messages, and
-    // end once it is gone: the job's own end decides the result.
-    WindowHandle self = GetHandle();
-    m_waiter = std::thread([this, self] {
-        m_job.Wait();
-        platform::ui::PostMessage(self, WM_SEARCH_WORKER_ENDED);
-    });
-}
-
-void CLottoInfoSearchProcDlg::OnDay(const CalendarDate&, std::u16string_view text) {
+    SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_job.Filter()));
+    ShowTextLine(0, IDC_SEARCHPROC_DAY);
+    SetStopButton(stop);
     // A day is read in microseconds: shown every day, the line would cost the screen more
     // than the search itself. A few times a second is what an eye can follow.
-    const auto now = std::chrono::steady_clock::now();
-    if (m_dayShown && now - m_lastDayShown < std::chrono::milliseconds(50)) return;
-    m_dayShown = true;
-    m_lastDayShown = now;
-    platform::ui::PostMessage(m_handle, WM_SEARCH_DAY, 0, 0, std::u16string(text));
-}
-
-void CLottoInfoSearchProcDlg::OnEnd(SearchEnd end) {
-    if (end == SearchEnd::Done) platform::ui::PostMessage(m_handle, WM_SEARCH_DONE);
-    if (end == SearchEnd::Failed) platform::ui::PostMessage(m_handle, WM_SEARCH_FAILED);
+    SetTextInterval(std::chrono::milliseconds(50));
 }

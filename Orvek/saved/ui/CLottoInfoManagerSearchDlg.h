@@ -2,11 +2,11 @@
 // "번호조회": the saved sets of a range of days in a chosen draw state. The search runs on a
 // worker behind the progress pop-up (CLottoInfoSearchProcDlg); the list is filled from the
 // job's results after the pop-up has closed, so row i always is result i.
-#include <chrono>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "controls/CKRC_ColorDialog.h"
+#include "controls/CKRC_JobProgressDlg.h"
 #include "saved/SavedSearch.h"
 
 class CKRC_ColorButton;
@@ -58,35 +58,17 @@ private:
 // The progress pop-up: the day being searched, the target and "중지". It owns the job and
 // ends only after the worker has ended: OK after a normal end, cancel after a failure or
 // a stop. The rows found before a stop stay in Job().Results().
-class CLottoInfoSearchProcDlg : public CKRC_ColorDialog, private SearchSink {
+class CLottoInfoSearchProcDlg : public CKRC_JobProgressDlg {
     Q_OBJECT
 public:
     explicit CLottoInfoSearchProcDlg(QWidget* parent = nullptr);
-    ~CLottoInfoSearchProcDlg() override;
 
     void SetSearch(const CalendarDate& from, const CalendarDate& to, int filter);
-    // After DoModal: makes sure the worker has ended (it always has when the pop-up ended
-    // by its own messages) before Job() is read.
-    void FinishWorker();
     SavedSearchJob& Job() { return m_job; }
 
-    BOOL OnInitDialog() override;
-    void OnCommand(UINT id, platform::ui::Notify code) override;
-    LRESULT OnMessage(const platform::ui::Message& message) override;
-    void OnCancel() override;
-
 private:
-    void OnDay(const CalendarDate& day, std::u16string_view text) override;
-    void OnEnd(SearchEnd end) override;
-    void EndAfterWorker();
+    CLottoInfoSearchProcDlg(QWidget* parent, std::unique_ptr<SavedSearchJob> job);
+    void CreateJobControls() override;
 
-    SavedSearchJob m_job;
-    int m_filter = StateFilterAll;
-    platform::ui::WindowHandle m_handle;  // for the worker
-    std::thread m_waiter;                 // joins the worker while the dialog serves messages
-    bool m_ending = false;
-    CKRC_ColorButton* m_stop = nullptr;
-    // The worker's: when the day line was last sent to the screen.
-    bool m_dayShown = false;
-    std::chrono::steady_clock::time_point m_lastDayShown;
+    SavedSearchJob& m_job;  // owned by the pop-up
 };

@@ -114,14 +114,12 @@ void CUpdateDlg::OnSize(int cx, int cy) {
 
 void CUpdateDlg::ShowCheck() {
     WaitCursor wait;
-    CLottoDataUpdater updater;
-    int newest = 0, device = 0;
-    m_check = updater.CheckUpdate(&newest, &device);
-    m_newRounds = m_check == CheckNewRounds;
-    m_newest = m_newRounds ? newest : 0;
-    m_device = m_newRounds ? device : 0;
-    const std::u16string date = m_check == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
-    SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check, newest, device, date)));
+    // The source the user has chosen on this screen, as the hive keeps it.
+    m_source = StoredSourceChoice();
+    m_check = CheckForUpdate(m_source);
+    const std::u16string date =
+        m_check.result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
+    SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check.result, m_check.newest, m_check.device, date)));
 }
 
 void CUpdateDlg::OnCommand(UINT id, Notify code) {
@@ -151,6 +149,6 @@ void CUpdateDlg::OnMethodChanged() {
 }
 
 void CUpdateDlg::StartUpdate() {
-    if (!m_newRounds) return;
-    RunUpdateOnScreen(this, m_device, m_newest, [this] { ShowCheck(); });
+    if (m_check.result != CheckNewRounds) return;
+    RunUpdateOnScreen(this, m_source, m_check, [this] { ShowCheck(); });
 }

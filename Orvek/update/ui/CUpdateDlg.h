@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/CKRC_ColorDialog.h"
-#include "update/LottoDataUpdater.h"
+#include "update/UpdateSequence.h"
 
 constexpr UINT IDD_UPDATE = 104;
 constexpr UINT IDR_UPDATE_MENU = 133;
@@ -37,15 +37,13 @@ public:
 
     // Runs the update check and shows its result in text 1003.
     void ShowCheck();
-    CheckResult LastCheck() const { return m_check; }
+    CheckResult LastCheck() const { return m_check.result; }
 
 private:
     void OnServerChanged();
     void OnMethodChanged();
     void StartUpdate();
 
-    CheckResult m_check = CheckFailed;
-    bool m_newRounds = false;
-    int m_device = 0;
-    int m_newest = 0;
+    UpdateSourceChoice m_source;
+    UpdateCheck m_check;
 };

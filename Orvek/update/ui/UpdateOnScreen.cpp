@@ -5,17 +5,23 @@
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "platform/ui/Ui.h"
-#include "update/UpdateSequence.h"
 #include "update/ui/CUpdateProcDlg.h"
 #include "update/ui/CUpdateWinNumberProcDlg.h"
 #include "update/ui/CWinNumberResultDlg.h"
 
 namespace {
 
-class ScreenFollowUp : public UpdateFollowUp {
+class ScreenFrontEnd : public UpdateFrontEnd {
 public:
-    ScreenFollowUp(QWidget* parent, const std::function<void()>& onHistoryUpdated)
+    ScreenFrontEnd(QWidget* parent, const std::function<void()>& onHistoryUpdated)
         : parent_(parent), onHistoryUpdated_(onHistoryUpdated) {}
+
+    JobEnd RunFetch(UpdateFetchJob& fetch) override {
+        CUpdateProcDlg proc(&fetch, parent_);
+        proc.DoModal();
+        proc.FinishJob();
+        return fetch.End();
+    }
 
     void OnHistoryUpdated() override {
         if (onHistoryUpdated_) onHistoryUpdated_();
@@ -51,17 +57,10 @@ private:
 
 }  // namespace
 
-bool RunUpdateOnScreen(QWidget* parent, int device, int newest, const std::function<void()>& onHistoryUpdated) {
-    {
-        CUpdateProcDlg proc(device, newest, parent);
-        if (proc.DoModal() != platform::ui::IDOK) {
-            ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
-            return false;
-        }
-    }
-    CLottoDataUpdater updater;
-    ScreenFollowUp followUp(parent, onHistoryUpdated);
-    if (UpdateAfterFetch(updater, device, newest, followUp) != UpdateOutcome::Completed) {
+bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
+                       const std::function<void()>& onHistoryUpdated) {
+    ScreenFrontEnd frontEnd(parent, onHistoryUpdated);
+    if (RunUpdate(source, frontEnd, &check) != UpdateOutcome::Completed) {
         ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
         return false;
     }
@@ -78,14 +77,13 @@ bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
 bool RunAutomaticUpdate(QWidget* parent) {
     DWORD method = 1;
     if (!TryReadRegDword(setting::kUpdateMethod, &method) || method != 0) return false;
-    int newest = 0, device = 0;
-    CheckResult check;
+    const UpdateSourceChoice source = StoredSourceChoice();
+    UpdateCheck check;
     {
         platform::ui::WaitCursor wait;
-        CLottoDataUpdater updater;
-        check = updater.CheckUpdate(&newest, &device);
+        check = CheckForUpdate(source);
     }
-    if (check != CheckNewRounds) return false;
-    RunUpdateOnScreen(parent, device, newest);
+    if (check.result != CheckNewRounds) return false;
+    RunUpdateOnScreen(parent, source, check);
     return true;
 }

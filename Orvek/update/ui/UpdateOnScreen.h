@@ -1,23 +1,27 @@
 #pragma once
-// The update as the screens run it: the fetch behind CUpdateProcDlg, then the one update
-// sequence (update/UpdateSequence.h) with the screen's parts: the winning check behind its
-// pop-up with its question and result list, the lucky-number question and refresh. Used by
-// the update screen's command and by the automatic update at start.
+// The update as the screens run it: the one update procedure (update/UpdateSequence.h) with
+// the screen's parts: the fetch behind CUpdateProcDlg, the winning check behind its pop-up
+// with its question and result list, the lucky-number question and refresh. Used by the
+// update screen's command and by the automatic update at start.
 #include <functional>
+
+#include "update/UpdateSequence.h"
 
 class QWidget;
 
-// Fetches rounds device + 1 .. newest and runs the sequence; `onHistoryUpdated` runs once
-// the history holds the new rounds. Any failure shows "업데이트가 비정상 종료되었습니다." and
-// ends there. True when the whole sequence ran.
-bool RunUpdateOnScreen(QWidget* parent, int device, int newest, const std::function<void()>& onHistoryUpdated = {});
+// Runs the update from `source` after the screen's own check of it (rounds check.device + 1
+// .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds. Any
+// failure shows "업데이트가 비정상 종료되었습니다." and ends there. True when the whole update
+// ran.
+bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
+                       const std::function<void()>& onHistoryUpdated = {});
 
 // The lucky-number refresh of the update: a new number behind the verification pop-up,
 // whether or not one is stored. False when it was not stored.
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent);
 
 // At start, after the home screen is shown: with "UpdateMethod" 0 ("자동업데이트") checks the
-// chosen source once and, when it offers new rounds, runs RunUpdateOnScreen without a tap.
-// A failed read counts as manual; without a connection it says nothing. True when an
-// update was run.
+// chosen source once and, when it offers new rounds, runs the update without a tap. A
+// failed read counts as manual; without a connection it says nothing. True when an update
+// was run.
 bool RunAutomaticUpdate(QWidget* parent);
