@@ -10,18 +10,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: orvek-cli sources [--operator-base URL] [--mirror-base URL]";
-
-int RunSources(const CliArgs& args) {
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size() || (args[i] != "--operator-base" && args[i] != "--mirror-base") ||
-            args[i + 1].empty()) {
-            CliErr(std::string_view(kUsage));
-            return 1;
-        }
-        SetUpstreamBaseAddress(args[i] == "--operator-base" ? UpstreamKind::Operator : UpstreamKind::Mirror,
-                               args[i + 1]);
-    }
+int RunSources(const CliCall& call) {
+    if (call.Has("--operator-base")) SetUpstreamBaseAddress(UpstreamKind::Operator, call.Get("--operator-base"));
+    if (call.Has("--mirror-base")) SetUpstreamBaseAddress(UpstreamKind::Mirror, call.Get("--mirror-base"));
     std::vector<std::unique_ptr<DrawSource>> owned;
     owned.push_back(MakePageSource(0));
     owned.push_back(MakePageSource(1));
@@ -39,5 +30,5 @@ int RunSources(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("sources", "sources  [--operator-base URL] [--mirror-base URL]  each source of draws: reachable, newest round, shape",
-                  RunSources);
+ORVEK_CLI_COMMAND(RunSources, "sources", "each source of draws: reachable, newest round, expected shape",
+                  {{CliArg::Option("--operator-base", "URL"), CliArg::Option("--mirror-base", "URL")}});

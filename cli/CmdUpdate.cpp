@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "update [--server 0|1|2] [--lucky] [--notify] [--operator-base URL] [--mirror-base URL]   (0 results site, 1 "
-    "update server, 2 the results services directly; the choice is kept; --notify: a desktop notice per new round)";
-
 // Ctrl-C during the fetch: only the stop flag, which a signal handler may set.
 Job* g_fetch = nullptr;
 void OnInterrupt(int) {
@@ -109,32 +105,13 @@ private:
     void (*previous_)(int) = SIG_ERR;
 };
 
-int RunUpdateCommand(const CliArgs& args) {
-    bool lucky = false, notify = false;
-    bool chosen = false;
+int RunUpdateCommand(const CliCall& call) {
+    const bool lucky = call.Has("--lucky"), notify = call.Has("--notify");
+    if (call.Has("--operator-base")) SetUpstreamBaseAddress(UpstreamKind::Operator, call.Get("--operator-base"));
+    if (call.Has("--mirror-base")) SetUpstreamBaseAddress(UpstreamKind::Mirror, call.Get("--mirror-base"));
     UpdateSourceChoice source;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--server" && i + 1 < args.size() && args[i + 1].size() == 1 && args[i + 1][0] >= '0' &&
-            args[i + 1][0] <= '2') {
-            source.server = args[i + 1][0] - '0';
-            chosen = true;
-            ++i;
-        } else if ((args[i] == "--operator-base" || args[i] == "--mirror-base") && i + 1 < args.size() &&
-                   !args[i + 1].empty()) {
-            SetUpstreamBaseAddress(args[i] == "--operator-base" ? UpstreamKind::Operator : UpstreamKind::Mirror,
-                                   args[i + 1]);
-            ++i;
-        } else if (args[i] == "--lucky") {
-            lucky = true;
-        } else if (args[i] == "--notify") {
-            notify = true;
-        } else {
-            CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
-            CliErr(std::string("usage: orvek-cli ") + kUsage);
-            return 1;
-        }
-    }
-    if (chosen) {
+    if (call.Has("--server")) {
+        source.server = call.Get("--server")[0] - '0';
         // The update runs from the source given; the choice is also remembered, as the
         // update screen remembers it.
         if (!WriteRegDword(setting::kUpdateServer, static_cast<DWORD>(source.server))) {
@@ -158,4 +135,9 @@ int RunUpdateCommand(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("update", kUsage, RunUpdateCommand);
+ORVEK_CLI_COMMAND(RunUpdateCommand, "update",
+                  "bring the draw history up to date as the update screen does (--server 0 results site, 1 update "
+                  "server, 2 the results services directly; the choice is kept; --notify: a desktop notice per new "
+                  "round)",
+                  {{CliArg::Option("--server", "0|1|2", "0|1|2"), CliArg::Flag("--lucky"), CliArg::Flag("--notify"),
+                    CliArg::Option("--operator-base", "URL"), CliArg::Option("--mirror-base", "URL")}});
