@@ -109,10 +109,23 @@ bool CFixedRecordFile::WriteRecord(const void* data, LONG index, LONG recordSize
 bool CFixedRecordFile::AppendData(const void* data, LONG length) {
     if (!stream_ || length < 0) return false;
     std::clearerr(stream_);
-    if (::fseeko(stream_, 0, SEEK_END) != 0) return false;
+    // Written at the file's end straight from the caller's bytes: seeking the stream to the
+    // end would read the last block back first. The stream's own position stays untouched.
+    if (std::fflush(stream_) != 0) return false;
+    const int fd = ::fileno(stream_);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    const auto* bytes = static_cast<const char*>(data);
     std::size_t want = static_cast<std::size_t>(length);
-    std::size_t put = std::fwrite(data, 1, want, stream_);
-    if (std::fflush(stream_) != 0 || std::ferror(stream_) || put != want) return false;
+    off_t at = st.st_size;
+    while (want > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        at += n;
+        want -= static_cast<std::size_t>(n);
+    }
     size_ += length;
     return true;
 }

@@ -134,33 +134,33 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
 
     // A length over the cap is treated like a body we have no room for.
     const std::uint64_t announced = http.announced;
-    std::unique_ptr<char[]> body;
-    if (announced <= platform::GetHttpLimits().maxLength) body.reset(new (std::nothrow) char[announced + 1]());
-    if (!body) {
+    if (announced > platform::GetHttpLimits().maxLength) {
         http.Close();
         ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", ClampToInt(announced + 1));
         return fail(DownloadNoMemory);
     }
 
-    std::uint64_t got = 0;
-    while (got < announced) {
-        DWORD chunk = 0;
-        const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(announced - got, 1u << 20));
-        if (!platform::InternetReadFile(http.request, body.get() + got, want, &chunk) || chunk == 0) break;
-        got += chunk;
-    }
+    // The bytes are taken over as they arrived, without a copy; only the announced length
+    // of them counts.
+    std::string local;
+    std::string& body = bodyOut ? *bodyOut : local;
+    body.clear();
+    platform::InternetTakeBody(http.request, &body);
     http.Close();
+    if (body.size() > announced) body.resize(static_cast<std::size_t>(announced));
+    const std::uint64_t got = body.size();
     if (got < announced) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드에 실패했습니다.[%d/%dByte]\n", ClampToInt(got),
                   ClampToInt(announced));
+        body.clear();
         return fail(DownloadShortBody);
     }
 
-    if (!WritePageFile(native, body.get(), static_cast<std::size_t>(got))) {
+    if (!WritePageFile(native, body.data(), body.size())) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
+        body.clear();
         return fail(DownloadNoMemory);
     }
-    if (bodyOut) bodyOut->assign(body.get(), static_cast<std::size_t>(got));
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드가 정상적으로 종료되었습니다.\n");
     return DownloadOk;
 }

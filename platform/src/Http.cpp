@@ -182,6 +182,7 @@ struct CurlApi {
     decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
     decltype(&::curl_multi_perform) multi_perform = nullptr;
     decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
     decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
     bool multiUsable = false;
     bool loaded = false;
@@ -220,6 +221,7 @@ bool EnsureCurlGlobal() {
                         Resolve(lib, "curl_multi_remove_handle", &c.multi_remove_handle) &&
                         Resolve(lib, "curl_multi_perform", &c.multi_perform) &&
                         Resolve(lib, "curl_multi_poll", &c.multi_poll) &&
+                        Resolve(lib, "curl_multi_info_read", &c.multi_info_read) &&
                         Resolve(lib, "curl_multi_cleanup", &c.multi_cleanup);
         // The library stays loaded for the rest of the process.
         c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -227,12 +229,9 @@ bool EnsureCurlGlobal() {
     return Curl().loaded;
 }
 
-// A new transfer handle for every request, so that nothing of an earlier answer can
-// reach the next one: libcurl keeps per-handle header state between transfers, and a
-// malformed answer (a folded first header line, headers cut off) after an earlier transfer
-// on the same handle corrupts memory inside it. Idle keep-alive connections and resolved
-// names still carry over, as with the device's own internet library, through a share
-// object per thread (used by one thread only, so it needs no locks).
+// Idle keep-alive connections and resolved names carry over between requests, as with
+// the device's own internet library, through a share object per thread (used by one
+// thread only, so it needs no locks).
 struct ThreadShare {
     CURLSH* share = nullptr;
     ~ThreadShare() {
@@ -256,19 +255,22 @@ CURLM* ThreadTransferDriver() {
     return local.multi;
 }
 
-// Runs one transfer to its end (done, failed or timed out by its own limits).
-void PerformTransfer(CURL* curl) {
+// Runs one transfer to its end (done, failed or timed out by its own limits); true when
+// libcurl saw it end well.
+bool PerformTransfer(CURL* curl) {
     CURLM* multi = ThreadTransferDriver();
-    if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) {
-        Curl().easy_perform(curl);
-        return;
-    }
+    if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) return Curl().easy_perform(curl) == CURLE_OK;
     int running = 1;
     while (running > 0) {
         if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
         if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
     }
+    bool ok = false;
+    int left = 0;
+    while (CURLMsg* m = Curl().multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == curl) ok = m->data.result == CURLE_OK;
     Curl().multi_remove_handle(multi, curl);
+    return ok;
 }
 
 CURLSH* ThreadConnectionShare() {
@@ -283,12 +285,56 @@ CURLSH* ThreadConnectionShare() {
     return local.share;
 }
 
-// A fresh handle on the thread's connection cache; null when libcurl cannot make one.
-CURL* NewEasyHandle() {
-    CURL* curl = Curl().easy_init();
-    if (curl) {
-        if (CURLSH* share = ThreadConnectionShare()) Curl().easy_setopt(curl, CURLOPT_SHARE, share);
+// The transfer handle of the thread, kept between requests while they end well: making one
+// per request costs more than the request itself. A transfer that failed in any way (an
+// answer cut off or malformed among them) leaves the handle behind it: libcurl keeps
+// per-handle header state, and a malformed answer after such a transfer on the same handle
+// corrupts memory inside it; the next request then starts on a fresh handle.
+struct ThreadEasy {
+    CURL* curl = nullptr;
+    curl_slist* extra = nullptr;
+    void Drop() {
+        if (curl) Curl().easy_cleanup(curl);
+        if (extra) Curl().slist_free_all(extra);
+        curl = nullptr;
+        extra = nullptr;
     }
+    ~ThreadEasy() { Drop(); }
+};
+
+ThreadEasy& ThreadTransfer() {
+    // The share is made first so that it outlives the handle attached to it when the
+    // thread ends.
+    ThreadConnectionShare();
+    thread_local ThreadEasy local;
+    return local;
+}
+
+// The thread's handle on its connection cache, with the options every request shares set;
+// null when libcurl cannot make one.
+CURL* ThreadEasyHandle() {
+    ThreadEasy& t = ThreadTransfer();
+    if (t.curl) return t.curl;
+    CURL* curl = Curl().easy_init();
+    if (!curl) return nullptr;
+    // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
+    // and User-Agent go out.
+    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
+    if (!extra) {
+        Curl().easy_cleanup(curl);
+        return nullptr;
+    }
+    if (CURLSH* share = ThreadConnectionShare()) Curl().easy_setopt(curl, CURLOPT_SHARE, share);
+    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
+    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    t.curl = curl;
+    t.extra = extra;
     return curl;
 }
 
@@ -352,33 +398,27 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     req->root = root;
     req->cap = limits.maxLength;
 
-    CURL* curl = NewEasyHandle();
+    CURL* curl = ThreadEasyHandle();
     if (!curl) {
         req->magic = 0;
         delete req;
         return nullptr;
     }
     const std::string utf8Url = ToUtf8(url);
-    // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
-    // and User-Agent go out.
-    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
     Curl().easy_setopt(curl, CURLOPT_URL, utf8Url.c_str());
-    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     Curl().easy_setopt(curl, CURLOPT_USERAGENT, root->agent.c_str());
-    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
-    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
-    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.pageTimeoutMs);
-    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
     Curl().easy_setopt(curl, CURLOPT_HEADERDATA, req);
-    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     Curl().easy_setopt(curl, CURLOPT_WRITEDATA, req);
-    PerformTransfer(curl);
-    Curl().easy_cleanup(curl);
-    Curl().slist_free_all(extra);
+    const bool ended = PerformTransfer(curl);
+    if (!ended || !req->headersComplete || req->overCap) {
+        ThreadTransfer().Drop();
+    } else {
+        // Nothing of this request may reach a later one through the kept handle.
+        Curl().easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
+        Curl().easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    }
 
     // The request opened when an answer arrived; what happened to the body afterwards
     // (cut short, too long, timed out) shows in the bytes that can be read.
@@ -439,6 +479,20 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
     if (n > 0) std::memcpy(buffer, req->body.data() + req->readPos, n);
     req->readPos += n;
     if (read) *read = static_cast<DWORD>(n);
+    return TRUE;
+}
+
+BOOL InternetTakeBody(HINTERNET request, std::string* body) {
+    HttpRequest* req = AsRequest(request);
+    if (!req || !body) return FALSE;
+    if (req->overCap) {
+        body->clear();
+    } else {
+        if (req->readPos > 0) req->body.erase(0, req->readPos);
+        body->swap(req->body);
+        req->body.clear();
+    }
+    req->readPos = 0;
     return TRUE;
 }
 

@@ -56,6 +56,9 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
 // the bytes needed on ERROR_INSUFFICIENT_BUFFER). index may be null.
 BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength, DWORD* index);
 BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read);
+// Hands over at once, without a copy, every body byte InternetReadFile has not handed out
+// yet (the same bytes it would give); the request then reads as ended.
+BOOL InternetTakeBody(HINTERNET request, std::string* body);
 // Closing a root handle also closes the requests opened on it.
 BOOL InternetCloseHandle(HINTERNET handle);
 
