@@ -14,6 +14,7 @@
 #include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Http.h"
 #include "store/FixedRecordFile.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
@@ -338,6 +339,8 @@ private:
     };
 
     void Connection(int k) {
+        // A stop (or the fetch's end) abandons the page this connection is waiting for.
+        platform::HttpStopScope stop([this] { return stop_.StopRequested(); });
         for (;;) {
             int round = 0;
             {
@@ -379,7 +382,8 @@ private:
 }  // namespace
 
 // The rounds first + 1 to last, one by one in order, with the notices of each round around
-// `doRound` (which fetches and appends it); a stop is honoured before each round.
+// `doRound` (which fetches and appends it); a stop is honoured before each round and
+// abandons the round under way.
 template <typename DoRound>
 JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
     for (int round = first_ + 1; round <= last_; ++round) {
@@ -387,7 +391,8 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
         Step();
         Text(0, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         Step();
-        if (!doRound(round)) return JobEnd::Failed;
+        // A stop ends the transfer under way, so the round fails; it counts as the stop.
+        if (!doRound(round)) return StopRequested() ? JobEnd::Stopped : JobEnd::Failed;
         Step();
     }
     return JobEnd::Done;
@@ -396,6 +401,7 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
+    platform::HttpStopScope stop([this] { return StopRequested(); });
     CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
     if (updater.EnsureDataFolder() && updater.DeleteTempInfoFiles()) {

@@ -1,5 +1,6 @@
 #include "update/ui/UpdateOnScreen.h"
 
+#include "app/ui/HistoryRepair.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "base/NumberText.h"
@@ -25,6 +26,11 @@ public:
 
     void OnHistoryUpdated() override {
         if (onHistoryUpdated_) onHistoryUpdated_();
+    }
+
+    void OnHistoryDamaged(const HistoryHealth&) override {
+        // Said with the repair offered, as at start; a repaired history is checked again.
+        if (OfferHistoryRepair()) OnHistoryUpdated();
     }
 
     void RunWinningCheck(WinningCheckJob& job, int newest) override {
@@ -60,11 +66,11 @@ private:
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated) {
     ScreenFrontEnd frontEnd(parent, onHistoryUpdated);
-    if (RunUpdate(source, frontEnd, &check) != UpdateOutcome::Completed) {
-        ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
-        return false;
-    }
-    return true;
+    const UpdateOutcome outcome = RunUpdate(source, frontEnd, &check);
+    if (outcome == UpdateOutcome::Completed) return true;
+    // A damaged history has been said already.
+    if (outcome != UpdateOutcome::HistoryDamaged) ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
+    return false;
 }
 
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {

@@ -10,9 +10,10 @@
 class QWidget;
 
 // Runs the update from `source` after the screen's own check of it (rounds check.device + 1
-// .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds. Any
-// failure shows "업데이트가 비정상 종료되었습니다." and ends there. True when the whole update
-// ran.
+// .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds (or was
+// repaired). A damaged history is said with its repair offered and nothing is fetched; any
+// other failure shows "업데이트가 비정상 종료되었습니다." and ends there. True when the whole
+// update ran.
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated = {});
 
