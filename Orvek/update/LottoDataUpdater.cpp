@@ -391,8 +391,11 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
         Step();
         Text(0, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         Step();
-        // A stop ends the transfer under way, so the round fails; it counts as the stop.
-        if (!doRound(round)) return StopRequested() ? JobEnd::Stopped : JobEnd::Failed;
+        const bool fetched = doRound(round);
+        // A stop ends the transfer under way (the round then fails) and abandons the round
+        // even when its pages had already come: a stopped fetch keeps nothing anyway.
+        if (StopRequested()) return JobEnd::Stopped;
+        if (!fetched) return JobEnd::Failed;
         Step();
     }
     return JobEnd::Done;
