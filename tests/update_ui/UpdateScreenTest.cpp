@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,14 @@ protected:
             }
         }
         return found;
+    }
+    // Serves the event loop until `done` holds (at most 10 s).
+    static void ServeUntil(const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     static long long MsSince(Clock::time_point t) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
@@ -395,14 +404,41 @@ TEST_F(UpdateScreenTest, LuckyNumberRefreshAfterTheUpdateStoresANewNumberOrSaysI
 
 TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) {
     StartServer(361);
-    QWidget parent;
+    Dialog home;
+    ASSERT_TRUE(home.Create());
+    // Starts the automatic update over the home screen and serves events until it has
+    // decided: -1 nothing started, 0 no update, 1 updated.
+    auto automatic = [&] {
+        std::optional<bool> decided;
+        if (!StartAutomaticUpdate(&home, [&](bool updated) { decided = updated; })) return -1;
+        ServeUntil([&] { return decided.has_value(); });
+        return decided.value_or(false) ? 1 : 0;
+    };
     // Manual (the default): no request at all.
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), -1);
     EXPECT_EQ(RequestCount(), 0u);
 
     ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
     answer = [](const std::u16string&) { return kMessageBoxRefused; };
-    EXPECT_TRUE(RunAutomaticUpdate(&parent));
+    // A screen opened over the home screen before the answer came: no update now.
+    {
+        std::optional<bool> decided;
+        ASSERT_TRUE(StartAutomaticUpdate(&home, [&](bool updated) { decided = updated; }));
+        onModal = [&](Dialog& d) {
+            ServeUntil([&] { return decided.has_value(); });
+            d.EndDialog(platform::ui::IDCANCEL);
+        };
+        Dialog over;
+        over.SetFullScreenMode(false);
+        over.DoModal();
+        onModal = nullptr;
+        EXPECT_EQ(decided, std::optional<bool>(false));
+        EXPECT_EQ(dialogs, std::vector<UINT>{0});
+        EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 359u);
+    }
+
+    dialogs.clear();
+    EXPECT_EQ(automatic(), 1);
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_UPDATEPROC, IDD_WINNUMBERPROC}));
     EXPECT_EQ(boxes, (std::vector<std::u16string>{u"361회차 당첨결과를 바로 확인하시겠습니까?",
                                                   u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
@@ -411,14 +447,15 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     // Up to date: nothing more.
     dialogs.clear();
     boxes.clear();
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), 0);
     EXPECT_TRUE(dialogs.empty());
 
     // No connection: nothing is said.
     server.reset();
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), 0);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(boxes.empty());
+    home.DestroyWindow();
 }
 
 // The program's own start: the automatic update runs once the home screen is up, and the

@@ -89,10 +89,11 @@ bool CMainApp::InitInstance() {
         reachedMainScreen_ = true;
         // Once the home screen is up: the automatic update (when chosen), then a redraw.
         QTimer::singleShot(0, &dlg, [&dlg] {
-            if (RunAutomaticUpdate(&dlg)) {
+            StartAutomaticUpdate(&dlg, [&dlg](bool updated) {
+                if (!updated) return;
                 dlg.RefreshMainScreen();
                 dlg.update();
-            }
+            });
         });
         dlg.DoModal();
         mainWindow_ = nullptr;

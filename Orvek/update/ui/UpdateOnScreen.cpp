@@ -1,10 +1,15 @@
 #include "update/ui/UpdateOnScreen.h"
 
+#include <QObject>
+
+#include <utility>
+
 #include "app/ui/HistoryRepair.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
 #include "update/ui/CUpdateProcDlg.h"
 #include "update/ui/CUpdateWinNumberProcDlg.h"
@@ -80,16 +85,59 @@ bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
     return result == LuckyNumberResult::Stored;
 }
 
-bool RunAutomaticUpdate(QWidget* parent) {
+namespace {
+
+// The automatic update's check, owned by the home screen (so it is stopped and waited for
+// if the screen goes first); it deletes itself once its answer is used.
+class AutomaticUpdate : public QObject, private JobSink {
+public:
+    AutomaticUpdate(platform::ui::Dialog* home, const UpdateSourceChoice& source,
+                    std::function<void(bool)> onEnd)
+        : QObject(home), home_(home), check_(source), onEnd_(std::move(onEnd)) {}
+    ~AutomaticUpdate() override {
+        // Before the members go: the worker reports to this object.
+        check_.RequestStop();
+        check_.Join();
+    }
+
+    bool Start() { return check_.Start(this); }
+
+private:
+    void OnJobEnd(JobEnd) override {
+        // From the worker: the answer is used on the UI thread, unless the owner is gone.
+        QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+    }
+
+    void Finish() {
+        check_.Join();
+        const UpdateCheck check = check_.Result();
+        // A screen opened over the home screen meanwhile keeps the user's attention.
+        const auto& modal = platform::ui::Dialog::ModalStack();
+        const bool covered = !home_->IsCreated() || (!modal.empty() && modal.back() != home_);
+        bool updated = false;
+        if (check_.End() == JobEnd::Done && check.result == CheckNewRounds && !covered) {
+            RunUpdateOnScreen(home_, check_.Source(), check);
+            updated = true;
+        }
+        const std::function<void(bool)> onEnd = std::move(onEnd_);
+        deleteLater();
+        if (onEnd) onEnd(updated);
+    }
+
+    platform::ui::Dialog* home_;
+    UpdateCheckJob check_;
+    std::function<void(bool)> onEnd_;
+};
+
+}  // namespace
+
+bool StartAutomaticUpdate(platform::ui::Dialog* home, std::function<void(bool updated)> onEnd) {
     DWORD method = 1;
     if (!TryReadRegDword(kRegUpdate, u"UpdateMethod", &method) || method != 0) return false;
-    const UpdateSourceChoice source = StoredSourceChoice();
-    UpdateCheck check;
-    {
-        platform::ui::WaitCursor wait;
-        check = CheckForUpdate(source);
+    auto* automatic = new AutomaticUpdate(home, StoredSourceChoice(), std::move(onEnd));
+    if (!automatic->Start()) {
+        delete automatic;
+        return false;
     }
-    if (check.result != CheckNewRounds) return false;
-    RunUpdateOnScreen(parent, source, check);
     return true;
 }

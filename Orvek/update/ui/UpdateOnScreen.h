@@ -8,6 +8,9 @@
 #include "update/UpdateSequence.h"
 
 class QWidget;
+namespace platform::ui {
+class Dialog;
+}
 
 // Runs the update from `source` after the screen's own check of it (rounds check.device + 1
 // .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds (or was
@@ -22,7 +25,9 @@ bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const 
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent);
 
 // At start, after the home screen is shown: with "UpdateMethod" 0 ("자동업데이트") checks the
-// chosen source once and, when it offers new rounds, runs the update without a tap. A
-// failed read counts as manual; without a connection it says nothing. True when an update
-// was run.
-bool RunAutomaticUpdate(QWidget* parent);
+// chosen source once, as a job, while the home screen keeps taking taps; when the answer
+// names new rounds and no other screen has been opened over `home` meanwhile, it runs the
+// update without a tap. A failed read counts as manual; without a connection it says
+// nothing. `onEnd(updated)` follows on the UI thread once that is decided (not when `home`
+// went away first). False, and nothing started, when the method is manual.
+bool StartAutomaticUpdate(platform::ui::Dialog* home, std::function<void(bool updated)> onEnd);
