@@ -1,6 +1,5 @@
 #include "update/UpdateSequence.h"
 
-#include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
 #include "platform/Http.h"
