@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "KRCBL.h"
+#include "SettingsCatalog.h"
 
 namespace {
 
-constexpr const char16_t* kRangeKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter\\Range";
 constexpr int kNoIndex = INT_MIN;
 
 // Number p of a record: the six winning numbers, then the bonus.
@@ -44,14 +44,6 @@ inline std::int32_t AsSigned(DWORD v) { return static_cast<std::int32_t>(v); }
 // low < value < high with 64-bit bounds, so extreme tolerances cannot overflow.
 inline bool StrictlyWithin(std::int64_t value, std::int64_t centre, std::int32_t tolerance) {
     return centre - tolerance < value && value < centre + tolerance;
-}
-
-void FormatRangeName(int filter, const char16_t* suffix, char16_t* out) {
-    out[0] = static_cast<char16_t>(u'0' + filter / 10);
-    out[1] = static_cast<char16_t>(u'0' + filter % 10);
-    int i = 2;
-    for (const char16_t* p = suffix; *p; ++p) out[i++] = *p;
-    out[i] = 0;
 }
 
 }  // namespace
@@ -95,14 +87,14 @@ void CLottoNumberVerifyFilter::SetIncludeBonusNumber(int includeBonus) { m_bIncl
 
 void CLottoNumberVerifyFilter::ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
     std::copy(std::begin(kVerifyFilterRangeDefaults), std::end(kVerifyFilterRangeDefaults), ranges);
-    char16_t name[8];
     for (int i = 0; i < kVerifyFilterCount; ++i) {
         DWORD value = 0;
-        FormatRangeName(i, u"_Min", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].min = value;
+        const char16_t* key = setting::kFilterRangeKey;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, key, setting::FilterRangeName(i, false).data(), &value) && value != 0)
+            ranges[i].min = value;
         value = 0;
-        FormatRangeName(i, u"_Max", name);
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRangeKey, name, &value) && value != 0) ranges[i].max = value;
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, key, setting::FilterRangeName(i, true).data(), &value) && value != 0)
+            ranges[i].max = value;
     }
 }
 
@@ -119,11 +111,37 @@ int CLottoNumberVerifyFilter::InitVerifyFilterCommonData(const FilterRange (&ran
 }
 
 void CLottoNumberVerifyFilter::ComputeCommonData() {
-    m_nAverageSum = AverageAddingUpAllNumber();
-    m_nAverageLastCipherSum = AverageAddingUpNumberOfLastCiphers();
-    AverageOddEvenRatio(m_nAverageOddCount, m_nAverageEvenCount);
+    m_totals = Totals{};
+    if (m_pStatisticsInfo)
+        for (int r = 0; r < m_nMaxRound; ++r) AddToTotals(m_pStatisticsInfo[r]);
+    m_totalsBonus = m_bIncludeBonus;
+    DeriveFromTotals();
+    BuildOldWinnerIndex();
+    m_commonDataReady = true;
+}
+
+void CLottoNumberVerifyFilter::AddToTotals(const StatisticsInfo& record) {
+    const int k = NumbersPerDraw();
+    for (int p = 0; p < k; ++p) {
+        const std::uint16_t v = RecordNumber(record, p);
+        m_totals.sum += v;
+        m_totals.lastDigitSum += v % 10;
+        if (v % 2) ++m_totals.odd;
+        else ++m_totals.even;
+    }
+    // The bonus never enters the spread.
+    m_totals.spread += int(record.numbers[5]) - int(record.numbers[0]);
+}
+
+void CLottoNumberVerifyFilter::DeriveFromTotals() {
+    const bool any = m_pStatisticsInfo && m_nMaxRound > 0;
+    auto average = [&](std::int64_t total) { return any ? static_cast<int>(total / m_nMaxRound) : 0; };
+    m_nAverageSum = average(m_totals.sum);
+    m_nAverageLastCipherSum = average(m_totals.lastDigitSum);
+    m_nAverageOddCount = average(m_totals.odd);
+    m_nAverageEvenCount = average(m_totals.even);
+    m_nAverageMaxMin = average(m_totals.spread);
     InitNearByNumberList(m_arrNearByNumber);
-    m_nAverageMaxMin = AverageMaxMinNumber();
 
     m_nearByLowMask = 0;
     for (std::uint16_t v : m_arrNearByNumber)
@@ -132,7 +150,7 @@ void CLottoNumberVerifyFilter::ComputeCommonData() {
     m_latestCount = 0;
     std::fill(std::begin(m_latest), std::end(m_latest), 0);
     std::fill(std::begin(m_latestLowMask), std::end(m_latestLowMask), 0);
-    if (m_pStatisticsInfo && m_nMaxRound > 0) {
+    if (any) {
         const StatisticsInfo& latest = m_pStatisticsInfo[m_nMaxRound - 1];
         m_latestCount = 7;
         for (int p = 0; p < 7; ++p) {
@@ -141,8 +159,28 @@ void CLottoNumberVerifyFilter::ComputeCommonData() {
             if (m_latest[p] < 64) m_latestLowMask[p + 1] |= std::uint64_t(1) << m_latest[p];
         }
     }
-    BuildOldWinnerIndex();
     PrepareAnswersByValue();
+}
+
+bool CLottoNumberVerifyFilter::AddNextRound() {
+    // Only on top of data made for exactly this history, length and bonus choice.
+    if (!m_commonDataReady || !m_pStatisticsInfo || m_pStatisticsInfo != m_oldWinnerHistory ||
+        m_nMaxRound != m_oldWinnerRounds || m_bIncludeBonus != m_totalsBonus || m_nMaxRound == INT32_MAX)
+        return false;
+    const StatisticsInfo& record = m_pStatisticsInfo[m_nMaxRound];
+    ++m_nMaxRound;
+    AddToTotals(record);
+    DeriveFromTotals();
+    // The tables keep at least twice as many slots as records; past that they are made
+    // anew at double the size, which keeps a run of rounds linear.
+    const std::size_t needed = std::size_t(m_nMaxRound) * 2;
+    if (m_oldWinnerIndex.empty() || m_oldWinnerIndex.size() < needed) {
+        BuildOldWinnerIndex();
+    } else {
+        AddToOldWinnerIndex(record);
+        m_oldWinnerRounds = m_nMaxRound;
+    }
+    return true;
 }
 
 void CLottoNumberVerifyFilter::PrepareAnswersByValue() {
@@ -172,39 +210,6 @@ void CLottoNumberVerifyFilter::PrepareAnswersByValue() {
     }
 }
 
-int CLottoNumberVerifyFilter::AverageAddingUpAllNumber() {
-    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
-    const int k = NumbersPerDraw();
-    std::int64_t total = 0;
-    for (int r = 0; r < m_nMaxRound; ++r)
-        for (int p = 0; p < k; ++p) total += RecordNumber(m_pStatisticsInfo[r], p);
-    return static_cast<int>(total / m_nMaxRound);
-}
-
-int CLottoNumberVerifyFilter::AverageAddingUpNumberOfLastCiphers() {
-    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
-    const int k = NumbersPerDraw();
-    std::int64_t total = 0;
-    for (int r = 0; r < m_nMaxRound; ++r)
-        for (int p = 0; p < k; ++p) total += RecordNumber(m_pStatisticsInfo[r], p) % 10;
-    return static_cast<int>(total / m_nMaxRound);
-}
-
-int CLottoNumberVerifyFilter::AverageOddEvenRatio(int& odd, int& even) {
-    odd = even = 0;
-    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 1;
-    const int k = NumbersPerDraw();
-    std::int64_t odds = 0, evens = 0;
-    for (int r = 0; r < m_nMaxRound; ++r)
-        for (int p = 0; p < k; ++p) {
-            if (RecordNumber(m_pStatisticsInfo[r], p) % 2) ++odds;
-            else ++evens;
-        }
-    odd = static_cast<int>(odds / m_nMaxRound);
-    even = static_cast<int>(evens / m_nMaxRound);
-    return 1;
-}
-
 int CLottoNumberVerifyFilter::InitNearByNumberList(NumberArray& list) {
     list.clear();
     if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 1;
@@ -218,15 +223,6 @@ int CLottoNumberVerifyFilter::InitNearByNumberList(NumberArray& list) {
         list.push_back(static_cast<std::uint16_t>(n + 1));
     }
     return 1;
-}
-
-int CLottoNumberVerifyFilter::AverageMaxMinNumber() {
-    if (!m_pStatisticsInfo || m_nMaxRound <= 0) return 0;
-    // The bonus never enters the spread.
-    std::int64_t total = 0;
-    for (int r = 0; r < m_nMaxRound; ++r)
-        total += int(m_pStatisticsInfo[r].numbers[5]) - int(m_pStatisticsInfo[r].numbers[0]);
-    return static_cast<int>(total / m_nMaxRound);
 }
 
 // ---- the predicates -------------------------------------------------------------------
@@ -320,12 +316,22 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
     if (m < 0 || m > 7 || !m_pStatisticsInfo || m_nMaxRound <= 0) return;
 
     std::size_t capacity = 16;
-    while (capacity < std::size_t(m_nMaxRound) * 2) capacity *= 2;
+    while (capacity < std::size_t(std::max(m_nMaxRound, m_reservedRounds)) * 2) capacity *= 2;
     m_oldWinnerIndex.assign(capacity, OldWinnerSlot{0, 0, 0, 0, 0});
     m_oldWinnerMask = static_cast<std::uint32_t>(capacity - 1);
     m_oldWinnerSeen.assign(65536 / 64, 0);
-    for (int r = 0; r < m_nMaxRound; ++r) {
-        const StatisticsInfo& rec = m_pStatisticsInfo[r];
+    if (m <= 6) {
+        m_runMaskIndex.assign(capacity, RunMaskSlot{0, 0, 0, 0});
+        m_runMaskMask = static_cast<std::uint32_t>(capacity - 1);
+        m_runMaskSeen.assign(65536 / 64, 0);
+    }
+    for (int r = 0; r < m_nMaxRound; ++r) AddToOldWinnerIndex(m_pStatisticsInfo[r]);
+}
+
+void CLottoNumberVerifyFilter::AddToOldWinnerIndex(const StatisticsInfo& rec) {
+    const int m = m_oldWinnerLength;
+    if (m_oldWinnerIndex.empty()) return;
+    {
         RunKey key;
         for (int p = 0; p < m; ++p) key.Add(p, RecordNumber(rec, p));
         const std::uint16_t next = m < 7 ? RecordNumber(rec, m) : 0;
@@ -344,35 +350,29 @@ void CLottoNumberVerifyFilter::BuildOldWinnerIndex() {
         }
     }
 
-    if (m > 6) return;
-    m_runMaskIndex.assign(capacity, RunMaskSlot{0, 0, 0, 0});
-    m_runMaskMask = static_cast<std::uint32_t>(capacity - 1);
-    m_runMaskSeen.assign(65536 / 64, 0);
-    for (int r = 0; r < m_nMaxRound; ++r) {
-        const StatisticsInfo& rec = m_pStatisticsInfo[r];
-        std::uint64_t run = 0;
-        int previous = -1;
-        bool usable = true;
-        for (int p = 0; p < m && usable; ++p) {
-            const int v = RecordNumber(rec, p);
-            usable = v < 64 && v > previous;
-            previous = v;
-            if (usable) run |= std::uint64_t(1) << v;
+    if (m_runMaskIndex.empty()) return;
+    std::uint64_t run = 0;
+    int previous = -1;
+    bool usable = true;
+    for (int p = 0; p < m && usable; ++p) {
+        const int v = RecordNumber(rec, p);
+        usable = v < 64 && v > previous;
+        previous = v;
+        if (usable) run |= std::uint64_t(1) << v;
+    }
+    if (!usable) return;
+    const std::uint16_t next = RecordNumber(rec, m);
+    const std::uint64_t hash = HashMask(run);
+    m_runMaskSeen[SeenWord(hash)] |= SeenBit(hash);
+    for (std::uint32_t i = FirstSlot(hash, m_runMaskMask);; i = (i + 1) & m_runMaskMask) {
+        RunMaskSlot& slot = m_runMaskIndex[i];
+        if (!slot.used) {
+            slot = RunMaskSlot{run, next, 0, 1};
+            break;
         }
-        if (!usable) continue;
-        const std::uint16_t next = RecordNumber(rec, m);
-        const std::uint64_t hash = HashMask(run);
-        m_runMaskSeen[SeenWord(hash)] |= SeenBit(hash);
-        for (std::uint32_t i = FirstSlot(hash, m_runMaskMask);; i = (i + 1) & m_runMaskMask) {
-            RunMaskSlot& slot = m_runMaskIndex[i];
-            if (!slot.used) {
-                slot = RunMaskSlot{run, next, 0, 1};
-                break;
-            }
-            if (slot.run == run) {
-                if (slot.next != next) slot.manyNext = 1;
-                break;
-            }
+        if (slot.run == run) {
+            if (slot.next != next) slot.manyNext = 1;
+            break;
         }
     }
 }

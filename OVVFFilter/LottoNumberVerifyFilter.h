@@ -43,6 +43,15 @@ public:
     // The tolerances as InitVerifyFilterCommonData() reads them: the defaults, replaced by
     // every stored non-zero value; nothing is logged.
     static void ReadStoredRanges(FilterRange (&ranges)[kVerifyFilterCount]);
+    // The common data for one round more (max round + 1, the history unchanged), grown
+    // from the present data by that round's draw instead of recomputed over every round:
+    // the answers equal those after SetMaxRound(max round + 1) and
+    // InitVerifyFilterCommonData with the same tolerances. Needs a history and one
+    // InitVerifyFilterCommonData first; false (nothing changed) otherwise.
+    bool AddNextRound();
+    // Makes the past-winner tables of the next InitVerifyFilterCommonData big enough for
+    // this many rounds, so that AddNextRound up to there never makes them anew.
+    void ReserveRounds(int rounds) { m_reservedRounds = rounds; }
 
     // 0 "모든수합산": average sum - min < sum < average sum + min.
     int IsSelectNumberInAverageRangeAddingUpAllNumber();
@@ -84,11 +93,12 @@ public:
 
 private:
     void ComputeCommonData();
-    int AverageAddingUpAllNumber();
-    int AverageAddingUpNumberOfLastCiphers();
-    int AverageOddEvenRatio(int& odd, int& even);
+    // The averages and the latest draw's derived data from the running totals.
+    void DeriveFromTotals();
+    void AddToTotals(const StatisticsInfo& record);
+    // One record into the filter 4 tables (both built for the same length).
+    void AddToOldWinnerIndex(const StatisticsInfo& record);
     int InitNearByNumberList(NumberArray& list);
-    int AverageMaxMinNumber();
 
     // The pass itself over six numbers below 64: `set` holds them, `sorted` lists them,
     // `facts` adds up their counters and sums (see the source).
@@ -115,6 +125,15 @@ private:
     std::int32_t m_nMaxRound;
     std::int32_t m_bIncludeBonus;
     FilterRange m_ranges[kVerifyFilterCount];
+
+    // Running totals over the rounds counted so far, from which the averages follow.
+    struct Totals {
+        std::int64_t sum = 0, lastDigitSum = 0, odd = 0, even = 0, spread = 0;
+    };
+    Totals m_totals;
+    bool m_commonDataReady = false;
+    std::int32_t m_totalsBonus = 0;  // the bonus choice the totals were counted with
+    std::int32_t m_reservedRounds = 0;
 
     // Set-independent data derived once per InitVerifyFilterCommonData, so the
     // predicates stay cheap inside the generation loop.

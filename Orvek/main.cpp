@@ -11,6 +11,7 @@
 #include "app/ui/CMainDlg.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/SingleInstance.h"
+#include "base/NumberText.h"
 #include "base/PackageInstall.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -52,6 +53,16 @@ int main(int argc, char** argv) {
         --argc;
         break;
     }
+    // "--wincheck-result FIRST LAST": opened from the after-draw notice.
+    int resultFirst = 0, resultLast = -1;
+    for (int i = 1; i + 2 < argc; ++i) {
+        if (std::strcmp(argv[i], "--wincheck-result") != 0) continue;
+        if (!ParseDecimalInt(argv[i + 1], 1, 100000, &resultFirst) || !ParseDecimalInt(argv[i + 2], 1, 100000, &resultLast))
+            resultFirst = 0, resultLast = -1;
+        for (int k = i; k + 3 <= argc; ++k) argv[k] = argv[k + 3];
+        argc -= 3;
+        break;
+    }
     QApplication app(argc, argv);
     platform::ui::InitApplication(app);
     RegisterProgramIcon();
@@ -74,6 +85,7 @@ int main(int argc, char** argv) {
     if (rotate) platform::RotateScreen();
 
     CMainApp theApp;
+    theApp.ShowResultAtStart(resultFirst, resultLast);
     theApp.InitInstance();
     return 0;
 }

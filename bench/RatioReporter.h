@@ -59,3 +59,37 @@ inline bool HasFlag(int argc, char** argv, const char* flag) {
         if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
     return false;
 }
+
+// The time of `slow` over the time of `base` (each the median of its repetitions; one
+// iteration counts one item), for targets that cap how much longer something may take.
+inline void PrintTimeRatio(RatioReporter& reporter, const char* what, const std::string& slow,
+                           const std::string& base, double target) {
+    const RatioReporter::Range& a = reporter.perSecond[slow];
+    const RatioReporter::Range& b = reporter.perSecond[base];
+    if (a.median <= 0 || b.median <= 0) return;
+    std::printf("%s: %.3f (target <= %.2f)  [%s min/median/max %.3f/%.3f/%.3f ms; %s %.3f/%.3f/%.3f ms]\n", what,
+                b.median / a.median, target, slow.c_str(), 1e3 / a.max, 1e3 / a.median, 1e3 / a.min, base.c_str(),
+                1e3 / b.max, 1e3 / b.median, 1e3 / b.min);
+}
+
+// The program's main: the repetitions, aggregates only and interleaving unless the command
+// line says otherwise, then `ratios` once every benchmark has run.
+template <class PrintRatios>
+int RunWithRatios(int argc, char** argv, int repetitions, PrintRatios ratios) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (!HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(reps.data());
+    if (!HasFlag(argc, argv, "--benchmark_report_aggregates_only")) args.push_back(aggregatesOnly.data());
+    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -54,8 +54,7 @@ struct BenchEnvironment {
         for (const DrawFacts& f : facts) history.push_back(BuildStatisticsInfo(f));
         // The dialog reads its switches: all nine on.
         for (int i = 0; i < kVerifyFilterCount; ++i) {
-            const char16_t name[3] = {char16_t(u'0' + i / 10), char16_t(u'0' + i % 10), 0};
-            KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, name, 1);
+            KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, setting::FilterSwitchName(i).data(), 1);
         }
     }
     ~BenchEnvironment() {

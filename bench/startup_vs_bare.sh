@@ -6,6 +6,8 @@
 #   first paint of the window            <= 1.5 x the bare dialog's first paint
 #   home screen painted and taking taps  <= pause (1 s) + 1.5 x the bare dialog's first paint
 #   resident and proportional memory     <= 1.3 x the bare dialog with a Korean label
+# and the memory once more with both programs running at the same time (the home screen
+# settled, the dialog shown), so that the pages they share are split between them alike.
 #
 #   bash bench/startup_vs_bare.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -63,6 +65,21 @@ for f in bare korean orvek; do
   [ "$(wc -l < "$WORK/$f" 2>/dev/null || echo 0)" -ge 1 ] || { echo "no figures from $f" >&2; exit 1; }
 done
 
+rollup() {  # PID FIELD -> KiB
+  awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/smaps_rollup"
+}
+: > "$WORK/together"
+for _ in $(seq 1 "$RUNS"); do
+  "$BARE" --korean > /dev/null 2>&1 &
+  BPID=$!
+  "$WORK/inst/Orvek" > /dev/null 2>&1 &
+  OPID=$!
+  sleep 3  # both painted; the home screen past its start-up work
+  echo "$(rollup $OPID Rss) $(rollup $OPID Pss) $(rollup $BPID Rss) $(rollup $BPID Pss)" >> "$WORK/together"
+  kill $OPID $BPID 2>/dev/null || true
+  wait $OPID $BPID 2>/dev/null || true
+done
+
 python3 - "$WORK" <<'PY'
 import statistics, sys
 work = sys.argv[1]
@@ -81,4 +98,11 @@ print(f"first paint / bare first paint: {med(orvek['first']) / b:.2f} (target <=
 print(f"(taking taps - 1000 ms) / bare first paint: {(med(orvek['ready']) - 1000) / b:.2f} (target <= 1.50)")
 print(f"RSS / bare with Korean label: {med(orvek['rss']) / med(korean['rss']):.2f} (target <= 1.30)")
 print(f"PSS / bare with Korean label: {med(orvek['pss']) / med(korean['pss']):.2f} (target <= 1.30)")
+rows = [list(map(float, l.split())) for l in open(f"{work}/together") if len(l.split()) == 4]
+if rows:
+    o_rss, o_pss, k_rss, k_pss = ([r[i] for r in rows] for i in range(4))
+    print(f"both running at once ({len(rows)} runs): Orvek RSS KiB {mmm(o_rss)} PSS KiB {mmm(o_pss)}; "
+          f"Korean dialog RSS KiB {mmm(k_rss)} PSS KiB {mmm(k_pss)}")
+    print(f"at once, RSS / Korean dialog: {med(o_rss) / med(k_rss):.2f} (target <= 1.30)")
+    print(f"at once, PSS / Korean dialog: {med(o_pss) / med(k_pss):.2f} (target <= 1.30)")
 PY

@@ -7,6 +7,7 @@
 #include "Cli.h"
 #include "KRCBL.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "store/DrawFiles.h"
 
 namespace {
@@ -17,15 +18,10 @@ std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_tra
 
 // A tab and "%02d" of n.
 void AppendTab2(std::u16string* line, unsigned n) {
-    char16_t digits[8];
-    int len = 0;
-    do {
-        digits[len++] = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-    } while (n);
-    if (len < 2) digits[len++] = u'0';
+    char16_t digits[10];
+    const std::size_t len = PutTwoDigits(n, digits);
     *line += u'\t';
-    while (len) *line += digits[--len];
+    line->append(digits, len);
 }
 
 int RunHistory(const CliArgs& args) {

@@ -6,11 +6,12 @@
 //   options log LEVEL               the log page: item LEVEL (0-3) chosen
 //   options guide on|off            the verify-option page's check box
 // Changes print the screen's message; exit 1 when it is "설정에 실패했습니다.".
-#include <cstdio>
 #include <string>
 
 #include "Cli.h"
 #include "app/OptionSettings.h"
+#include "base/Settings.h"
+#include "base/TextKit.h"
 #include "combination/CombinationSettings.h"
 #include "combination/FilterRangeTable.h"
 #include "platform/CodePage.h"
@@ -40,16 +41,15 @@ std::u16string Text(const std::string& s) { return platform::FromUtf8(s); }
 
 int ShowOptions() {
     // The verify-option page ticks its box ("show the explanations") for 0.
-    CliOut(std::string("NoPrtCNG\t") + (ReadNoPrtCng() == 0 ? "0" : "1"));
+    CliOut(std::u16string(setting::kNoPrtCng.name) + (ReadNoPrtCng() == 0 ? u"\t0" : u"\t1"));
     const int level = ReadShownLogLevel();
-    CliOut(u"LogLvl\t" + Text(std::to_string(level)) + u"\t" + kLogLevelItems[level]);
+    CliOut(std::u16string(setting::kLogLevel.name) + u"\t" + Text(std::to_string(level)) + u"\t" +
+           kLogLevelItems[level]);
     FilterRangeTable table;
     table.Load();
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char head[8];
-        std::snprintf(head, sizeof head, "%02d\t", i);
-        CliOut(Text(head) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) + u"\t" +
-               Text(std::to_string(table.At(i).max)));
+        CliOut(FormatText("%02d\t", i) + kFilterRangeInfo[i].name + u"\t" + Text(std::to_string(table.At(i).min)) +
+               u"\t" + Text(std::to_string(table.At(i).max)));
     }
     return 0;
 }

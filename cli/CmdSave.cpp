@@ -1,13 +1,13 @@
 // orvek-cli save YYYY-MM-DD N1 ... N6: saves a set under a day, as the verify result screen
 // does (appended to the day file, then the day recounted in the month summary).
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Cli.h"
 #include "LottoTypes.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "combination/VerifiedSetSaver.h"
 #include "store/DayFileStore.h"
 
@@ -40,11 +40,9 @@ int RunSave(const CliArgs& args) {
         return Fail(saver.Appended() ? "the month summary could not be updated (see the log)"
                                      : "the set could not be saved (see the log)");
 
-    char line[96];
-    std::snprintf(line, sizeof line, "saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0], numbers[1],
-                  numbers[2], numbers[3], numbers[4], numbers[5], args[0].c_str());
-    std::string head(line);
-    CliOut(std::u16string(head.begin(), head.end()) + saver.StateText());
+    CliOut(FormatText("saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0], numbers[1], numbers[2], numbers[3],
+                      numbers[4], numbers[5], args[0].c_str()) +
+           saver.StateText());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // orvek-cli stats: the lists of the statistics pages, one row a line (cells tab-separated),
 // and the average line where the page shows one.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ bool WriteChartSvg(const StatisticsChart& chart, const std::string& path) {
     static int argc = 1;
     static char name[] = "orvek-cli";
     static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    // Fonts need the application object; it lives for this drawing only.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
     const int f = platform::ResolutionFactor();
     const QSize size(230 * f, 170 * f);
     QBuffer buffer;

@@ -9,9 +9,10 @@
 
 namespace {
 
-std::string DwordText(const char16_t* key, const char16_t* name) {
+// "name<TAB>value" of one setting.
+std::string DwordLine(const setting::DwordSetting& s) {
     DWORD v = 0;
-    return TryReadRegDword(key, name, &v) ? std::to_string(v) : std::string("(missing)");
+    return platform::ToUtf8(s.name) + "\t" + (TryReadRegDword(s, &v) ? std::to_string(v) : std::string("(missing)"));
 }
 
 int RunStatus(const CliArgs& args) {
@@ -21,9 +22,9 @@ int RunStatus(const CliArgs& args) {
     }
     CliOut("install folder\t" + platform::ToNativePath(g_appGlobals.installPath));
     CliOut("hive file\t" + platform::HivePath());
-    CliOut("SetupMode\t" + DwordText(kRegRoot, u"SetupMode"));
-    CliOut("CurRound\t" + DwordText(kRegLottoInfo, u"CurRound"));
-    CliOut("LogLvl\t" + DwordText(kRegLog, u"LogLvl"));
+    CliOut(DwordLine(setting::kSetupMode));
+    CliOut(DwordLine(setting::kCurRound));
+    CliOut(DwordLine(setting::kLogLevel));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Cli.h"
+#include "CliNotice.h"
 #include "CliWinCheck.h"
 #include "VerifyRun.h"
 #include "app/MainScreen.h"
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "update [--server 0|1] [--lucky]   (0 results site, 1 update server; the choice is kept)";
+    "update [--server 0|1] [--lucky] [--notify]   (0 results site, 1 update server; the choice is kept; --notify: "
+    "a desktop notice per new round)";
 
 // Ctrl-C during the fetch: only the stop flag, which a signal handler may set.
 Job* g_fetch = nullptr;
@@ -44,14 +46,14 @@ void PrintLines(std::u16string text) {
 
 void PrintCheck(CheckResult result, int newest, int device) {
     // Only the up-to-date text names the draw date; like the screen, read it only then.
-    const std::u16string date =
-        result == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+    const std::u16string date = result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     PrintLines(CheckResultText(result, newest, device, date));
 }
 
 class CliFrontEnd : public UpdateFrontEnd, private JobSink {
 public:
-    CliFrontEnd(const UpdateSourceChoice& source, bool lucky) : source_(source), lucky_(lucky) {}
+    CliFrontEnd(const UpdateSourceChoice& source, bool lucky, bool notify)
+        : source_(source), lucky_(lucky), notify_(notify) {}
 
     void OnCheck(const UpdateCheck& check) override { PrintCheck(check.result, check.newest, check.device); }
     void OnHistoryDamaged(const HistoryHealth& health) override { PrintLines(HistoryDamageText(health)); }
@@ -73,7 +75,10 @@ public:
         PrintCheck(after.result, after.newest, after.device);
         upToDate_ = after.result == CheckUpToDate;
     }
-    void RunWinningCheck(WinningCheckJob& job, int) override { checked_ = RunWinningCheckFromCli(job); }
+    void RunWinningCheck(WinningCheckJob& job, int) override {
+        checked_ = RunWinningCheckFromCli(job);
+        if (checked_ && notify_) SendDrawNotices(job.FirstRound(), job.LastRound(), job.Results());
+    }
     void OfferLuckyNumber() override {
         if (!lucky_) return;
         VerifyFrontEnd plain;
@@ -100,6 +105,7 @@ private:
 
     UpdateSourceChoice source_;
     bool lucky_;
+    bool notify_;
     bool upToDate_ = false;
     bool checked_ = false;
     bool luckyFailed_ = false;
@@ -107,7 +113,7 @@ private:
 };
 
 int RunUpdateCommand(const CliArgs& args) {
-    bool lucky = false;
+    bool lucky = false, notify = false;
     bool chosen = false;
     UpdateSourceChoice source;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -117,6 +123,8 @@ int RunUpdateCommand(const CliArgs& args) {
             ++i;
         } else if (args[i] == "--lucky") {
             lucky = true;
+        } else if (args[i] == "--notify") {
+            notify = true;
         } else {
             CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
             CliErr(std::string("usage: orvek-cli ") + kUsage);
@@ -126,7 +134,7 @@ int RunUpdateCommand(const CliArgs& args) {
     if (chosen) {
         // The update runs from the source given; the choice is also remembered, as the
         // update screen remembers it.
-        if (!WriteRegDword(kRegUpdate, u"UpdateServer", static_cast<DWORD>(source.server))) {
+        if (!WriteRegDword(setting::kUpdateServer, static_cast<DWORD>(source.server))) {
             CliErr(std::string_view("orvek-cli update: the server choice could not be stored"));
             return 1;
         }
@@ -134,7 +142,7 @@ int RunUpdateCommand(const CliArgs& args) {
         source = StoredSourceChoice();
     }
 
-    CliFrontEnd frontEnd(source, lucky);
+    CliFrontEnd frontEnd(source, lucky, notify);
     const UpdateOutcome outcome = RunUpdate(source, frontEnd);
     frontEnd.RestoreInterrupt();
     switch (outcome) {

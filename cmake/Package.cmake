@@ -52,6 +52,10 @@ foreach(link games:orvek:Orvek bin:orvek-cli:orvek-cli bin:orvek-update-server:o
 endforeach()
 
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/orvek.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The after-draw notice: a user service and timer, not enabled (orvek-cli notify on).
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/systemd/orvek-notify.service"
+              "${CMAKE_SOURCE_DIR}/packaging/systemd/orvek-notify.timer"
+        DESTINATION "lib/systemd/user")
 install(DIRECTORY "${ORVEK_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 
 # Manual pages and the changelog go in compressed, as Debian wants them.

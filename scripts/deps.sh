@@ -6,7 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
       fonts-nanum openssl curl xvfb xauth python3
       nginx dpkg-dev lintian desktop-file-utils
-      libzxing-dev qrencode)
+      libzxing-dev qrencode dbus-daemon systemd)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

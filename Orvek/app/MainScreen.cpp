@@ -1,11 +1,10 @@
 #include "app/MainScreen.h"
 
-#include <cstdio>
-
 #include "KRCBL.h"
 #include "app/SkinArchive.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "store/DrawFiles.h"
 
 namespace {
@@ -13,18 +12,8 @@ namespace {
 constexpr const char16_t* kReadFailed = kLogRegReadFailed;
 
 int ToInt(const std::u16string& text) {
-    // Decimal conversion as the C library does it: leading blanks, a sign, digits; stops
-    // at the first other character; nothing convertible gives 0.
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
-    }
-    return static_cast<int>(negative ? -value : value);
+    // Decimal conversion as the C library does it.
+    return static_cast<int>(LeadingInteger(text, u" \t", 0x7FFFFFFF));
 }
 
 }  // namespace
@@ -49,8 +38,8 @@ int MainHitTest(int x, int y, int f, const MainLayout& layout) {
 
 bool ReadLuckyNumber(LuckyNumbers* numbers) {
     std::u16string text;
-    if (!TryReadRegText(kRegLottoInfo, u"LuckyNumber", &text)) {
-        ORVEK_LOG(LOG_ERROR, kReadFailed, u"LuckyNumber");
+    if (!TryReadRegText(setting::kLuckyNumber, &text)) {
+        ORVEK_LOG(LOG_ERROR, kReadFailed, setting::kLuckyNumber.name);
         return false;
     }
     KBStringArray parts;
@@ -62,14 +51,10 @@ bool ReadLuckyNumber(LuckyNumbers* numbers) {
 
 std::u16string FormatLuckyNumber(const NumberArray& set) {
     if (set.size() != 6) return {};
-    char text[48];  // room for six numbers of any 16-bit value
-    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    return FormatText("%02d,%02d,%02d,%02d,%02d,%02d", set[0], set[1], set[2], set[3], set[4], set[5]);
 }
 
-bool StoreLuckyNumber(const NumberArray& set) {
-    return WriteRegText(kRegLottoInfo, u"LuckyNumber", FormatLuckyNumber(set));
-}
+bool StoreLuckyNumber(const NumberArray& set) { return WriteRegText(setting::kLuckyNumber, FormatLuckyNumber(set)); }
 
 LuckyNumberResult GenerateLuckyNumber(VerifyFrontEnd& frontEnd, VerifyOutcome* outcome) {
     VerifyRequest request;

@@ -45,7 +45,7 @@ bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onSt
     if (!InitRegistrySettings(ReadSetupMode())) {
         // A read-only install whose settings exist can still be read: the commands that
         // only show things work, and every write says why it fails.
-        bool readable = platform::HiveIsReadOnly() && KB_IsRegKeyExist(HKEY_LOCAL_MACHINE, kRegRoot);
+        bool readable = platform::HiveIsReadOnly() && KB_IsRegKeyExist(HKEY_LOCAL_MACHINE, setting::kRootKey);
         if (!readable) {
             failed();
             if (error) *error = RegistryFailureText();

@@ -7,8 +7,8 @@
 bool ReadCurrentRound(int* round) {
     ORVEK_LOG(LOG_PROGRESS, u"단말기의 최종회차 확인을 시작합니다.\n");
     DWORD value = 0;
-    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", &value)) {
-        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, u"CurRound");
+    if (!KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kCurRound.key, setting::kCurRound.name, &value)) {
+        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, setting::kCurRound.name);
         return false;
     }
     *round = static_cast<int>(value);

@@ -1,7 +1,8 @@
 #include "base/NumberText.h"
 
-#include <cstdio>
 #include <string>
+
+#include "base/TextKit.h"
 
 namespace {
 
@@ -58,9 +59,24 @@ std::u16string DecimalText(long long value) {
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string TwoDigitText(long long value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld", value);
-    const std::string s(buf);
-    return std::u16string(s.begin(), s.end());
+std::u16string TwoDigitText(long long value) { return FormatText("%02lld", value); }
+
+std::u16string SixNumbersText(const std::uint16_t (&numbers)[6]) {
+    std::u16string text;
+    AppendSixNumbersText(text, numbers);
+    return text;
+}
+
+void AppendSixNumbersText(std::u16string& text, const std::uint16_t (&numbers)[6]) {
+    text.reserve(text.size() + 17);
+    for (int i = 0; i < 6; ++i) {
+        if (i) text += u' ';
+        const unsigned v = numbers[i];
+        if (v < 100) {
+            text += static_cast<char16_t>(u'0' + v / 10);
+            text += static_cast<char16_t>(u'0' + v % 10);
+        } else {
+            text += DecimalText(v);
+        }
+    }
 }

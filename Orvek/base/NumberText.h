@@ -18,3 +18,8 @@ bool ParseDwordNumber(std::string_view text, std::uint32_t* value);
 std::u16string DecimalText(long long value);
 // At least two digits: 7 -> u"07", 45 -> u"45", 100 -> u"100".
 std::u16string TwoDigitText(long long value);
+// Six numbers, each with at least two digits, one blank between: u"01 10 19 20 24 40".
+// Without printf: long result lists format tens of thousands of sets at a time.
+std::u16string SixNumbersText(const std::uint16_t (&numbers)[6]);
+// The same appended to `out`, so that a caller filling many rows can reuse one buffer.
+void AppendSixNumbersText(std::u16string& out, const std::uint16_t (&numbers)[6]);

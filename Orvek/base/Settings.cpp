@@ -1,19 +1,13 @@
 #include "base/Settings.h"
 
-#include <cstdio>
 #include <iterator>
 
+#include "base/TextKit.h"
 #include "platform/Clock.h"
 
 namespace {
 
 constexpr size_t kTextChars = 512;  // the registry getters fill at most 1024 bytes
-
-std::u16string Ascii(const char* text) {
-    std::u16string out;
-    for (const char* p = text; *p; ++p) out.push_back(static_cast<unsigned char>(*p));
-    return out;
-}
 
 void CopyInto(const std::u16string& text, WCHAR* out, size_t capacity) {
     size_t n = text.size() < capacity - 1 ? text.size() : capacity - 1;
@@ -70,14 +64,13 @@ bool LoadLogSettings(LogSettings& settings) {
     WCHAR install[256] = {};
     if (!KB_GetModulePath(install, 1)) return false;
 
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
-    std::u16string path = std::u16string(install) + u"Log" + u"\\" + u"Orvek" + u"." + Ascii(date) + u"." + u"log";
+    const std::u16string date = FormatText("%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
+    std::u16string path = std::u16string(install) + u"Log" + u"\\" + u"Orvek" + u"." + date + u"." + u"log";
     CopyInto(path, settings.logFilePath, std::size(settings.logFilePath));
 
     // Logging is not set up yet, so a missing value is simply "no logging".
     DWORD level = 0;
-    if (!TryReadRegDword(kRegLog, u"LogLvl", &level)) level = 0;
+    if (!TryReadRegDword(setting::kLogLevel, &level)) level = 0;
     settings.level = level;
 
     if (settings.level != 0) {
@@ -102,13 +95,13 @@ bool LoadAppGlobals(AppGlobals& globals) {
 
 int ReadSetupMode() {
     DWORD mode = kSetupModeWriteDefaults;
-    if (!TryReadRegDword(kRegRoot, u"SetupMode", &mode)) return kSetupModeWriteDefaults;
+    if (!TryReadRegDword(setting::kSetupMode, &mode)) return kSetupModeWriteDefaults;
     return static_cast<int>(mode);
 }
 
 bool InitRegistrySettings(int mode) {
     ORVEK_LOG(LOG_PROGRESS, u"레지스트리 초기설정 처리를 개시합니다.설정모드[%d]\n", mode);
-    bool writeDefaults = mode == kSetupModeWriteDefaults || !KB_IsRegKeyExist(HKEY_LOCAL_MACHINE, kRegRoot);
+    bool writeDefaults = mode == kSetupModeWriteDefaults || !KB_IsRegKeyExist(HKEY_LOCAL_MACHINE, setting::kRootKey);
     if (writeDefaults && !WriteRegistryDefaults()) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 초기설정 처리 중 에러가 발생했습니다.\n");
         return false;
@@ -124,53 +117,41 @@ bool InitRegistrySettings(int mode) {
 
 bool WriteRegistryDefaults() {
     HKEY root = nullptr;
-    if (!KB_CreateRegKey(HKEY_LOCAL_MACHINE, kRegRoot, &root)) {
-        ORVEK_LOG(LOG_ERROR, kLogRegKeyFailed, kRegRoot);
+    if (!KB_CreateRegKey(HKEY_LOCAL_MACHINE, setting::kRootKey, &root)) {
+        ORVEK_LOG(LOG_ERROR, kLogRegKeyFailed, setting::kRootKey);
         return false;
     }
     KB_FreeRegkey(&root);
 
-    if (!WriteRegDword(kRegRoot, u"SetupMode", kSetupModeDone) ||
-        !WriteRegText(kRegRoot, u"ProductName", kProductName) || !WriteRegText(kRegRoot, u"OVVer", kProgramVersion) ||
-        !WriteRegText(kRegRoot, u"BLVer", kBaseLibraryVersion) ||
-        !WriteRegText(kRegRoot, u"XLVer", kControlKitVersion) || !WriteRegText(kRegRoot, u"InstallPath", u""))
+    using namespace setting;
+    if (!WriteRegDword(kSetupMode, kSetupModeDone) || !WriteRegDefault(setting::kProductName) ||
+        !WriteRegDefault(setting::kProgramVersion) || !WriteRegDefault(setting::kBaseLibraryVersion) ||
+        !WriteRegDefault(setting::kControlKitVersion) || !WriteRegDefault(kInstallPath))
         return false;
 
-    if (!WriteRegDword(kRegOptions, u"NoPrtCNG", 0)) return false;
+    if (!WriteRegDefault(kNoPrtCng)) return false;
 
-    if (!WriteRegDword(kRegLog, u"LogLvl", 0) || !WriteRegDword(kRegLog, u"LogSZ", 2048) ||
-        !WriteRegDword(kRegLog, u"LogSaveDate", 3))
-        return false;
+    if (!WriteRegDefault(kLogLevel) || !WriteRegDefault(kLogSize) || !WriteRegDefault(kLogSaveDate)) return false;
 
     for (int i = 0; i < kFilterCount; ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%02d", i);
-        if (!WriteRegDword(kRegFilter, Ascii(name).c_str(), 1)) return false;
+        if (!WriteRegDword(kFilterKey, FilterSwitchName(i).data(), kFilterSwitchDefault)) return false;
     }
     for (int i = 0; i < kFilterCount; ++i) {
-        char minName[16], maxName[16];
-        std::snprintf(minName, sizeof minName, "%02d_Min", i);
-        std::snprintf(maxName, sizeof maxName, "%02d_Max", i);
-        if (!WriteRegDword(kRegFilterRange, Ascii(minName).c_str(), kFilterRangeDefaults[i].min) ||
-            !WriteRegDword(kRegFilterRange, Ascii(maxName).c_str(), kFilterRangeDefaults[i].max))
+        if (!WriteRegDword(kFilterRangeKey, FilterRangeName(i, false).data(), kFilterRangeDefaults[i].min) ||
+            !WriteRegDword(kFilterRangeKey, FilterRangeName(i, true).data(), kFilterRangeDefaults[i].max))
             return false;
     }
 
-    if (!WriteRegDword(kRegLottoInfo, u"CurRound", 359) ||
-        !WriteRegText(kRegLottoInfo, u"CurLottoNumber", u"01,10,19,20,24,40,23") ||
-        !WriteRegText(kRegLottoInfo, u"CurLotteryDate", u"2009년 10월 17일") ||
-        !WriteRegText(kRegLottoInfo, u"LotteryTime", u"20:45") || !WriteRegText(kRegLottoInfo, u"LuckyNumber", u"") ||
-        !WriteRegDword(kRegLottoInfo, u"LstRndLN", 358))
+    if (!WriteRegDefault(kCurRound) || !WriteRegDefault(kCurLottoNumber) || !WriteRegDefault(kCurLotteryDate) ||
+        !WriteRegDefault(kLotteryTime) || !WriteRegDefault(kLuckyNumber) || !WriteRegDefault(kLastRoundBeforeUpdate))
         return false;
 
-    if (!WriteRegDword(kRegUpdate, u"UpdateServer", 0) || !WriteRegDword(kRegUpdate, u"UpdateMethod", 1) ||
-        !WriteRegText(kRegUpdate, u"NextUpdateDate", u""))
+    if (!WriteRegDefault(kUpdateServer) || !WriteRegDefault(kUpdateMethod) || !WriteRegDefault(kNextUpdateDate))
         return false;
     return true;
 }
 
 bool WriteVersionValues() {
-    return WriteRegText(kRegRoot, u"InstallPath", g_appGlobals.installPath) &&
-           WriteRegText(kRegRoot, u"OVVer", kProgramVersion) && WriteRegText(kRegRoot, u"BLVer", kBaseLibraryVersion) &&
-           WriteRegText(kRegRoot, u"XLVer", kControlKitVersion);
+    return WriteRegText(setting::kInstallPath, g_appGlobals.installPath) && WriteRegDefault(setting::kProgramVersion) &&
+           WriteRegDefault(setting::kBaseLibraryVersion) && WriteRegDefault(setting::kControlKitVersion);
 }

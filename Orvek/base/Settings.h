@@ -1,25 +1,18 @@
 #pragma once
-// The settings tree below HKEY_LOCAL_MACHINE "\SOFTWARE\Kestrun\Orvek": key paths, the
-// build's version texts, the start-up readers and writers, and small typed accessors
-// that log the shared failure lines.
+// The settings tree below HKEY_LOCAL_MACHINE "\SOFTWARE\Kestrun\Orvek": the build's
+// version texts, the start-up readers and writers, and small typed accessors that log the
+// shared failure lines. Keys, value names and defaults come from SettingsCatalog.h.
 #include <string>
 
 #include "LottoTypes.h"
+#include "SettingsCatalog.h"
 #include "base/Globals.h"
 
-inline constexpr const char16_t* kRegRoot = u"\\SOFTWARE\\Kestrun\\Orvek";
-inline constexpr const char16_t* kRegOptions = u"\\SOFTWARE\\Kestrun\\Orvek\\Options";
-inline constexpr const char16_t* kRegLog = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Log";
-inline constexpr const char16_t* kRegFilter = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter";
-inline constexpr const char16_t* kRegFilterRange = u"\\SOFTWARE\\Kestrun\\Orvek\\Options\\Filter\\Range";
-inline constexpr const char16_t* kRegLottoInfo = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
-inline constexpr const char16_t* kRegUpdate = u"\\SOFTWARE\\Kestrun\\Orvek\\Update";
-
-inline constexpr const char16_t* kProgramVersion = u"1.0.1.0";      // "OVVer"
-inline constexpr const char16_t* kBaseLibraryVersion = u"0.4.1.0";  // "BLVer"
-inline constexpr const char16_t* kControlKitVersion = u"0.4.1.0";   // "XLVer"
+inline constexpr const char16_t* kProgramVersion = setting::kProgramVersion.defaultValue;
+inline constexpr const char16_t* kBaseLibraryVersion = setting::kBaseLibraryVersion.defaultValue;
+inline constexpr const char16_t* kControlKitVersion = setting::kControlKitVersion.defaultValue;
 inline constexpr const char16_t* kAboutTitle = u"Orvek Ver 1.0.1.0";
-inline constexpr const char16_t* kProductName = u"Orvek";
+inline constexpr const char16_t* kProductName = setting::kProductName.defaultValue;
 
 // "SetupMode": 2 (or missing) asks for all defaults at the next start, 1 = set up.
 inline constexpr int kSetupModeDone = 1;
@@ -44,6 +37,28 @@ bool TryReadRegDword(const char16_t* key, const char16_t* name, DWORD* value);
 bool TryReadRegText(const char16_t* key, const char16_t* name, std::u16string* value);
 bool WriteRegDword(const char16_t* key, const char16_t* name, DWORD value);
 bool WriteRegText(const char16_t* key, const char16_t* name, const std::u16string& text);
+
+// The same for a setting of the catalogue; `fallback` is the reader's own default, which
+// need not be the one the tree is created with.
+inline DWORD ReadRegDword(const setting::DwordSetting& s, DWORD fallback) {
+    return ReadRegDword(s.key, s.name, fallback);
+}
+inline std::u16string ReadRegText(const setting::TextSetting& s, const std::u16string& fallback = {}) {
+    return ReadRegText(s.key, s.name, fallback);
+}
+inline bool TryReadRegDword(const setting::DwordSetting& s, DWORD* value) {
+    return TryReadRegDword(s.key, s.name, value);
+}
+inline bool TryReadRegText(const setting::TextSetting& s, std::u16string* value) {
+    return TryReadRegText(s.key, s.name, value);
+}
+inline bool WriteRegDword(const setting::DwordSetting& s, DWORD value) { return WriteRegDword(s.key, s.name, value); }
+inline bool WriteRegText(const setting::TextSetting& s, const std::u16string& text) {
+    return WriteRegText(s.key, s.name, text);
+}
+// Writes the default the tree is created with.
+inline bool WriteRegDefault(const setting::DwordSetting& s) { return WriteRegDword(s, s.defaultValue); }
+inline bool WriteRegDefault(const setting::TextSetting& s) { return WriteRegText(s, s.defaultValue); }
 
 // Start-up readers of the process records.
 bool LoadLogSettings(LogSettings& settings);

@@ -1,39 +1,28 @@
 #include "combination/CombinationSettings.h"
 
 #include "base/Settings.h"
-
-namespace {
-void FilterValueName(int i, char16_t (&name)[3]) {
-    name[0] = static_cast<char16_t>(u'0' + i / 10);
-    name[1] = static_cast<char16_t>(u'0' + i % 10);
-    name[2] = 0;
-}
-}  // namespace
+#include "base/TextKit.h"
 
 FilterSwitches ReadFilterTicks() {
     FilterSwitches ticks{};
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char16_t name[3];
-        FilterValueName(i, name);
-        ticks[i] = ReadRegDword(kRegFilter, name, 0) == 1 ? 1 : 0;
+        ticks[i] = ReadRegDword(setting::kFilterKey, setting::FilterSwitchName(i).data(), 0) == 1 ? 1 : 0;
     }
     return ticks;
 }
 
 bool StoreFilterTicks(const FilterSwitches& ticks) {
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        char16_t name[3];
-        FilterValueName(i, name);
-        if (!WriteRegDword(kRegFilter, name, ticks[i] ? 1 : 0)) return false;
+        if (!WriteRegDword(setting::kFilterKey, setting::FilterSwitchName(i).data(), ticks[i] ? 1 : 0)) return false;
     }
     return true;
 }
 
-DWORD ReadNoPrtCng() { return ReadRegDword(kRegOptions, u"NoPrtCNG", 0); }
+DWORD ReadNoPrtCng() { return ReadRegDword(setting::kNoPrtCng, 0); }
 
 bool WriteNoPrtCng(DWORD value, bool logFailure) {
-    if (logFailure) return WriteRegDword(kRegOptions, u"NoPrtCNG", value);
-    return KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegOptions, u"NoPrtCNG", value) != 0;
+    if (logFailure) return WriteRegDword(setting::kNoPrtCng, value);
+    return KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kNoPrtCng.key, setting::kNoPrtCng.name, value) != 0;
 }
 
 bool ParseFilterList(const std::string& text, FilterSwitches* ticks) {
@@ -62,12 +51,8 @@ bool ParseExcludeList(std::u16string_view text, std::uint64_t* mask) {
             const std::size_t comma = text.find(u',', start);
             const std::u16string_view part =
                 text.substr(start, comma == std::u16string_view::npos ? text.npos : comma - start);
-            if (part.empty() || part.size() > 2) return false;
-            int v = 0;
-            for (char16_t c : part) {
-                if (c < u'0' || c > u'9') return false;
-                v = v * 10 + (c - u'0');
-            }
+            std::uint64_t v = 0;
+            if (!ParseDigitField(part, 1, 2, &v)) return false;
             if (v < 1 || v > 45 || ((m >> v) & 1)) return false;
             m |= std::uint64_t(1) << v;
             if (comma == std::u16string_view::npos) break;
@@ -84,8 +69,8 @@ std::u16string FormatExcludeList(std::uint64_t mask) {
     for (int v = 1; v <= 45; ++v) {
         if (!((mask >> v) & 1)) continue;
         if (!text.empty()) text += u',';
-        text += static_cast<char16_t>(u'0' + v / 10);
-        text += static_cast<char16_t>(u'0' + v % 10);
+        char16_t digits[10];
+        text.append(digits, PutTwoDigits(static_cast<unsigned>(v), digits));
     }
     return text;
 }
@@ -93,10 +78,8 @@ std::u16string FormatExcludeList(std::uint64_t mask) {
 std::uint64_t ReadExcludeNumbers() {
     std::u16string text;
     std::uint64_t mask = 0;
-    if (!TryReadRegText(kRegOptions, u"ExcludeNumbers", &text) || !ParseExcludeList(text, &mask)) return 0;
+    if (!TryReadRegText(setting::kExcludeNumbers, &text) || !ParseExcludeList(text, &mask)) return 0;
     return mask;
 }
 
-bool StoreExcludeNumbers(std::uint64_t mask) {
-    return WriteRegText(kRegOptions, u"ExcludeNumbers", FormatExcludeList(mask));
-}
+bool StoreExcludeNumbers(std::uint64_t mask) { return WriteRegText(setting::kExcludeNumbers, FormatExcludeList(mask)); }

@@ -8,10 +8,11 @@
 
 #include "LottoNumberVerifyFilter.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 
 namespace {
 
-constexpr unsigned kPassPatterns = 1u << kVerifyFilterCount;
+constexpr unsigned kPassPatterns = kFilterPassPatterns;
 
 // A slice: every set whose two lowest numbers are a < b.
 struct Slice {
@@ -32,13 +33,20 @@ std::uint64_t SliceSize(const Slice& s) {
 
 std::uint64_t Bit(int v) { return std::uint64_t(1) << v; }
 
+// The backtest's draws 1 .. n - 1 in `parts` ranges of consecutive draws, part i of them.
+std::pair<std::size_t, std::size_t> BacktestPart(std::size_t rounds, std::size_t parts, std::size_t i) {
+    const std::size_t judged = rounds - 1;
+    return {1 + judged * i / parts, 1 + judged * (i + 1) / parts};
+}
+
 // One worker: its own filter object over the whole history, slices taken in turn, then
-// backtest rounds taken in turn with the filter recomputed for the rounds before each.
+// parts of the backtest taken in turn (one part per worker, each grown round by round).
 struct Worker {
     const FilterPowerRequest* request;
     const std::vector<Slice>* slices;
     std::atomic<std::size_t>* nextSlice;
-    std::atomic<std::size_t>* nextRound;
+    std::atomic<std::size_t>* nextPart;
+    std::size_t parts;
     std::atomic<std::uint64_t>* done;
     std::uint64_t total;
     const StopFlag* stop;
@@ -82,21 +90,39 @@ struct Worker {
             for (unsigned p = 0; p < kPassPatterns; ++p) sets[p] += local[p];
             Report(SliceSize(s));
         }
-        if (!request->backtest) return;
+        if (!request->backtest || history.size() < 2) return;
         for (;;) {
-            const std::size_t k = nextRound->fetch_add(1);  // round k + 2 against rounds 1 .. k + 1
-            if (k + 1 >= history.size() || Stopped()) break;
-            filter.SetMaxRound(static_cast<int>(k + 1));
-            filter.InitVerifyFilterCommonData(request->ranges);
-            std::uint64_t mask = 0;
-            for (std::uint16_t v : history[k + 1].numbers) mask |= v < 64 ? Bit(v) : 0;
-            ++draws[filter.VerifyFilterMask(mask) & (kPassPatterns - 1)];
-            Report(1);
+            const std::size_t i = nextPart->fetch_add(1);
+            if (i >= parts || Stopped()) break;
+            const auto [first, end] = BacktestPart(history.size(), parts, i);
+            const std::size_t judged = BacktestDraws(history, request->ranges, first, end, draws.data(), stop);
+            Report(judged);
         }
     }
 };
 
 }  // namespace
+
+std::size_t BacktestDraws(const std::vector<StatisticsInfo>& history, const FilterRange (&ranges)[kVerifyFilterCount],
+                          std::size_t first, std::size_t end, std::uint32_t* draws, const StopFlag* stop) {
+    end = std::min(end, history.size());
+    if (first < 1 || first >= end) return 0;
+    CLottoNumberVerifyFilter filter;
+    filter.SetStatisticsInfo(const_cast<StatisticsInfo*>(history.data()));
+    filter.SetMaxRound(static_cast<int>(first));
+    filter.SetIncludeBonusNumber(0);
+    filter.ReserveRounds(static_cast<int>(end));
+    filter.InitVerifyFilterCommonData(ranges);
+    std::size_t k = first;
+    for (; k < end; ++k) {
+        if (stop && stop->IsSet()) break;
+        if (k > first) filter.AddNextRound();
+        std::uint64_t mask = 0;
+        for (std::uint16_t v : history[k].numbers) mask |= v < 64 ? Bit(v) : 0;
+        ++draws[filter.VerifyFilterMask(mask) & (kPassPatterns - 1)];
+    }
+    return k - first;
+}
 
 bool FilterPowerResult::NoPower(const FilterPowerRow& row) const {
     // Without a past round there is nothing to compare with.
@@ -112,11 +138,13 @@ FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPower
     int threads = request.threads > 0 ? request.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, static_cast<int>(slices.size()));
 
-    std::atomic<std::size_t> nextSlice{0}, nextRound{0};
+    std::atomic<std::size_t> nextSlice{0}, nextPart{0};
+    // Parts of the backtest: one a worker, so that each makes its common data once.
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, rounds));
     std::atomic<std::uint64_t> done{0};
     std::vector<Worker> workers(threads);
     for (Worker& w : workers)
-        w = Worker{&request, &slices, &nextSlice, &nextRound, &done, kAllSetCount + rounds, stop, progress, {}, {}};
+        w = Worker{&request, &slices, &nextSlice, &nextPart, parts, &done, kAllSetCount + rounds, stop, progress, {}, {}};
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(&Worker::Run, &workers[t]);
     workers[0].Run();  // the calling thread is one of the workers
@@ -149,15 +177,7 @@ void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]) {
     CLottoNumberVerifyFilter::ReadStoredRanges(ranges);
 }
 
-namespace {
-std::u16string Ascii(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
-}  // namespace
-
-std::u16string FormatPercent(double share) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", share * 100.0);
-    return Ascii(buf);
-}
+std::u16string FormatPercent(double share) { return FormatText("%.2f", share * 100.0); }
 
 std::u16string FormatFilterPowerRow(const std::u16string& name, const FilterPowerRow& row,
                                     const FilterPowerResult& result) {
@@ -180,31 +200,43 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
     return line;
 }
 
-JobEnd FilterPowerJob::Work() {
-    switch (ComputeFilterPower(request_, &result_, &StopFlagOf(), Sink())) {
-    case FilterPowerEnd::Done: return JobEnd::Done;
-    case FilterPowerEnd::Stopped: return JobEnd::Stopped;
-    default: return JobEnd::Failed;
-    }
-}
-
 std::uint64_t FilterPowerWorker::Request(const FilterPowerRequest& request) {
-    // The count under way is out of date: it ends at its next slice.
-    job_.RequestStop();
-    job_.Join();
+    std::lock_guard<std::mutex> lock(mutex_);
     ++serial_;
     if (quit_) return serial_;
-    job_.SetRequest(request);
-    job_.Start(this);
+    pending_ = request;
+    outdated_.Set();  // the count under way is out of date
+    wake_.notify_one();
+    if (!Running()) Start(nullptr);
     return serial_;
 }
 
 void FilterPowerWorker::Stop() {
-    quit_ = true;
-    job_.RequestStop();
-    job_.Join();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        pending_.reset();
+        outdated_.Set();
+    }
+    wake_.notify_one();
+    RequestStop();
+    Join();
 }
 
-void FilterPowerWorker::OnJobEnd(JobEnd end) {
-    if (end == JobEnd::Done && done_) done_(serial_, job_.Result());
+JobEnd FilterPowerWorker::Work() {
+    for (;;) {
+        FilterPowerRequest request;
+        std::uint64_t serial;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
+            if (quit_) return JobEnd::Stopped;
+            request = *pending_;
+            pending_.reset();
+            serial = serial_;
+            outdated_.Clear();
+        }
+        FilterPowerResult result;
+        if (ComputeFilterPower(request, &result, &outdated_) == FilterPowerEnd::Done && done_) done_(serial, result);
+    }
 }

@@ -5,8 +5,11 @@
 // before it. The range screen, the power screen, orvek-cli and the benchmark call
 // ComputeFilterPower.
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,16 @@ enum class FilterPowerEnd { Done, Stopped, NoHistory };
 FilterPowerEnd ComputeFilterPower(const FilterPowerRequest& request, FilterPowerResult* result,
                                   const StopFlag* stop = nullptr, JobSink* progress = nullptr);
 
+// Pass patterns of the nine filters: bit i set when filter i passes.
+constexpr unsigned kFilterPassPatterns = 1u << kVerifyFilterCount;
+// The backtest of the draws history[first .. end) (first >= 1), each judged against the
+// rounds before it: draws[p] grows by one for each draw whose pass pattern is p. The
+// filters' common data is made once for the first draw and grown by one round for each
+// next one, so a range costs its length plus one pass over the rounds before it.
+// Returns the count judged; fewer when `stop` (may be null) was set on the way.
+std::size_t BacktestDraws(const std::vector<StatisticsInfo>& history, const FilterRange (&ranges)[kVerifyFilterCount],
+                          std::size_t first, std::size_t end, std::uint32_t* draws, const StopFlag* stop = nullptr);
+
 // The tolerances as the filter reads them from the settings (defaults, replaced by every
 // stored non-zero value).
 void ReadStoredFilterRanges(FilterRange (&ranges)[kVerifyFilterCount]);
@@ -74,44 +87,29 @@ std::u16string FilterPowerLine(const FilterPowerRow& row, const FilterPowerResul
 // What stands between the two shares of the line; a narrow screen breaks the line there.
 inline constexpr const char16_t* kFilterPowerSeparator = u" · ";
 
-// One count as a job (base/Job.h): Done with the result, Failed without a history, Stopped
-// when stopped (looked at between slices).
-class FilterPowerJob : public Job {
-public:
-    ~FilterPowerJob() override { StopAndJoin(); }
-    // The request's history must stay valid until the job has been joined.
-    void SetRequest(const FilterPowerRequest& request) { request_ = request; }
-    // After Join, on Done.
-    const FilterPowerResult& Result() const { return result_; }
-
-private:
-    JobEnd Work() override;
-
-    FilterPowerRequest request_;
-    FilterPowerResult result_;
-};
-
-// Counts for screens: the newest request wins (a count under way is stopped and the newest
-// started), each finished count is handed to `done` on the job's worker with the serial
-// Request returned, and the destructor stops and waits.
-class FilterPowerWorker : private JobSink {
+// Counts for screens, as a job (base/Job.h) that serves requests until it is stopped: the
+// newest request wins (a count under way is given up at its next slice and the newest
+// started), each finished count is handed to `done` on the worker with the serial Request
+// returned, and the destructor stops and waits. Requests never wait for a count.
+class FilterPowerWorker : public Job {
 public:
     using DoneFunction = std::function<void(std::uint64_t serial, const FilterPowerResult& result)>;
     explicit FilterPowerWorker(DoneFunction done) : done_(std::move(done)) {}
     ~FilterPowerWorker() override { Stop(); }
-    FilterPowerWorker(const FilterPowerWorker&) = delete;
-    FilterPowerWorker& operator=(const FilterPowerWorker&) = delete;
 
     // The request's history must stay valid until the worker is stopped.
     std::uint64_t Request(const FilterPowerRequest& request);
-    // Stops the running count and waits for it; later requests are dropped.
+    // Stops the running count and waits for the worker; later requests are dropped.
     void Stop();
 
 private:
-    void OnJobEnd(JobEnd end) override;
+    JobEnd Work() override;
 
     DoneFunction done_;
-    FilterPowerJob job_;
-    std::uint64_t serial_ = 0;  // written only while no count runs
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<FilterPowerRequest> pending_;
+    std::uint64_t serial_ = 0;
     bool quit_ = false;
+    StopFlag outdated_;  // the count under way has a newer request
 };

@@ -4,6 +4,7 @@
 
 #include "LottoNumberVerifyFilter.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "platform/Registry.h"
 
 const FilterRangeInfo kFilterRangeInfo[kVerifyFilterCount] = {
@@ -20,11 +21,7 @@ const FilterRangeInfo kFilterRangeInfo[kVerifyFilterCount] = {
 
 namespace {
 
-std::u16string RangeValueName(int filter, bool maximum) {
-    char name[16];  // room for any int, though filters are 0 to 8
-    std::snprintf(name, sizeof name, "%02d_%s", filter, maximum ? "Max" : "Min");
-    return std::u16string(name, name + std::char_traits<char>::length(name));
-}
+std::u16string RangeValueName(int filter, bool maximum) { return setting::FilterRangeName(filter, maximum).data(); }
 
 }  // namespace
 
@@ -35,13 +32,9 @@ std::u16string FilterRangeGuideText(int filter) {
 }
 
 bool ParseRangeValue(std::u16string_view text, std::int32_t* value) {
-    if (text.size() > 2) return false;
-    std::int32_t v = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') return false;
-        v = v * 10 + (c - u'0');
-    }
-    *value = v;
+    std::uint64_t v = 0;  // an empty text is 0
+    if (!ParseDigitField(text, 0, 2, &v)) return false;
+    *value = static_cast<std::int32_t>(v);
     return true;
 }
 
@@ -108,7 +101,7 @@ FilterRangeTable::SaveResult FilterRangeTable::Save(std::u16string_view first, s
     // All eighteen or none: a half-written table would mix old and new ranges.
     HKEY key = nullptr;
     std::size_t failed = 0;
-    LONG rc = platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, kRegFilterRange, &key);
+    LONG rc = platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, &key);
     if (rc == ERROR_SUCCESS) {
         rc = platform::RegSetValuesEx(key, writes, 2 * kVerifyFilterCount, &failed);
         platform::RegCloseKey(key);

@@ -11,14 +11,14 @@
 void ReadFilterSwitches(FilterSwitches* switches) {
     switches->fill(0);
     for (int i = 0; i < kVerifyFilterCount; ++i) {
-        const char16_t name[3] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10), 0};
+        const setting::ValueName name = setting::FilterSwitchName(i);
         DWORD value = 0;
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, name, &value)) {
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, name.data(), &value)) {
             (*switches)[i] = value;
         } else {
             // A switch we cannot read: verify with nothing we are unsure of.
             switches->fill(0);
-            ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", name);
+            ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", name.data());
         }
     }
 }

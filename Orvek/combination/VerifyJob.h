@@ -2,7 +2,7 @@
 // The verification / generation job: judges one set of six numbers against the filters
 // that are switched on (verify), or completes the user's picks with random numbers until
 // the set passes every switched-on filter (generate). It runs on its own worker thread.
-// The progress dialog, orvek-cli and the tests all drive this one class.
+// The verification procedure (combination/Verification.h), its pop-up and the tests drive this one class.
 //
 // It is a job (base/Job.h) that ends at the moment it is stopped:
 //

@@ -5,23 +5,7 @@
 #include <cstring>
 
 #include "base/Globals.h"
-
-namespace {
-
-// "%02d" of a 16-bit number into out; returns the units written.
-std::size_t PutTwoDigits(unsigned v, char16_t* out) {
-    char16_t tmp[6];
-    std::size_t n = 0;
-    do {
-        tmp[n++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (n < 2) tmp[n++] = u'0';
-    for (std::size_t i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
-    return n;
-}
-
-}  // namespace
+#include "base/TextKit.h"
 
 std::size_t FormatVerifyStatus(const NumberArray& set, char16_t* out) {
     static constexpr char16_t kPrefix[] = u"검증번호 :   ";

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "controls/KitColors.h"
 #include "controls/KitPaint.h"
 #include "platform/ui/Ui.h"
 
@@ -216,9 +217,9 @@ void CKRC_ColorButton::changeEvent(QEvent* e) {
 }
 
 CKRC_ColorButton* kit::BlueButton(CKRC_ColorButton* button) {
-    button->SetFaceColor(RGB(0, 105, 210));
-    button->SetTextColor(RGB(255, 255, 255));
-    button->SetActiveTextColor(RGB(181, 218, 255));
+    button->SetFaceColor(kit::kBlue);
+    button->SetTextColor(kit::kWhite);
+    button->SetActiveTextColor(kit::kLightBackground);
     return button;
 }
 

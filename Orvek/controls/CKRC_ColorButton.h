@@ -5,8 +5,8 @@
 //
 //     auto* ok = CreateControl<CKRC_ColorButton>(IDOK, rect);
 //     ok->setText(QStringLiteral("확인"));
-//     ok->SetFaceColor(RGB(0, 105, 210)); ok->SetTextColor(RGB(255, 255, 255));
-//     ok->SetActiveTextColor(RGB(181, 218, 255));
+//     ok->SetFaceColor(kit::kBlue); ok->SetTextColor(kit::kWhite);
+//     ok->SetActiveTextColor(kit::kLightBackground);
 //
 // Clicks reach the dialog as OnCommand(id, Notify::Clicked).
 #include <QPixmap>

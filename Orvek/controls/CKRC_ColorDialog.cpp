@@ -85,10 +85,10 @@ void CKRC_ColorDialog::SetProgressPopupLook(int duWidth, int duHeight) {
     GetColorSettings(s);
     s.fullScreen = 0;
     s.decoration = kDecorationBorder;
-    s.borderColor = RGB(0, 105, 210);
+    s.borderColor = kit::kBlue;
     s.borderWidth = 2 * platform::ui::Factor();
-    s.backColor = RGB(181, 218, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    s.backColor = kit::kLightBackground;
+    s.staticColors = kit::BlueTextOn(1, kit::kLightBackground);
     SetColorSettings(s);
     SetPopupSize(platform::ui::DialogUnitsToPixels(duWidth, duHeight));
 }
@@ -98,10 +98,8 @@ ColorDialogSettings CKRC_ColorDialog::BlueScreenSettings(const std::u16string& t
     GetColorSettings(s);
     s.fullScreen = TRUE;
     s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    kit::SetBlueTitleBand(s);
+    s.staticColors = kit::BlueTextOn(1, kit::kBackground);
     SetSettingsTitle(s.title, title);
     return s;
 }

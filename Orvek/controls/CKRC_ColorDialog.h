@@ -5,7 +5,7 @@
 //     ColorDialogSettings s;
 //     GetColorSettings(s);
 //     s.fullScreen = 0;  s.decoration = kDecorationTitle | kDecorationBorder;
-//     s.titleColor = RGB(0, 105, 210);  ...
+//     kit::SetBlueTitleBand(s);  ...
 //     SetColorSettings(s);
 //
 // Painting: the whole client area in backColor; then the border (decoration bit 1) and

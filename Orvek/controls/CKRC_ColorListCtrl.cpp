@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "controls/KitColors.h"
 #include "platform/ui/Ui.h"
 
 using namespace platform::ui;
@@ -99,6 +100,6 @@ void kit::SetUpBlueList(CKRC_ColorListCtrl* list, DWORD extendedStyle, std::init
         if (c.widthRatio >= 0) list->SetColumnWidthRatio(column, c.widthRatio);
         ++column;
     }
-    list->SetListColors(ListColors{RGB(0, 105, 210), RGB(210, 233, 255), RGB(179, 217, 255)});
-    list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
+    list->SetListColors(ListColors{kit::kBlue, kit::kEvenRow, kit::kOddRow});
+    list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{kit::kWhite, kit::kHeaderBack, kit::kHeaderBack});
 }

@@ -8,7 +8,7 @@
 //     list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines);
 //     list->InsertColumn(0, u"검증옵션"); list->InsertColumn(1, u"검증결과");
 //     list->SetColumnWidthRatio(0, 0.6); list->SetColumnWidthRatio(1, 0.4);
-//     ListColors lc; list->GetListColors(lc); lc.textColor = RGB(0, 105, 210); ... list->SetListColors(lc);
+//     ListColors lc; list->GetListColors(lc); lc.textColor = kit::kBlue; ... list->SetListColors(lc);
 //     HeaderColors hc; list->GetColorHeaderCtrl().GetHeaderColors(hc); ... SetHeaderColors(hc);
 #include <initializer_list>
 

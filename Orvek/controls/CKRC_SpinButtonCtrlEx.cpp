@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/ui/Ui.h"
 
@@ -48,10 +49,8 @@ int CKRC_SpinButtonCtrlEx::IntegerPosition(double value) const {
 
 std::u16string CKRC_SpinButtonCtrlEx::FormatValue(double value) const {
     if (!m_format.empty()) {
-        char buffer[512];
         const std::string format = platform::ToUtf8(m_format);
-        std::snprintf(buffer, sizeof buffer, format.c_str(), value);
-        return platform::FromUtf8(buffer);
+        return FormatText(format.c_str(), value);
     }
     const std::string general = ToChars(value, std::chars_format::general, 6);
     if (m_nDecimals < 0) return platform::FromUtf8(general);

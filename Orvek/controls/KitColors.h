@@ -17,6 +17,28 @@ constexpr DWORD kDecorationBorder = 0x2;  // draw the border
 
 namespace kit {
 
+// The one blue scheme every screen uses. Screens name these instead of spelling colours.
+inline constexpr COLORREF kBlue = RGB(0, 105, 210);               // title bands, control text, button faces
+inline constexpr COLORREF kTitleText = RGB(223, 239, 255);        // text on a title band
+inline constexpr COLORREF kBackground = RGB(140, 198, 255);       // full screens
+inline constexpr COLORREF kLightBackground = RGB(181, 218, 255);  // panels, edits, pressed button text
+inline constexpr COLORREF kEvenRow = RGB(210, 233, 255);          // list rows 0, 2, ...
+inline constexpr COLORREF kOddRow = RGB(179, 217, 255);           // list rows 1, 3, ...
+inline constexpr COLORREF kHeaderBack = RGB(75, 155, 255);        // list headers
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);            // header and button text
+
+// Control colours of the scheme: blue text on the given background.
+constexpr CtlColorSet BlueTextOn(DWORD bkMode, COLORREF back) { return CtlColorSet{bkMode, kBlue, back, back}; }
+
+// The colours of a screen with a title band: the blue band, its text and the background
+// below it. Works for dialog and page settings alike.
+template <typename Settings>
+void SetBlueTitleBand(Settings& s, COLORREF back = kBackground) {
+    s.titleColor = kBlue;
+    s.titleTextColor = kTitleText;
+    s.backColor = back;
+}
+
 // Defaults: buttons ask for the button text colour, edits and statics for the static
 // text colour, all on the static background.
 CtlColorSet DefaultButtonColors();

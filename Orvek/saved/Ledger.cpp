@@ -1,7 +1,6 @@
 #include "saved/Ledger.h"
 
-#include <cstdio>
-
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
@@ -34,9 +33,7 @@ bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std:
         },
         &failed);
     if (!ok) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
-        *error = platform::FromUtf8(text);
+        *error = FormatText("%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
         return false;
     }
     *result = std::move(r);
@@ -68,24 +65,6 @@ bool LedgerForRange(const CalendarDate& from, const CalendarDate& to, LedgerSums
         return false;
     }
     *sums = SumLedger(job.Results());
-    return true;
-}
-
-bool ParseAmountText(const std::u16string& text, std::int64_t* value) {
-    std::int64_t v = 0;
-    bool digit = false;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u',') continue;
-        if (c < u'0' || c > u'9') break;
-        if (v > (INT64_MAX - 9) / 10) return false;
-        v = v * 10 + (c - u'0');
-        digit = true;
-    }
-    const std::u16string_view rest = std::u16string_view(text).substr(i);
-    if (!digit || !(rest.empty() || rest == u"원")) return false;
-    *value = v;
     return true;
 }
 

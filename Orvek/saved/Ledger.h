@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextKit.h"
 #include "saved/SavedSearch.h"
 #include "store/CalendarDate.h"
 
@@ -43,8 +44,7 @@ LedgerSums SumLedger(const std::vector<SavedSearchHit>& sets);
 // The saved sets of from ... to; false with *failedDay when a day file cannot be read.
 bool LedgerForRange(const CalendarDate& from, const CalendarDate& to, LedgerSums* sums, CalendarDate* failedDay);
 
-// "1,286,712,600원" -> 1286712600; digits and commas before "원", else false.
-bool ParseAmountText(const std::u16string& text, std::int64_t* value);
+// Amount texts ("1,286,712,600원") are read with the text kit's ParseAmountText.
 // 1286712600 -> "1,286,712,600원", -3000 -> "-3,000원".
 std::u16string AmountText(std::int64_t value);
 // "구입 N원 · 당첨 N원 · 손익 N원" under the search results.

@@ -6,10 +6,12 @@
 
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "saved/Ledger.h"
 #include "saved/MonthCalendar.h"
 #include "saved/SavedSearch.h"
+#include "store/CsvLines.h"
 #include "store/DayFileStore.h"
 
 const char kSavedCsvHeader[] =
@@ -29,43 +31,7 @@ std::string Quoted(const std::string& field) {
     return out + "\"";
 }
 
-// Splits one line into fields; false on a stray quote.
-bool SplitLine(std::string_view line, std::vector<std::string>* fields) {
-    fields->assign(1, std::string());
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        std::string& field = fields->back();
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < line.size() && line[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                    if (i + 1 < line.size() && line[i + 1] != ',') return false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == ',') {
-            fields->emplace_back();
-        } else if (c == '"' && field.empty()) {
-            quoted = true;
-        } else if (c == '"') {
-            return false;
-        } else {
-            field += c;
-        }
-    }
-    return !quoted;
-}
-
-std::u16string LineError(std::size_t line, const char* what) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu번째 줄: %s", line, what);
-    return platform::FromUtf8(text);
-}
+std::u16string LineError(std::size_t line, const char* what) { return FormatText("%zu번째 줄: %s", line, what); }
 
 }  // namespace
 
@@ -118,7 +84,8 @@ bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u
         }
         if (line.empty()) continue;
         std::vector<std::string> f;
-        if (!SplitLine(line, &f) || f.size() != kColumns) {
+        std::string fault;  // any broken quote reads as a wrong number of fields
+        if (!SplitCsvLine(line, CsvQuotes::Fields, &f, &fault) || f.size() != kColumns) {
             *error = LineError(lineNo, "칸의 수가 맞지 않습니다.");
             return false;
         }

@@ -1,10 +1,11 @@
 #include "saved/SavedDay.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/Globals.h"
+#include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/FixedRecordFile.h"
@@ -73,10 +74,7 @@ DayEditResult EditDay(const CalendarDate& day, const std::vector<UserNumberRecor
 }  // namespace
 
 std::u16string SetNumbersText(const UserNumberRecord& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2],
-                  r.numbers[3], r.numbers[4], r.numbers[5]);
-    return std::u16string(text, text + std::strlen(text));
+    return SixNumbersText(r.numbers);
 }
 
 bool LoadSavedDay(const CalendarDate& day, std::vector<UserNumberRecord>* records) {
@@ -120,9 +118,7 @@ std::u16string DayEditMessage(DayEditResult result, bool deleting) {
 }
 
 std::u16string DayDateText(const CalendarDate& day) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d년 %02d월 %02d일", day.year, day.month, day.day);
-    return platform::FromUtf8(text);
+    return FormatText("%04d년 %02d월 %02d일", day.year, day.month, day.day);
 }
 
 std::u16string DayReadFailedMessage(const CalendarDate& day) {

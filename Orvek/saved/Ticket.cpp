@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/Globals.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/QrImage.h"
 #include "saved/MonthCalendar.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-std::u16string Format(const char* format, int a, int b = 0) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b);
-    return platform::FromUtf8(text);
-}
+std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -90,8 +87,11 @@ bool ParseTicketAddress(std::string_view text, TicketCode* code, std::u16string*
         }
         TicketGame game;
         game.letter = v[pos];
-        for (int i = 0; i < 6; ++i)
-            game.numbers[i] = static_cast<std::uint16_t>((digits[2 * i] - '0') * 10 + (digits[2 * i + 1] - '0'));
+        for (int i = 0; i < 6; ++i) {
+            std::uint64_t n = 0;
+            ParseDigitField(digits.substr(2 * i, 2), 2, 2, &n);  // all digits, checked above
+            game.numbers[i] = static_cast<std::uint16_t>(n);
+        }
         parsed.games.push_back(game);
         pos += 13;
     }

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/TextKit.h"
+
 int CalendarDate::DaysInMonth(int year, int month) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
@@ -39,19 +41,18 @@ CalendarDate CalendarDate::AddDays(int days) const {
                         static_cast<int>(unsigned(later.day()))};
 }
 
-bool ParseIsoDate(std::string_view text, CalendarDate* date) {
+bool ParseIsoDate(std::string_view text, CalendarDate* date, int minYear) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
     int parts[3] = {};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
     for (int i = 0; i < 3; ++i) {
-        for (std::size_t k = 0; k < lengths[i]; ++k) {
-            char c = text[starts[i] + k];
-            if (c < '0' || c > '9') return false;
-            parts[i] = parts[i] * 10 + (c - '0');
-        }
+        std::uint64_t v = 0;
+        if (!ParseDigitField(text.substr(starts[i], lengths[i]), lengths[i], lengths[i], &v)) return false;
+        parts[i] = static_cast<int>(v);
     }
     CalendarDate d{parts[0], parts[1], parts[2]};
-    if (!d.IsValid()) return false;
+    if (d.year < minYear || d.year > 9999 || d.day < 1 || d.day > CalendarDate::DaysInMonth(d.year, d.month))
+        return false;
     *date = d;
     return true;
 }

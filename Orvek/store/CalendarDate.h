@@ -23,7 +23,8 @@ struct CalendarDate {
     auto operator<=>(const CalendarDate&) const = default;
 };
 
-// "2009-10-18" -> 2009-10-18; false unless the text is YYYY-MM-DD and a real date.
-bool ParseIsoDate(std::string_view text, CalendarDate* date);
+// "2009-10-18" -> 2009-10-18; false unless the text is YYYY-MM-DD and a real date with a
+// year from minYear to 9999 (by default the years a day file can be named by).
+bool ParseIsoDate(std::string_view text, CalendarDate* date, int minYear = 100);
 // 2009-10-18 -> "2009-10-18" ("%04d-%02d-%02d").
 std::string FormatIsoDate(const CalendarDate& date);

@@ -59,3 +59,45 @@ bool ParseCsvInt(std::string_view text, std::int64_t* value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+bool SplitCsvLine(std::string_view line, CsvQuotes quotes, std::vector<std::string>* fields, std::string* fault) {
+    fields->clear();
+    std::size_t i = 0;
+    for (;;) {
+        std::string field;
+        if (quotes == CsvQuotes::Fields && i < line.size() && line[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= line.size()) {
+                    *fault = "a quoted field is not closed";
+                    return false;
+                }
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field.push_back('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field.push_back(line[i++]);
+            }
+            if (i < line.size() && line[i] != ',') {
+                *fault = "text after a quoted field";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ',') {
+                if (quotes == CsvQuotes::Fields && line[i] == '"') {
+                    *fault = "a quote inside an unquoted field";
+                    return false;
+                }
+                field.push_back(line[i++]);
+            }
+        }
+        fields->push_back(std::move(field));
+        if (i >= line.size()) return true;
+        ++i;  // the comma
+    }
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Walks the text line by line: LF or CRLF ends a line, a UTF-8 byte order mark before the
 // header is allowed, the first line must be `header`, empty lines after it are skipped. Every
@@ -19,3 +20,15 @@ bool ReadCsvFileText(const std::string& nativePath, std::string* text, std::stri
 
 // A whole field as a decimal number (an optional '-', digits, nothing else).
 bool ParseCsvInt(std::string_view text, std::int64_t* value);
+
+// How a line treats the quote character.
+enum class CsvQuotes {
+    Plain,   // a quote is text like any other (files of numbers and dates only)
+    Fields,  // a field that starts with a quote runs to its closing quote and may hold commas;
+             // "" inside stands for one quote
+};
+
+// Splits one line into its fields at the commas (an empty line is one empty field). With
+// quoted fields, a quote that is not closed, text after a closing quote or a quote inside
+// an unquoted field makes the result false and *fault says which.
+bool SplitCsvLine(std::string_view line, CsvQuotes quotes, std::vector<std::string>* fields, std::string* fault);

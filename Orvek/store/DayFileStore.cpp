@@ -1,11 +1,11 @@
 #include "store/DayFileStore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "store/FixedRecordFile.h"
 
 namespace {
@@ -52,19 +52,8 @@ std::u16string_view Trim(std::u16string_view s) {
 // leading blanks, an optional sign, the digits that follow; 0 when there are none, and
 // INT_MAX / INT_MIN when the digits do not fit (never a wrapped-around small value).
 int NumberValue(std::u16string_view s) {
-    s = Trim(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
-        negative = s.front() == u'-';
-        s.remove_prefix(1);
-    }
     constexpr long long kLimit = 2147483648LL;  // -INT_MIN
-    long long v = 0;
-    for (char16_t c : s) {
-        if (c < u'0' || c > u'9') break;
-        v = std::min(v * 10 + (c - u'0'), kLimit);
-    }
-    if (negative) return static_cast<int>(-v);
+    const long long v = LeadingInteger(Trim(s), u"", kLimit);
     return static_cast<int>(std::min(v, kLimit - 1));
 }
 
@@ -82,11 +71,8 @@ bool TakePart(std::u16string_view* rest, char16_t marker, int* value) {
 DayFileStore::DayFileStore() = default;
 
 std::u16string DayFileStore::GetDayFilePath(const CalendarDate& date, bool monthSummary) {
-    char tail[64];
-    std::snprintf(tail, sizeof tail, "Data\\User\\%04d\\%02d\\%02d.udf", date.year, date.month,
-                  monthSummary ? 0 : date.day);
-    std::string t(tail);
-    return FixedText(g_appGlobals.installPath) + std::u16string(t.begin(), t.end());
+    return FixedText(g_appGlobals.installPath) +
+           FormatText("Data\\User\\%04d\\%02d\\%02d.udf", date.year, date.month, monthSummary ? 0 : date.day);
 }
 
 bool DayFileStore::LoadDay(const CalendarDate& date) {
@@ -309,8 +295,9 @@ std::u16string DayFileStore::GetAmountText(int index) const {
 
 int IsRegistrationUsable(const CalendarDate& date) {
     std::u16string text;
-    if (!TryReadRegText(kRegLottoInfo, u"CurLotteryDate", &text)) {
-        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", u"CurLotteryDate");
+    if (!TryReadRegText(setting::kCurLotteryDate, &text)) {
+        ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n",
+                  setting::kCurLotteryDate.name);
         return 1;
     }
     if (text.size() > 15) text.resize(15);  // the value's capacity is 16 characters

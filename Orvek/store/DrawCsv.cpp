@@ -1,6 +1,7 @@
 #include "store/DrawCsv.h"
 
 #include "base/NumberText.h"
+#include "store/CalendarDate.h"
 #include "store/CsvLines.h"
 
 namespace {
@@ -9,46 +10,20 @@ constexpr std::string_view kHeader =
     "round,date,n1,n2,n3,n4,n5,n6,bonus,w1,p1,w2,p2,w3,p3,w4,p4,w5,p5,auto1,semi1,manual1";
 constexpr std::size_t kFieldCount = 22;
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-bool IsRealDate(int y, int m, int d) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-    int last = kDays[m - 1] + (m == 2 && IsLeapYear(y) ? 1 : 0);
-    return d <= last;
-}
-
 bool ParseDate(std::string_view text, DrawFacts* f) {
-    // YYYY-MM-DD exactly
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    std::int64_t y, m, d;
-    if (!ParseCsvInt(text.substr(0, 4), &y) || !ParseCsvInt(text.substr(5, 2), &m) ||
-        !ParseCsvInt(text.substr(8, 2), &d))
-        return false;
-    if (!IsRealDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d))) return false;
-    f->year = static_cast<int>(y);
-    f->month = static_cast<int>(m);
-    f->day = static_cast<int>(d);
+    CalendarDate date;
+    if (!ParseIsoDate(text, &date, 1)) return false;
+    f->year = date.year;
+    f->month = date.month;
+    f->day = date.day;
     return true;
 }
 
 // Checks one data line; returns an empty text when it is good.
 std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
-    std::vector<std::string_view> fields = SplitFields(line);
+    std::vector<std::string> fields;
+    std::string fault;
+    SplitCsvLine(line, CsvQuotes::Plain, &fields, &fault);  // cannot fail without quoting
     if (fields.size() != kFieldCount)
         return "expected " + std::to_string(kFieldCount) + " fields, found " + std::to_string(fields.size());
     std::int64_t v = 0;
@@ -89,18 +64,6 @@ std::string ParseLine(std::string_view line, int expectedRound, DrawFacts* f) {
     return {};
 }
 
-std::u16string GroupThousands(std::int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string out;
-    int lead = static_cast<int>(digits.size() % 3);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (static_cast<int>(i) - lead) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    if (value < 0) out.insert(out.begin(), '-');
-    return std::u16string(out.begin(), out.end());
-}
-
 }  // namespace
 
 bool ParseDrawCsv(std::string_view text, std::vector<DrawFacts>* out, std::string* error) {
@@ -129,14 +92,6 @@ bool ReadDrawCsv(const std::string& nativePath, std::vector<DrawFacts>* out, std
         return false;
     }
     return true;
-}
-
-std::u16string FormatWinners(std::int64_t count) { return GroupThousands(count); }
-
-std::u16string FormatAmount(std::int64_t won) { return GroupThousands(won) + u"원"; }
-
-std::u16string FormatDrawDate(int year, int month, int day) {
-    return DecimalText(year) + u"년 " + TwoDigitText(month) + u"월 " + TwoDigitText(day) + u"일";
 }
 
 std::u16string RankLabel(int rank) { return DecimalText(rank) + u"등"; }

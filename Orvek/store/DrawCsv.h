@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextKit.h"
 #include "store/DrawRecords.h"
 
 struct DrawFacts {
@@ -32,12 +33,8 @@ bool ParseDrawCsv(std::string_view text, std::vector<DrawFacts>* out, std::strin
 // Reads and parses a file given by its native path.
 bool ReadDrawCsv(const std::string& nativePath, std::vector<DrawFacts>* out, std::string* error);
 
-// 1097592 -> u"1,097,592"; 0 -> u"0".
-std::u16string FormatWinners(std::int64_t count);
-// 1286712600 -> u"1,286,712,600원"; 0 -> u"0원".
-std::u16string FormatAmount(std::int64_t won);
-// (2009, 10, 17) -> u"2009년 10월 17일" (month and day two digits).
-std::u16string FormatDrawDate(int year, int month, int day);
+// Winner counts, amounts and draw dates are written by the text kit (FormatWinners,
+// FormatAmount, FormatDrawDate).
 // 1 -> u"1등" ... 5 -> u"5등".
 std::u16string RankLabel(int rank);
 

@@ -10,49 +10,6 @@ namespace {
 constexpr std::string_view kHeader = "round,seq,name,kind,address,lat,lng";
 constexpr std::size_t kFieldCount = 7;
 
-// Splits one line into fields; quoted fields may hold commas and doubled quotes.
-bool SplitFields(std::string_view line, std::vector<std::string>* fields, std::string* fault) {
-    fields->clear();
-    std::size_t i = 0;
-    for (;;) {
-        std::string field;
-        if (i < line.size() && line[i] == '"') {
-            ++i;
-            for (;;) {
-                if (i >= line.size()) {
-                    *fault = "a quoted field is not closed";
-                    return false;
-                }
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        field.push_back('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field.push_back(line[i++]);
-            }
-            if (i < line.size() && line[i] != ',') {
-                *fault = "text after a quoted field";
-                return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ',') {
-                if (line[i] == '"') {
-                    *fault = "a quote inside an unquoted field";
-                    return false;
-                }
-                field.push_back(line[i++]);
-            }
-        }
-        fields->push_back(std::move(field));
-        if (i >= line.size()) return true;
-        ++i;  // the comma
-    }
-}
-
 bool IsCoordinate(std::string_view text) {
     if (text.empty()) return true;
     double v = 0;
@@ -76,7 +33,7 @@ bool IsUtf8(std::string_view s) {
 std::string ParseLine(std::string_view line, const StoreFacts* previous, StoreFacts* f) {
     std::vector<std::string> fields;
     std::string fault;
-    if (!SplitFields(line, &fields, &fault)) return fault;
+    if (!SplitCsvLine(line, CsvQuotes::Fields, &fields, &fault)) return fault;
     if (fields.size() != kFieldCount)
         return "expected " + std::to_string(kFieldCount) + " fields, found " + std::to_string(fields.size());
     std::int64_t v = 0;

@@ -1,9 +1,14 @@
 #include "update/Download.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/Globals.h"
@@ -16,18 +21,40 @@
 
 namespace {
 
+bool IsValidHandle(HINTERNET h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+// One root handle for every page the process fetches (all connections of an update share
+// it; requests on it may be opened from several threads), made at the first page and kept
+// to the end of the process, so that no fetch still under way at exit loses it. A root
+// that could not be made is tried again at the next page.
+class SharedRoot {
+public:
+    HINTERNET Get() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!root_) {
+            HINTERNET h = platform::InternetOpenW(kUpdateUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+            if (IsValidHandle(h)) root_ = h;
+        }
+        return root_;
+    }
+private:
+    std::mutex mutex_;
+    HINTERNET root_ = nullptr;
+};
+
+HINTERNET Root() {
+    static SharedRoot root;
+    return root.Get();
+}
+
 struct OpenedUrl {
-    HINTERNET root = nullptr;
     HINTERNET request = nullptr;
     std::uint64_t announced = 0;
     void Close() {
         if (request) platform::InternetCloseHandle(request);
-        if (root) platform::InternetCloseHandle(root);
-        request = root = nullptr;
+        request = nullptr;
     }
 };
-
-bool IsValidHandle(HINTERNET h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 int ClampToInt(std::uint64_t v) { return v > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(v); }
 
@@ -46,19 +73,40 @@ std::uint64_t AnnouncedLength(HINTERNET request) {
 }
 
 bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
-    out->root = platform::InternetOpenW(kUpdateUserAgent, INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    if (!IsValidHandle(out->root)) {
-        out->root = nullptr;
-        return false;
-    }
-    out->request = platform::InternetOpenUrlW(out->root, url.c_str(), nullptr, 0, 0, 0);
+    HINTERNET root = Root();
+    if (!root) return false;
+    out->request = platform::InternetOpenUrlW(root, url.c_str(), nullptr, 0, 0, 0);
     if (!IsValidHandle(out->request)) {
         out->request = nullptr;
-        out->Close();
         return false;
     }
     out->announced = AnnouncedLength(out->request);
     return true;
+}
+
+// Writes the page file over in place with one open: the bytes, then, when an earlier page
+// was longer, the end cut behind them (cutting to the same length still costs the file
+// system a change of the file). Only when the folder is missing is it made and the open
+// tried again.
+bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        const std::size_t slash = native.rfind('/');
+        if (slash == std::string::npos) return false;
+        KB_CreateDirectory(platform::FromNativePath(native.substr(0, slash)).c_str());
+        fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    const off_t end = ok ? ::lseek(fd, 0, SEEK_END) : -1;
+    ok = ok && end >= 0 && (end == static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    return ::close(fd) == 0 && ok;
 }
 
 DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection) {
@@ -72,8 +120,9 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     // writes a file cut to nothing out to the disk at once when it is closed; an update
     // would do either twice a round.
     const std::u16string path = PageFilePath(storePage, connection);
-    auto fail = [&path](DownloadResult r) {
-        if (KB_IsFileExist(path.c_str())) KB_DeleteFile(path.c_str(), 1);
+    const std::string native = platform::ToNativePath(path);
+    auto fail = [&native](DownloadResult r) {
+        ::unlink(native.c_str());
         return r;
     };
 
@@ -107,18 +156,7 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
         return fail(DownloadShortBody);
     }
 
-    // Written in one go (the folder made when missing), without the record file's open,
-    // size and seek steps.
-    HANDLE file = KB_CreateFile(path.c_str(), GENERIC_WRITE, OPEN_ALWAYS, 0);
-    if (file == INVALID_HANDLE_VALUE) {
-        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일열기에 실패했습니다.[파일경로:%s]\n", path.c_str());
-        return fail(DownloadNoMemory);
-    }
-    DWORD written = 0;
-    const bool wrote = (got == 0 || (platform::WriteFile(file, body.get(), static_cast<DWORD>(got), &written) &&
-                                     written == static_cast<DWORD>(got))) &&
-                       platform::SetEndOfFile(file);
-    if (!platform::CloseHandle(file) || !wrote) {
+    if (!WritePageFile(native, body.get(), static_cast<std::size_t>(got))) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return fail(DownloadNoMemory);
     }

@@ -6,6 +6,7 @@
 #include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "store/DrawFiles.h"
 
 int ReadNewestDetailsRound() {
@@ -61,13 +62,9 @@ int StepDetailsRound(int shown, int delta, int newest) {
 
 int ParseRoundEntry(std::u16string_view text) {
     if (text.empty() || text == kRoundEntryHint) return kRoundEntryNone;
-    if (text.size() > static_cast<std::size_t>(kRoundEntryMaxDigits)) return kRoundEntryNone;
-    int value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9') return kRoundEntryNone;
-        value = value * 10 + (c - u'0');  // at most nine digits: no overflow
-    }
-    return value;
+    std::uint64_t value = 0;  // at most nine digits: fits
+    if (!ParseDigitField(text, 1, static_cast<std::size_t>(kRoundEntryMaxDigits), &value)) return kRoundEntryNone;
+    return static_cast<int>(value);
 }
 
 RoundSearchOutcome CheckRoundSearch(int entered, int newest, std::u16string* message) {

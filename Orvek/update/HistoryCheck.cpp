@@ -96,7 +96,7 @@ HistoryHealth CheckFiles(const std::string& stcs, const std::string& info, const
     for (int i = 0; i < 6; ++i) same = same && lastNumbers.numbers[i] == last.numbers.numbers[i];
     if (!same) return fail(u"stcs.lif의 마지막 번호가 info.lif의 " + Num(infoRounds) + u"회차 번호와 다릅니다.");
     if (curRound >= 0 && curRound != infoRounds) {
-        fail(u"CurRound(" + Num(curRound) + u")가 당첨정보 파일의 회차 수(" + Num(infoRounds) + u")와 다릅니다.");
+        fail(std::u16string(setting::kCurRound.name) + u"(" + Num(curRound) + u")가 당첨정보 파일의 회차 수(" + Num(infoRounds) + u")와 다릅니다.");
         h.filesOk = true;
     }
     return h;
@@ -113,7 +113,7 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>* bytes) {
 
 HistoryHealth CheckHistory() {
     DWORD cur = 0;
-    int curRound = TryReadRegDword(kRegLottoInfo, u"CurRound", &cur) ? static_cast<int>(cur) : 0;
+    int curRound = TryReadRegDword(setting::kCurRound, &cur) ? static_cast<int>(cur) : 0;
     return CheckFiles(Native(DataPathStatistics), Native(DataPathInfo), Native(DataPathDetail), curRound);
 }
 

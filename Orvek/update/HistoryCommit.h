@@ -4,17 +4,17 @@
 // The three history files and "CurRound" (with "CurLottoNumber" and "CurLotteryDate")
 // must always describe the same newest round. Appending to three files and then writing
 // the settings cannot be made atomic directly, so the update goes through a small journal
-// in "Data\System":
-//   1. each history file that gains records is written completely anew as a sibling
-//      "<name>.lif.new" (old bytes followed by the new records) and flushed to disk;
-//   2. the journal "update.jnl" (new round, new sizes, the newest round's record) is
-//      written to a sibling and renamed into place -- from this moment the update counts
+// "update.jnl" in "Data\System" (always written to a sibling, flushed and renamed in):
+//   1. the journal notes the old and new length of each history file that gains records;
+//   2. the new records are appended to each such file, which is flushed;
+//   3. the journal is written again, marked complete -- from this moment the update counts
 //      as done;
-//   3. each sibling is renamed over its ".lif", then the settings are written, then the
+//   4. each file's new length is confirmed, then the settings are written, then the
 //      journal and the temporary info files are removed.
-// A crash or failure before step 2 leaves the old history; the next start throws away the
-// siblings. A crash after step 2 is finished by the next start. Either way the program
-// never sees new files with the old round, or the other way round.
+// A crash or failure before step 3 leaves the old history: the files are cut back to their
+// noted lengths (at once, or by the next start). A crash after step 3 is finished by the
+// next start. Either way the program never sees new files with the old round, or the
+// other way round, and an update costs what it appends, not the size of the history.
 #include <functional>
 
 // Finishes or discards an update that was interrupted. The program's start-up calls this
@@ -23,18 +23,18 @@
 // consistent afterwards (also when there was nothing to do).
 bool RecoverInterruptedUpdate();
 
-// Runs steps 1 to 3 on the temporary info files ("stcs.tmp", "info.tmp", "infod.tmp").
+// Runs steps 1 to 4 on the temporary info files ("stcs.tmp", "info.tmp", "infod.tmp").
 // Logs its own lines; false when the history was left as it was before (or, after the
 // journal was written, when finishing it failed and the next start must finish it).
 bool CommitHistoryUpdate();
 
 // Points inside CommitHistoryUpdate where tests can fail or end the process.
 enum class HistoryCommitPoint {
-    StagedStatistics = 1,  // "stcs.lif.new" written
-    StagedInfo,            // "info.lif.new" written
-    StagedDetail,          // "infod.lif.new" written
+    StagedStatistics = 1,  // the new records appended to "stcs.lif" and flushed
+    StagedInfo,            // ... to "info.lif"
+    StagedDetail,          // ... to "infod.lif"
     JournalWritten,        // the update now counts as done
-    RenamedStatistics,
+    RenamedStatistics,     // "stcs.lif" confirmed at its new length
     RenamedInfo,
     RenamedDetail,
     SettingsWritten,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -12,6 +11,7 @@
 #include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
@@ -28,11 +28,7 @@ std::u16string Path(DataPathKind kind) {
     return p;
 }
 
-std::u16string Format(const char* format, int a, int b = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return platform::FromUtf8(buf);
-}
+std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
 
 bool FolderHasFiles(const std::u16string& folder) {
     platform::FindData data;
@@ -55,18 +51,18 @@ UpdateOptions ReadUpdateOptions() {
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 옵션취득 처리를 개시합니다.\n");
     const char16_t* failed = nullptr;
     DWORD value = 0;
-    if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateServer", &value)) {
+    if (KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateServer.key, setting::kUpdateServer.name, &value)) {
         options.serverIndex = value;
-        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", &value)) {
+        if (KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateMethod.key, setting::kUpdateMethod.name, &value)) {
             options.method = value;
             std::u16string text;
-            if (TryReadRegText(kRegUpdate, u"NextUpdateDate", &text)) SetFixedText(options.nextUpdateDate, text);
-            else failed = u"NextUpdateDate";
+            if (TryReadRegText(setting::kNextUpdateDate, &text)) SetFixedText(options.nextUpdateDate, text);
+            else failed = setting::kNextUpdateDate.name;
         } else {
-            failed = u"UpdateMethod";
+            failed = setting::kUpdateMethod.name;
         }
     } else {
-        failed = u"UpdateServer";
+        failed = setting::kUpdateServer.name;
     }
     if (failed) {
         ORVEK_LOG(LOG_ERROR, u"레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:%s]\n", failed);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Globals.h"
+#include "base/TextKit.h"
 
 namespace {
 
@@ -58,21 +59,11 @@ private:
     std::u16string_view text_;
 };
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-
 }  // namespace
 
 int PageTextToInt(std::u16string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        v = v * 10 + (text[i] - u'0');
-        if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;  // saturate, never wrap
-    }
-    if (negative) v = -v;
+    // Saturates one past INT_MAX, so "-2147483648" still reaches INT_MIN.
+    const long long v = LeadingInteger(text, u" \t\r\n\v\f", static_cast<std::uint64_t>(INT_MAX) + 1);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);

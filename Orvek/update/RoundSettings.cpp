@@ -1,19 +1,16 @@
 #include "update/RoundSettings.h"
 
-#include <cstdio>
-
 #include "base/Settings.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 
 std::u16string FormatCurLottoNumber(const StatisticsInfo& n) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1], n.numbers[2],
-                  n.numbers[3], n.numbers[4], n.numbers[5], n.bonus);
-    return platform::FromUtf8(text);
+    return FormatText("%02d,%02d,%02d,%02d,%02d,%02d,%02d", n.numbers[0], n.numbers[1], n.numbers[2], n.numbers[3],
+                      n.numbers[4], n.numbers[5], n.bonus);
 }
 
 bool WriteRoundSettings(const DrawRecord& record) {
-    return WriteRegDword(kRegLottoInfo, u"CurRound", static_cast<DWORD>(record.round)) &&
-           WriteRegText(kRegLottoInfo, u"CurLottoNumber", FormatCurLottoNumber(record.numbers)) &&
-           WriteRegText(kRegLottoInfo, u"CurLotteryDate", FixedText(record.date));
+    return WriteRegDword(setting::kCurRound, static_cast<DWORD>(record.round)) &&
+           WriteRegText(setting::kCurLottoNumber, FormatCurLottoNumber(record.numbers)) &&
+           WriteRegText(setting::kCurLotteryDate, FixedText(record.date));
 }

@@ -64,6 +64,6 @@ UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontE
         job.Join();
     }
     frontEnd.OfferLuckyNumber();
-    WriteRegDword(kRegLottoInfo, u"LstRndLN", static_cast<DWORD>(device));
+    WriteRegDword(setting::kLastRoundBeforeUpdate, static_cast<DWORD>(device));
     return UpdateOutcome::Completed;
 }

@@ -1,10 +1,11 @@
 #include "update/WinningCheck.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "KRCBL.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
+#include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
@@ -36,16 +37,11 @@ bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, in
 }
 
 std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d %02d %02d %02d %02d %02d", r.numbers[0], r.numbers[1], r.numbers[2],
-                  r.numbers[3], r.numbers[4], r.numbers[5]);
-    return platform::FromUtf8(text);
+    return SixNumbersText(r.numbers);
 }
 
 std::u16string SearchDateText(const CalendarDate& day) {
-    char text[64];
-    std::snprintf(text, sizeof text, "검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
-    return platform::FromUtf8(text);
+    return FormatText("검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
 }
 
 // The month summary a run last read, kept until the run itself writes that month: most

@@ -123,19 +123,19 @@ int FuzzHive(const std::uint8_t* data, std::size_t size) {
     FuzzWriteFile(platform::FromNativePath(junk), FuzzBytes(data, size));
     platform::SetHivePath(junk);
 
-    constexpr const char16_t* kRoot = u"\\SOFTWARE\\Kestrun\\Orvek";
-    constexpr const char16_t* kLottoInfo = u"\\SOFTWARE\\Kestrun\\Orvek\\LottoInfo";
+    constexpr const char16_t* kRoot = setting::kRootKey;
+    constexpr const char16_t* kLottoInfo = setting::kLottoInfoKey;
     DWORD value = 0;
-    (void)KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfo, u"CurRound", &value);
+    (void)KB_GetRegDW(HKEY_LOCAL_MACHINE, kLottoInfo, setting::kCurRound.name, &value);
     WCHAR text[513] = {};
-    (void)KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfo, u"CurLotteryDate", text);
+    (void)KB_GetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfo, setting::kCurLotteryDate.name, text);
     KBStringArray names;
     (void)KB_RegEnumKey(HKEY_LOCAL_MACHINE, kRoot, &names);
     (void)KB_RegEnumValue(HKEY_LOCAL_MACHINE, kLottoInfo, &names);
     int round = 0;
     (void)ReadCurrentRound(&round);
     (void)InitRegistrySettings(1);
-    (void)KB_SetRegDW(HKEY_LOCAL_MACHINE, kLottoInfo, u"CurRound", 360);
+    (void)KB_SetRegDW(HKEY_LOCAL_MACHINE, kLottoInfo, setting::kCurRound.name, 360);
     (void)KB_DeleteRegKey(HKEY_LOCAL_MACHINE, kLottoInfo);
 
     platform::SetHivePath(previous);

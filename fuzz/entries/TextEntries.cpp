@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "KRCBL.h"
+#include "SettingsCatalog.h"
 #include "platform/CodePage.h"
 #include "platform/Registry.h"
 #include "store/DrawCsv.h"
@@ -114,8 +115,10 @@ int FuzzDecrypt(const std::uint8_t* data, std::size_t size) {
     (void)KB_WrapDecryptFile(path.c_str());
     FuzzRemove(FuzzDevicePath(u"Fuzz"));
 
-    // And as a stored registry value (the raw bytes, as the encryption stores them).
-    constexpr const char16_t* kKey = u"\\SOFTWARE\\Kestrun\\Orvek\\Fuzz";
+    // And as a stored registry value (the raw bytes, as the encryption stores them), in a
+    // scratch key of the program's own tree.
+    const std::u16string scratch = std::u16string(setting::kRootKey) + u"\\Fuzz";
+    const char16_t* kKey = scratch.c_str();
     HKEY key = nullptr;
     if (platform::RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, &key) == ERROR_SUCCESS) {
         platform::RegSetValueEx(key, u"Secret", REG_SZ, data, static_cast<DWORD>(size));

@@ -178,7 +178,7 @@ std::u16string AnsiToWide(std::string_view bytes) {
         // ASCII at a character boundary is a character of its own.
         std::size_t j = i;
         while (j < bytes.size() && ascii(j)) ++j;
-        for (std::size_t k = i; k < j; ++k) out.push_back(static_cast<char16_t>(bytes[k]));
+        out.append(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.begin() + static_cast<std::ptrdiff_t>(j));
         if (j == bytes.size()) break;
         // A trail byte may be ASCII (B0 41 is one character), so the converter's run ends
         // only before the second of two ASCII bytes in a row: the first one ends a

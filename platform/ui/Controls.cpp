@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/ui/Ui.h"
 #include "platform/ui/Window.h"
@@ -27,6 +29,40 @@ HeaderCtrl::HeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
 }
 
 // ---- ListCtrl --------------------------------------------------------------------------
+
+namespace {
+// A row that keeps its item data and its tick in members of its own: the plain item keeps
+// each role in a list allocated per column, two allocations more for every row of a long
+// list. Everything else (texts, other roles) is the plain item's.
+class RowItem : public QTreeWidgetItem {
+public:
+    RowItem() = default;
+    explicit RowItem(const QStringList& texts) : QTreeWidgetItem(texts) {}
+    QVariant data(int column, int role) const override {
+        if (column == 0 && role == Qt::UserRole) return QVariant::fromValue<qlonglong>(data_);
+        if (column == 0 && role == Qt::CheckStateRole) return check_;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && role == Qt::UserRole) {
+            data_ = value.toLongLong();
+            return;
+        }
+        if (column == 0 && role == Qt::CheckStateRole) {
+            if (check_.isValid() && value.toInt() == check_.toInt()) return;
+            check_ = value;
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    QTreeWidgetItem* clone() const override { return new RowItem(*this); }
+
+private:
+    qlonglong data_ = 0;
+    QVariant check_;  // invalid: no tick box
+};
+}  // namespace
 
 // Asks the list for each row's colours before the platform paints the cell.
 class RowDelegate : public QStyledItemDelegate {
@@ -130,9 +166,8 @@ int ListCtrl::ClientWidth() const {
 int ListCtrl::InsertItem(int row, const std::u16string& text) {
     const int count = topLevelItemCount();
     if (row < 0 || row > count) row = count;
-    auto* item = new QTreeWidgetItem();
+    auto* item = new RowItem();
     item->setText(0, Q(text));
-    item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(0));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
                    ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
     if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
@@ -150,14 +185,28 @@ void ListCtrl::AppendItems(int count, const std::function<std::u16string_view(in
     QList<QTreeWidgetItem*> items;
     items.reserve(count);
     QStringList texts;
+    // Columns such as a state repeat a few texts over thousands of rows: the recent
+    // texts of each column are shared instead of made again for every row.
+    constexpr int kRecent = 4;
+    std::vector<std::array<QString, kRecent>> recent(static_cast<std::size_t>(columns));
+    std::vector<int> nextRecent(static_cast<std::size_t>(columns), 0);
+    auto textOf = [&](int column, std::u16string_view text) {
+        auto& seen = recent[static_cast<std::size_t>(column)];
+        for (const QString& s : seen)
+            if (s.size() == static_cast<qsizetype>(text.size()) && !s.isNull() &&
+                std::equal(text.begin(), text.end(), reinterpret_cast<const char16_t*>(s.utf16())))
+                return s;
+        QString made = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        int& next = nextRecent[static_cast<std::size_t>(column)];
+        seen[static_cast<std::size_t>(next)] = made;
+        next = (next + 1) % kRecent;
+        return made;
+    };
     for (int row = 0; row < count; ++row) {
         texts.clear();
-        for (int column = 0; column < columns; ++column) {
-            const std::u16string_view text = cell(row, column);
-            texts.push_back(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-        }
-        auto* item = new QTreeWidgetItem(texts);
-        item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data ? data(row) : 0));
+        for (int column = 0; column < columns; ++column) texts.push_back(textOf(column, cell(row, column)));
+        auto* item = new RowItem(texts);
+        if (data) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data(row)));
         item->setFlags(flags);
         if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
         items.push_back(item);

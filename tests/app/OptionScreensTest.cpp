@@ -62,7 +62,7 @@ TEST_F(OptionScreensTest, VerifyOptionPageStoresEachClickAndShowsTheStoredStateA
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isChecked());  // "NoPrtCNG" 0
         QTest::mouseClick(box, Qt::LeftButton);
-        EXPECT_EQ(Reg(kRegOptions, u"NoPrtCNG"), 1u);
+        EXPECT_EQ(Reg(setting::kOptionsKey, u"NoPrtCNG"), 1u);
         RefuseHiveWrites("NoPrtCNG");
         QTest::mouseClick(box, Qt::LeftButton);
         EXPECT_FALSE(box->isChecked());  // the stored 1, not the refused 0
@@ -74,7 +74,7 @@ TEST_F(OptionScreensTest, VerifyOptionPageStoresEachClickAndShowsTheStoredStateA
 }
 
 TEST_F(OptionScreensTest, LogLevelTakesEffectAtOnceAndMakesTheLogFolder) {
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLog, u"LogLvl", 7));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLogKey, u"LogLvl", 7));
     const DWORD before = g_logSettings.level;
     seams.OnModal([&](Dialog& d) {
         auto* sheet = dynamic_cast<COptionSheet*>(&d);
@@ -86,7 +86,7 @@ TEST_F(OptionScreensTest, LogLevelTakesEffectAtOnceAndMakesTheLogFolder) {
         EXPECT_EQ(combo->itemText(2).toStdU16String(), u"2단계");
         EXPECT_EQ(combo->currentIndex(), 0);  // 7 shows "사용안함"
         Choose(*page, IDC_OPTION_LOG_LEVEL, 2);
-        EXPECT_EQ(Reg(kRegLog, u"LogLvl"), 2u);
+        EXPECT_EQ(Reg(setting::kLogKey, u"LogLvl"), 2u);
         EXPECT_EQ(g_logSettings.level, 2u);
         EXPECT_TRUE(fs::is_directory(install.nativeRoot() + "/Log"));
         RefuseHiveWrites("LogLvl");
@@ -101,7 +101,7 @@ TEST_F(OptionScreensTest, LogLevelTakesEffectAtOnceAndMakesTheLogFolder) {
 }
 
 TEST_F(OptionScreensTest, RangeScreenEditsAWorkingCopyAndSavesAllAtOnce) {
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, u"04_Min", 0));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"04_Min", 0));
     seams.OnModal([&](Dialog& d) {
         auto* dlg = dynamic_cast<COptionVerifyFilterRangeDlg*>(&d);
         ASSERT_NE(dlg, nullptr);
@@ -139,7 +139,7 @@ TEST_F(OptionScreensTest, RangeScreenEditsAWorkingCopyAndSavesAllAtOnce) {
         // A pasted value that is no number 0-99: refused, nothing written.
         first->setText(QStringLiteral("-4"));
         EXPECT_TRUE(dlg->GetMenuBar()->TriggerCommand(ID_FILTER_RANGE_SAVE));
-        EXPECT_EQ(Reg(kRegFilterRange, u"00_Min"), 30u);
+        EXPECT_EQ(Reg(setting::kFilterRangeKey, u"00_Min"), 30u);
 
         Choose(*dlg, IDC_RANGE_FILTER_LIST, 1);
         first->setText(QStringLiteral("5"));
@@ -152,10 +152,10 @@ TEST_F(OptionScreensTest, RangeScreenEditsAWorkingCopyAndSavesAllAtOnce) {
     COptionVerifyFilterRangeDlg dlg;
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
     EXPECT_EQ(texts(), (std::vector<std::u16string>{u"설정에 실패했습니다.", u"저장되었습니다."}));
-    EXPECT_EQ(Reg(kRegFilterRange, u"00_Min"), 25u);
-    EXPECT_EQ(Reg(kRegFilterRange, u"00_Max"), 25u);
-    EXPECT_EQ(Reg(kRegFilterRange, u"01_Min"), 5u);  // above the maximum, as typed
-    EXPECT_EQ(Reg(kRegFilterRange, u"01_Max"), 3u);
-    EXPECT_EQ(Reg(kRegFilterRange, u"05_Min"), 1u);
-    EXPECT_EQ(Reg(kRegFilterRange, u"05_Max"), 2u);
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"00_Min"), 25u);
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"00_Max"), 25u);
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"01_Min"), 5u);  // above the maximum, as typed
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"01_Max"), 3u);
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"05_Min"), 1u);
+    EXPECT_EQ(Reg(setting::kFilterRangeKey, u"05_Max"), 2u);
 }

@@ -7,9 +7,12 @@
 #include <QTimer>
 #include <chrono>
 
+#include "KRCBL.h"
+#include "app/Startup.h"
 #include "app/ui/CMainApp.h"
 #include "app/ui/CMainDlg.h"
 #include "app/ui/Skins.h"
+#include "base/Settings.h"
 #include "combination/ui/CVerifyProcDlg.h"
 #include "support/SkinFixture.h"
 #include "support/UiSeams.h"
@@ -77,6 +80,13 @@ TEST_F(WindowFirstTest, TheWindowIsUpDuringThePauseAndTheLuckyNumberAndTakesNoth
 }
 
 TEST_F(WindowFirstTest, AStoppedLuckyNumberEndsTheStartOverTheWaitingWindow) {
+    // The stop must find the generation still running: with a minimum above its maximum the
+    // consecutive-pairs filter passes no set, so it never ends alone (else a fast machine can
+    // finish it before the stop, and the home screen opens with nothing to close it).
+    std::u16string error;
+    ASSERT_TRUE(RunHeadlessStartup(&error));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"01_Min", 5));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"01_Max", 1));
     CMainApp app;
     app.SetStartupPause(0ms);
     bool windowUp = false;

@@ -65,24 +65,24 @@ protected:
 TEST_F(SettingsTest, FreshStartWritesEveryDefaultInOrder) {
     ASSERT_TRUE(start());
     const std::string install = platform::ToUtf8(this->install.installPath());
-    EXPECT_EQ(Dump(kRegRoot),
+    EXPECT_EQ(Dump(setting::kRootKey),
               (std::vector<std::string>{"SetupMode=1", "ProductName=\"Orvek\"", "OVVer=\"1.0.1.0\"",
                                         "BLVer=\"0.4.1.0\"", "XLVer=\"0.4.1.0\"", "InstallPath=\"" + install + "\""}));
-    EXPECT_EQ(Dump(kRegOptions), (std::vector<std::string>{"NoPrtCNG=0"}));
-    EXPECT_EQ(Dump(kRegLog), (std::vector<std::string>{"LogLvl=0", "LogSZ=2048", "LogSaveDate=3"}));
-    EXPECT_EQ(Dump(kRegFilter),
+    EXPECT_EQ(Dump(setting::kOptionsKey), (std::vector<std::string>{"NoPrtCNG=0"}));
+    EXPECT_EQ(Dump(setting::kLogKey), (std::vector<std::string>{"LogLvl=0", "LogSZ=2048", "LogSaveDate=3"}));
+    EXPECT_EQ(Dump(setting::kFilterKey),
               (std::vector<std::string>{"00=1", "01=1", "02=1", "03=1", "04=1", "05=1", "06=1", "07=1", "08=1"}));
-    EXPECT_EQ(Dump(kRegFilterRange),
+    EXPECT_EQ(Dump(setting::kFilterRangeKey),
               (std::vector<std::string>{"00_Min=30", "00_Max=30", "01_Min=1", "01_Max=2", "02_Min=3", "02_Max=3",
                                         "03_Min=2", "03_Max=2", "04_Min=6", "04_Max=6", "05_Min=1", "05_Max=2",
                                         "06_Min=1", "06_Max=1", "07_Min=5", "07_Max=5", "08_Min=1", "08_Max=1"}));
-    EXPECT_EQ(Dump(kRegLottoInfo),
+    EXPECT_EQ(Dump(setting::kLottoInfoKey),
               (std::vector<std::string>{"CurRound=359", "CurLottoNumber=\"01,10,19,20,24,40,23\"",
                                         "CurLotteryDate=\"2009년 10월 17일\"", "LotteryTime=\"20:45\"",
                                         "LuckyNumber=\"\"", "LstRndLN=358"}));
-    EXPECT_EQ(Dump(kRegUpdate), (std::vector<std::string>{"UpdateServer=0", "UpdateMethod=1", "NextUpdateDate=\"\""}));
+    EXPECT_EQ(Dump(setting::kUpdateKey), (std::vector<std::string>{"UpdateServer=0", "UpdateMethod=1", "NextUpdateDate=\"\""}));
     KBStringArray keys;
-    KB_RegEnumKey(LM, kRegRoot, &keys);
+    KB_RegEnumKey(LM, setting::kRootKey, &keys);
     EXPECT_EQ(keys, (KBStringArray{u"Options", u"LottoInfo", u"Update"}));
 
     EXPECT_EQ(std::u16string(g_appGlobals.installPath), this->install.installPath());
@@ -98,40 +98,40 @@ TEST_F(SettingsTest, SetupModeRules) {
         bool defaultsWritten;
     } cases[] = {
         {"mode 1 with the root key", [] {}, false},
-        {"mode 2 set from outside", [] { KB_SetRegDW(LM, kRegRoot, u"SetupMode", 2); }, true},
-        {"root key without SetupMode", [] { KB_DeleteRegValue(LM, kRegRoot, u"SetupMode"); }, true},
-        {"no root key", [] { KB_DeleteRegKey(LM, kRegRoot); }, true},
+        {"mode 2 set from outside", [] { KB_SetRegDW(LM, setting::kRootKey, u"SetupMode", 2); }, true},
+        {"root key without SetupMode", [] { KB_DeleteRegValue(LM, setting::kRootKey, u"SetupMode"); }, true},
+        {"no root key", [] { KB_DeleteRegKey(LM, setting::kRootKey); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(start());
         // The user's state, and stale version values.
-        KB_SetRegDW(LM, kRegLottoInfo, u"CurRound", 1000);
-        KB_SetRegSZ(LM, kRegLottoInfo, u"LuckyNumber", u"01,02,03,04,05,06");
-        KB_SetRegDW(LM, kRegFilter, u"03", 0);
-        KB_SetRegSZ(LM, kRegRoot, u"OVVer", u"0.9");
-        KB_SetRegSZ(LM, kRegRoot, u"InstallPath", u"\\Old\\Place\\");
+        KB_SetRegDW(LM, setting::kLottoInfoKey, u"CurRound", 1000);
+        KB_SetRegSZ(LM, setting::kLottoInfoKey, u"LuckyNumber", u"01,02,03,04,05,06");
+        KB_SetRegDW(LM, setting::kFilterKey, u"03", 0);
+        KB_SetRegSZ(LM, setting::kRootKey, u"OVVer", u"0.9");
+        KB_SetRegSZ(LM, setting::kRootKey, u"InstallPath", u"\\Old\\Place\\");
         c.prepare();
         ASSERT_TRUE(start());
         DWORD round = 0, filter = 9, mode = 0;
-        KB_GetRegDW(LM, kRegLottoInfo, u"CurRound", &round);
-        KB_GetRegDW(LM, kRegFilter, u"03", &filter);
-        KB_GetRegDW(LM, kRegRoot, u"SetupMode", &mode);
+        KB_GetRegDW(LM, setting::kLottoInfoKey, u"CurRound", &round);
+        KB_GetRegDW(LM, setting::kFilterKey, u"03", &filter);
+        KB_GetRegDW(LM, setting::kRootKey, u"SetupMode", &mode);
         EXPECT_EQ(round, c.defaultsWritten ? 359u : 1000u);
         EXPECT_EQ(filter, c.defaultsWritten ? 1u : 0u);
-        EXPECT_EQ(ReadRegText(kRegLottoInfo, u"LuckyNumber"), c.defaultsWritten ? u"" : u"01,02,03,04,05,06");
+        EXPECT_EQ(ReadRegText(setting::kLottoInfoKey, u"LuckyNumber"), c.defaultsWritten ? u"" : u"01,02,03,04,05,06");
         EXPECT_EQ(mode, 1u);
         // Version values and the install folder are always refreshed.
-        EXPECT_EQ(ReadRegText(kRegRoot, u"OVVer"), u"1.0.1.0");
-        EXPECT_EQ(ReadRegText(kRegRoot, u"InstallPath"), install.installPath());
+        EXPECT_EQ(ReadRegText(setting::kRootKey, u"OVVer"), u"1.0.1.0");
+        EXPECT_EQ(ReadRegText(setting::kRootKey, u"InstallPath"), install.installPath());
     }
 }
 
 TEST_F(SettingsTest, ReadSetupModeFallsBackToTwo) {
     EXPECT_EQ(ReadSetupMode(), 2);
-    KB_SetRegDW(LM, kRegRoot, u"SetupMode", 1);
+    KB_SetRegDW(LM, setting::kRootKey, u"SetupMode", 1);
     EXPECT_EQ(ReadSetupMode(), 1);
-    KB_SetRegSZ(LM, kRegRoot, u"SetupMode", u"not a number of four bytes");
+    KB_SetRegSZ(LM, setting::kRootKey, u"SetupMode", u"not a number of four bytes");
     EXPECT_EQ(ReadSetupMode(), 2);
 }
 
@@ -147,7 +147,7 @@ TEST_F(SettingsTest, LogSettingsFileNameLevelAndFolder) {
     EXPECT_EQ(s.level, 0u);
     EXPECT_FALSE(fs::exists(install.nativePath(u"Log")));  // level 0: no folder
 
-    KB_SetRegDW(LM, kRegLog, u"LogLvl", 3);
+    KB_SetRegDW(LM, setting::kLogKey, u"LogLvl", 3);
     ASSERT_TRUE(LoadLogSettings(s));
     EXPECT_EQ(s.level, 3u);
     EXPECT_TRUE(fs::is_directory(install.nativePath(u"Log")));
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, LogSettingsFileNameLevelAndFolder) {
 
 TEST_F(SettingsTest, StartupProgressLinesWithUtcStamp) {
     ASSERT_TRUE(start());
-    KB_SetRegDW(LM, kRegLog, u"LogLvl", 2);
+    KB_SetRegDW(LM, setting::kLogKey, u"LogLvl", 2);
     platform::SetFixedNow(1255786200);  // 2009-10-17 13:30:00 UTC
     ASSERT_TRUE(start());
     ASSERT_EQ(g_logSettings.level, 2u);
@@ -180,21 +180,21 @@ TEST_F(SettingsTest, StartupProgressLinesWithUtcStamp) {
 
 TEST_F(SettingsTest, AccessorsLogTheSharedFailureLines) {
     platform::SetFixedNow(1255786200);
-    EXPECT_EQ(ReadRegDword(kRegLottoInfo, u"CurRound", 359), 359u);
-    EXPECT_EQ(ReadRegText(kRegUpdate, u"NextUpdateDate", u"none"), u"none");
+    EXPECT_EQ(ReadRegDword(setting::kLottoInfoKey, u"CurRound", 359), 359u);
+    EXPECT_EQ(ReadRegText(setting::kUpdateKey, u"NextUpdateDate", u"none"), u"none");
     EXPECT_EQ(install.readLog(),
               "[2009/10/17 13:30:00] 레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:CurRound]\n\n"
               "[2009/10/17 13:30:00] 레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:NextUpdateDate]\n\n");
     install.clearLog();
 
-    EXPECT_TRUE(WriteRegDword(kRegLottoInfo, u"CurRound", 360));
-    EXPECT_EQ(ReadRegDword(kRegLottoInfo, u"CurRound", 0), 360u);
+    EXPECT_TRUE(WriteRegDword(setting::kLottoInfoKey, u"CurRound", 360));
+    EXPECT_EQ(ReadRegDword(setting::kLottoInfoKey, u"CurRound", 0), 360u);
     EXPECT_TRUE(install.readLog().empty());
 
     std::string bad = install.nativeRoot() + "/bad.db";
     TempInstall::writeFile(bad, std::string(4096, 'q'));
     platform::SetHivePath(bad);
-    EXPECT_FALSE(WriteRegText(kRegLottoInfo, u"CurLotteryDate", u"x"));
+    EXPECT_FALSE(WriteRegText(setting::kLottoInfoKey, u"CurLotteryDate", u"x"));
     EXPECT_EQ(install.readLog(),
               "[2009/10/17 13:30:00] 레지스트리 설정 중 에러가 발생했습니다.[설정항목:CurLotteryDate]\n\n");
 }
@@ -242,10 +242,10 @@ TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
     EXPECT_TRUE(start()) << platform::ToUtf8(lastError);
     EXPECT_TRUE(platform::HiveIsReadOnly());
     DWORD round = 0;
-    EXPECT_TRUE(KB_GetRegDW(LM, kRegLottoInfo, u"CurRound", &round));
+    EXPECT_TRUE(KB_GetRegDW(LM, setting::kLottoInfoKey, u"CurRound", &round));
     EXPECT_EQ(round, 359u);
     platform::ClearHiveFault();
-    EXPECT_FALSE(WriteRegDword(kRegLottoInfo, u"CurRound", 360));
+    EXPECT_FALSE(WriteRegDword(setting::kLottoInfoKey, u"CurRound", 360));
     EXPECT_EQ(platform::LastHiveFault(), platform::HiveFault::ReadOnly);
     EXPECT_EQ(RegistryFailureText(), head + u"설정 파일에 쓸 수 없습니다(읽기 전용): " + hiveText);
     ::chmod(hive.c_str(), 0644);
@@ -296,7 +296,7 @@ TEST_F(SettingsTest, FailedInitialisationLogsTheStepThatFailed) {
     platform::SetHivePath(good);
     ASSERT_TRUE(WriteRegistryDefaults());
     platform::SetHivePath(install.nativeRoot() + "/other.db");  // let go of the writable connection
-    KB_IsRegKeyExist(LM, kRegRoot);
+    KB_IsRegKeyExist(LM, setting::kRootKey);
     platform::SetHivePath(good);
     ASSERT_EQ(::chmod(good.c_str(), 0444), 0);
     fs::remove(good + "-wal");

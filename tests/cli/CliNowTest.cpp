@@ -11,7 +11,7 @@ TEST(CliNow, TheLogOfARunCarriesTheFixedDay) {
     TempInstall install;
     install.installCli();
     install.installShippedHistory();
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLog, u"LogLvl", 3));  // the same hive the CLI uses
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLogKey, u"LogLvl", 3));  // the same hive the CLI uses
     const TempInstall::CliResult r = install.runCli("draw 359", "TZ=UTC ORVEK_NOW=2010-01-02T03:04:05");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = TempInstall::readFile(install.nativeRoot() + "/Log/Orvek.20100102.log");

@@ -29,11 +29,11 @@ protected:
     }
     static DWORD Range(const char16_t* name) {
         DWORD v = 12345;
-        EXPECT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, &v)) << "missing value";
+        EXPECT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, name, &v)) << "missing value";
         return v;
     }
     static void SetRange(const char16_t* name, DWORD v) {
-        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, name, v));
+        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, name, v));
     }
 };
 
@@ -41,10 +41,10 @@ protected:
 
 TEST_F(CombinationSettingsTest, TicksAreReadOnePerValueAndStoredUntilTheFirstFailure) {
     ASSERT_TRUE(StoreFilterTicks(FilterSwitches{}));
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, u"02", 1));
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, u"05", 7));  // only 1 ticks
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, u"08", 1));
-    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegFilter, u"04"));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"02", 1));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"05", 7));  // only 1 ticks
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"08", 1));
+    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"04"));
     EXPECT_EQ(ReadFilterTicks(), (FilterSwitches{0, 0, 1, 0, 0, 0, 0, 0, 1}));
     EXPECT_NE(install.readLog().find("레지스트리 값을 가져오는 중 에러가 발생했습니다.[취득항목:04]"),
               std::string::npos);
@@ -54,9 +54,9 @@ TEST_F(CombinationSettingsTest, TicksAreReadOnePerValueAndStoredUntilTheFirstFai
     EXPECT_FALSE(StoreFilterTicks(FilterSwitches{1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_NE(install.readLog().find("레지스트리 설정 중 에러가 발생했습니다.[설정항목:03]"), std::string::npos);
     DWORD v = 9;
-    ASSERT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, u"02", &v));
+    ASSERT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"02", &v));
     EXPECT_EQ(v, 1u);
-    ASSERT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, kRegFilter, u"05", &v));
+    ASSERT_TRUE(KB_GetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterKey, u"05", &v));
     EXPECT_EQ(v, 7u);  // the writing ended at "03"
 }
 
@@ -83,7 +83,7 @@ TEST_F(CombinationSettingsTest, LoadTakesStoredValuesExceptZeroAndUnreadable) {
     SetRange(u"04_Min", 0);  // 0 means the default
     SetRange(u"00_Min", 25);
     SetRange(u"01_Max", 4);
-    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegFilterRange, u"07_Max"));
+    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"07_Max"));
     FilterRangeTable table;
     table.Load();
     EXPECT_EQ(table.At(4).min, 6);

@@ -52,11 +52,11 @@ TEST(ExcludedNumbers, StoredListTextAndBadValues) {
     EXPECT_EQ(ReadExcludeNumbers(), 0u);
     ASSERT_TRUE(StoreExcludeNumbers(Mask({3, 17, 45})));
     std::u16string text;
-    ASSERT_TRUE(TryReadRegText(kRegOptions, u"ExcludeNumbers", &text));
+    ASSERT_TRUE(TryReadRegText(setting::kOptionsKey, u"ExcludeNumbers", &text));
     EXPECT_EQ(text, u"03,17,45");
     EXPECT_EQ(ReadExcludeNumbers(), Mask({3, 17, 45}));
     ASSERT_TRUE(StoreExcludeNumbers(0));
-    ASSERT_TRUE(TryReadRegText(kRegOptions, u"ExcludeNumbers", &text));
+    ASSERT_TRUE(TryReadRegText(setting::kOptionsKey, u"ExcludeNumbers", &text));
     EXPECT_EQ(text, u"");
 
     std::uint64_t m = 0;
@@ -68,7 +68,7 @@ TEST(ExcludedNumbers, StoredListTextAndBadValues) {
     for (int v = 1; v <= 40; ++v)
         forty += (v > 1 ? u"," : u"") + std::u16string(1, char16_t(u'0' + v / 10)) + char16_t(u'0' + v % 10);
     EXPECT_FALSE(ParseExcludeList(forty, &m));  // 40: fewer than six left
-    WriteRegText(kRegOptions, u"ExcludeNumbers", u"garbage");
+    WriteRegText(setting::kOptionsKey, u"ExcludeNumbers", u"garbage");
     EXPECT_EQ(ReadExcludeNumbers(), 0u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(GamesCli, GenerateAndCombineSeveralSetsAndRefusals) {
     lines = TextLines(r.out);
     ASSERT_EQ(lines.size(), 31u);  // three blocks, then the saved state
     std::u16string text;
-    ASSERT_TRUE(TryReadRegText(kRegOptions, u"ExcludeNumbers", &text));
+    ASSERT_TRUE(TryReadRegText(setting::kOptionsKey, u"ExcludeNumbers", &text));
     EXPECT_EQ(text, u"01,02,03,04,05");
     DayFileStore store;
     ASSERT_TRUE(store.LoadDay(CalendarDate{2009, 10, 18}));

@@ -47,7 +47,7 @@ protected:
     }
     static std::u16string Stored() {
         std::u16string text;
-        TryReadRegText(kRegOptions, u"ExcludeNumbers", &text);
+        TryReadRegText(setting::kOptionsKey, u"ExcludeNumbers", &text);
         return text;
     }
     std::vector<std::u16string> boxes;

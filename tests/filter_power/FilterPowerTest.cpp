@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "LottoNumberVerifyFilter.h"
@@ -124,6 +125,95 @@ TEST(FilterPower, BacktestUsesOnlyTheRoundsBefore) {
         for (int i = 0; i < kVerifyFilterCount; ++i) passed[i] += (f.*kVerifyPredicates[i])() == 1;
     }
     for (int i = 0; i < kVerifyFilterCount; ++i) EXPECT_EQ(r.filters[i].drawsPassed, passed[i]) << "filter " << i;
+}
+
+// A made-up history of `rounds` draws: six distinct ascending numbers of 45 and a bonus.
+std::vector<StatisticsInfo> SyntheticHistory(int rounds) {
+    std::mt19937 random(20270102);
+    std::vector<StatisticsInfo> history;
+    for (int r = 0; r < rounds; ++r) {
+        std::array<int, 45> pool;
+        for (int i = 0; i < 45; ++i) pool[i] = i + 1;
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::sort(pool.begin(), pool.begin() + 6);
+        history.push_back(Draw({pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]}, pool[6]));
+    }
+    return history;
+}
+
+std::uint64_t Mask(std::initializer_list<int> numbers) {
+    std::uint64_t m = 0;
+    for (int v : numbers) m |= std::uint64_t(1) << v;
+    return m;
+}
+
+// Growing the common data by one round at a time gives, round after round, exactly what
+// computing it afresh over the rounds before gives: the averages, the neighbours and the
+// answers (the past-winner filter among them, at two run lengths), and so the backtest's
+// counts, in one range or split into several.
+TEST(FilterPower, BacktestGrownRoundByRoundEqualsEachRoundAfresh) {
+    TempInstall install(0);
+    struct Case {
+        const char* name;
+        std::vector<StatisticsInfo> history;
+        int runLength;
+    };
+    const Case cases[] = {{"shipped history", RealHistory(), 6},
+                          {"shipped history, runs of 3", RealHistory(), 3},
+                          {"5000 made-up rounds", SyntheticHistory(5000), 6},
+                          {"5000 made-up rounds, runs of 2", SyntheticHistory(5000), 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<StatisticsInfo> history = c.history;
+        FilterRange ranges[kVerifyFilterCount];
+        Defaults(ranges);
+        ranges[4] = {DWORD(c.runLength), DWORD(c.runLength)};
+
+        CLottoNumberVerifyFilter grown;
+        grown.SetStatisticsInfo(history.data());
+        grown.SetMaxRound(1);
+        grown.SetIncludeBonusNumber(0);
+        grown.InitVerifyFilterCommonData(ranges);
+        std::array<std::uint32_t, kFilterPassPatterns> afresh{};
+        int mismatches = 0;
+        for (std::size_t k = 1; k < history.size() && mismatches < 5; ++k) {
+            if (k > 1) ASSERT_TRUE(grown.AddNextRound());
+            CLottoNumberVerifyFilter fresh;
+            fresh.SetStatisticsInfo(history.data());
+            fresh.SetMaxRound(static_cast<int>(k));
+            fresh.SetIncludeBonusNumber(0);
+            fresh.InitVerifyFilterCommonData(ranges);
+            const bool same = grown.AverageSum() == fresh.AverageSum() &&
+                              grown.AverageLastDigitSum() == fresh.AverageLastDigitSum() &&
+                              grown.AverageOddCount() == fresh.AverageOddCount() &&
+                              grown.AverageEvenCount() == fresh.AverageEvenCount() &&
+                              grown.AverageSpread() == fresh.AverageSpread() &&
+                              grown.NearByNumberList() == fresh.NearByNumberList();
+            // This draw, and sets that begin like the draw before (a past winner's run).
+            const StatisticsInfo& d = history[k];
+            const StatisticsInfo& p = history[k - 1];
+            const std::uint64_t sets[] = {
+                Mask({d.numbers[0], d.numbers[1], d.numbers[2], d.numbers[3], d.numbers[4], d.numbers[5]}),
+                Mask({p.numbers[0], p.numbers[1], p.numbers[2], p.numbers[3], p.numbers[4], p.numbers[5]}),
+                Mask({p.numbers[0], p.numbers[1], p.numbers[2], 46, 47, 48}),
+                Mask({p.numbers[0], p.numbers[1], 46, 47, 48, 49})};
+            bool answers = true;
+            for (std::uint64_t set : sets) answers = answers && grown.VerifyFilterMask(set) == fresh.VerifyFilterMask(set);
+            if (!same || !answers) {
+                ++mismatches;
+                ADD_FAILURE() << "round " << k + 1 << (same ? ": answers differ" : ": common data differs");
+            }
+            ++afresh[fresh.VerifyFilterMask(sets[0])];
+        }
+
+        std::array<std::uint32_t, kFilterPassPatterns> whole{}, split{};
+        EXPECT_EQ(BacktestDraws(history, ranges, 1, history.size(), whole.data()), history.size() - 1);
+        const std::size_t cuts[] = {1, 2, 17, history.size() / 2, history.size() - 1, history.size()};
+        for (std::size_t i = 0; i + 1 < std::size(cuts); ++i)
+            BacktestDraws(history, ranges, cuts[i], cuts[i + 1], split.data());
+        EXPECT_TRUE(whole == afresh);
+        EXPECT_TRUE(split == afresh);
+    }
 }
 
 TEST(FilterPower, StopsNoHistoryAndTheReport) {

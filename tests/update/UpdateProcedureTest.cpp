@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateServer", 1));
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
-    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate", u"20091024"));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateServer", 1));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", 0));
+    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate", u"20091024"));
     install.clearLog();
     {
         const UpdateOptions options = ReadUpdateOptions();
@@ -37,7 +37,7 @@ TEST_F(UpdateTest, TheUpdaterReadsItsOptionsAndNamesTheOneMissing) {
         EXPECT_EQ(StoredSourceChoice().server, 1);
         EXPECT_NE(Log().find("업데이트 옵션취득 처리가 정상적으로 종료되었습니다.\n"), std::string::npos) << Log();
     }
-    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegUpdate, u"NextUpdateDate"));
+    ASSERT_TRUE(KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"NextUpdateDate"));
     install.clearLog();
     EXPECT_EQ(std::u16string(ReadUpdateOptions().nextUpdateDate), u"");
     const std::string log = Log();

@@ -39,8 +39,8 @@ TEST_F(UpdateMethodTest, ScreenShowsTheMethodInEffect) {
     } cases[] = {{true, 0, 0}, {true, 1, 1}, {false, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? "stored " + std::to_string(c.value) : std::string("unreadable"));
-        if (c.stored) ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", c.value));
-        else KB_DeleteRegValue(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod");
+        if (c.stored) ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", c.value));
+        else KB_DeleteRegValue(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod");
         CUpdateDlg dlg;
         ASSERT_TRUE(dlg.Create());
         auto* method = dlg.GetDlgItemAs<QComboBox>(IDC_UPDATE_METHOD);

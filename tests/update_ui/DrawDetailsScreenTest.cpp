@@ -150,7 +150,7 @@ TEST(DetailsScreen, NewestRoundWithoutOrWithZeroCurRound) {
         EXPECT_EQ(dlg.ShownRound(), 262);
         dlg.DestroyWindow();
     }
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", 0));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"CurRound", 0));
     {
         // "CurRound" 0: the cleared screen, and the arrows go nowhere.
         CViewLottoInfoDlg dlg;

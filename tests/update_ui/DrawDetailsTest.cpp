@@ -70,9 +70,9 @@ TEST(DrawDetails, StepsStayWithinOneAndTheNewestRound) {
 TEST(DrawDetails, NewestRoundIsCurRoundOr262) {
     TempInstall install;
     EXPECT_EQ(ReadNewestDetailsRound(), 262);
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", 1238));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"CurRound", 1238));
     EXPECT_EQ(ReadNewestDetailsRound(), 1238);
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", 0));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"CurRound", 0));
     EXPECT_EQ(ReadNewestDetailsRound(), 0);
 }
 

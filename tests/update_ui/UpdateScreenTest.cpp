@@ -209,7 +209,7 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
 
     serverCombo->setCurrentIndex(1);
     dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
-    EXPECT_EQ(Setting(kRegUpdate, u"UpdateServer"), 1u);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 1u);
     ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"360회차의 정보를 업데이트 할 수 있습니다.");
 
@@ -221,7 +221,7 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
               u"-사용자가 업데이트시작버튼을 선택했을 경우만 업데이트를 실시합니다.");
     method->setCurrentIndex(0);
     dlg.SendCommand(IDC_UPDATE_METHOD, platform::ui::Notify::SelChange);
-    EXPECT_EQ(Setting(kRegUpdate, u"UpdateMethod"), 0u);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateMethod"), 0u);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_METHOD_TEXT), UpdateMethodDescription(0));
     dlg.DestroyWindow();
 
@@ -287,8 +287,8 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
                                                    u"02 03 22 27 30 40\t1등 당첨"}));
     ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"이미 최신정보로 업데이트되어 있습니다.\n2009년 11월 07일 362회차");
-    EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 362u);
-    EXPECT_EQ(Setting(kRegLottoInfo, u"LstRndLN"), 359u);
+    EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 362u);
+    EXPECT_EQ(Setting(setting::kLottoInfoKey, u"LstRndLN"), 359u);
     EXPECT_EQ(g_appGlobals.updateState, UpdateIdle);
 
     // Up to date now: "업데이트" does nothing.
@@ -334,7 +334,7 @@ TEST_F(UpdateScreenTest, CancelAbandonsTheRoundUnderWayAndChangesNothing) {
             EXPECT_EQ(stopping, u"취소중…");
         }
         EXPECT_EQ(History(), before);
-        EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 359u);
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
         EXPECT_FALSE(fs::exists(install.nativePath(u"Data\\System\\stcs.tmp")));
         EXPECT_EQ(g_appGlobals.updateState, UpdateIdle);
         EXPECT_NE(install.readLog().find("사용자에 의해 업데이트가 종료되었습니다."), std::string::npos);
@@ -369,12 +369,12 @@ TEST_F(UpdateScreenTest, LuckyNumberRefreshAfterTheUpdateStoresANewNumberOrSaysI
         // One new round each time.
         server.reset();
         StartServer(++last);
-        ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", u"01,02,03,04,05,06"));
+        ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"LuckyNumber", u"01,02,03,04,05,06"));
         // A stop or the timer must find the search still running: with a minimum above its
         // maximum the consecutive-pairs filter passes no set, so the search never ends alone.
         const bool endless = static_cast<bool>(c.onVerify);
-        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, u"01_Min", endless ? 5 : 0));
-        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegFilterRange, u"01_Max", endless ? 1 : 0));
+        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"01_Min", endless ? 5 : 0));
+        ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kFilterRangeKey, u"01_Max", endless ? 1 : 0));
         boxes.clear();
         answer = [](const std::u16string& text) {
             return text.find(u"행운번호를 갱신하시겠습니까") != std::u16string::npos ? kMessageBoxConfirmed
@@ -392,12 +392,12 @@ TEST_F(UpdateScreenTest, LuckyNumberRefreshAfterTheUpdateStoresANewNumberOrSaysI
         ASSERT_NE(question, boxes.end());
         EXPECT_EQ(std::vector<std::u16string>(question + 1, boxes.end()), c.after);
         WCHAR text[512] = {};
-        ASSERT_TRUE(KB_GetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", text));
+        ASSERT_TRUE(KB_GetRegSZ(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"LuckyNumber", text));
         EXPECT_EQ(std::u16string(text) != u"01,02,03,04,05,06", c.stored);
         if (c.stored) {
             EXPECT_EQ(std::u16string(text).size(), 17u);
         }
-        EXPECT_EQ(Setting(kRegLottoInfo, u"LstRndLN"), static_cast<DWORD>(last - 1));
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"LstRndLN"), static_cast<DWORD>(last - 1));
         dlg.DestroyWindow();
     }
 }
@@ -418,7 +418,7 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     EXPECT_EQ(automatic(), -1);
     EXPECT_EQ(RequestCount(), 0u);
 
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", 0));
     answer = [](const std::u16string&) { return kMessageBoxRefused; };
     // A screen opened over the home screen before the answer came: no update now.
     {
@@ -434,7 +434,7 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
         onModal = nullptr;
         EXPECT_EQ(decided, std::optional<bool>(false));
         EXPECT_EQ(dialogs, std::vector<UINT>{0});
-        EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 359u);
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
     }
 
     dialogs.clear();
@@ -442,7 +442,7 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_UPDATEPROC, IDD_WINNUMBERPROC}));
     EXPECT_EQ(boxes, (std::vector<std::u16string>{u"361회차 당첨결과를 바로 확인하시겠습니까?",
                                                   u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
-    EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 361u);
+    EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 361u);
 
     // Up to date: nothing more.
     dialogs.clear();
@@ -463,8 +463,8 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
 TEST_F(UpdateScreenTest, ProgramStartRunsTheAutomaticUpdateAfterTheHomeScreenIsShown) {
     InstallShippedSkins(install);
     ASSERT_TRUE(WriteFirstStartSettings());
-    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", u"01,02,03,04,05,06"));
-    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegUpdate, u"UpdateMethod", 0));
+    ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"LuckyNumber", u"01,02,03,04,05,06"));
+    ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", 0));
 
     struct Case {
         bool connected;
@@ -499,7 +499,7 @@ TEST_F(UpdateScreenTest, ProgramStartRunsTheAutomaticUpdateAfterTheHomeScreenIsS
         app.InitInstance();
         EXPECT_TRUE(app.ReachedMainScreen());
         EXPECT_EQ(dialogs, c.dialogs);
-        EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), c.round);
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), c.round);
         EXPECT_EQ(shownRound, static_cast<int>(c.round));
         if (!c.connected) {
             EXPECT_TRUE(boxes.empty());
@@ -561,7 +561,7 @@ TEST_F(UpdateScreenTest, AServerThatNeverAnswersLeavesTheScreenServing) {
     EXPECT_TRUE(checkingAfterTurn);
     EXPECT_EQ(afterChoice, u"확인중…");
     EXPECT_LT(closedAfter, 1000);
-    EXPECT_EQ(Setting(kRegUpdate, u"UpdateServer"), 1u);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 1u);
     main.DestroyWindow();
     platform::SetScreenSize(screen);
     DeleteExtractedSkinImages();
@@ -632,7 +632,7 @@ TEST_F(UpdateScreenTest, CancelDuringASlowOrFrozenUpdateEndsWithinASecondWithNot
         EXPECT_GE(boxAfter, 0);
         EXPECT_LT(boxAfter, 1000);
         EXPECT_EQ(History(), before);
-        EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 359u);
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
         EXPECT_EQ(g_appGlobals.updateState, UpdateIdle);
         dlg.DestroyWindow();
@@ -668,7 +668,7 @@ TEST_F(UpdateScreenTest, ADamagedHistoryIsRefusedBeforeTheFetchAndCanBeRepairedF
     ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 361회차의 정보를 업데이트 할 수 있습니다.");
     dlg.SendCommand(ID_UPDATE_START);
-    EXPECT_EQ(Setting(kRegLottoInfo, u"CurRound"), 361u);
+    EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 361u);
     dlg.DestroyWindow();
 }
 
@@ -686,7 +686,7 @@ TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfter
             update->WaitForCheck();
             shown = update->GetDlgItemText(IDC_UPDATE_INFO);
             // What an update would change; the home screen reads it again afterwards.
-            KB_SetRegDW(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"CurRound", 358);
+            KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"CurRound", 358);
             update->SendCommand(ID_UPDATE_CLOSE);
         }
     };

@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvek-gallery: start-up failed: %s\n", platform::ToUtf8(error).c_str());
         rc = 1;
     } else {
-        KB_SetRegSZ(HKEY_LOCAL_MACHINE, kRegLottoInfo, u"LuckyNumber", u"03,14,27,33,41,45");
+        KB_SetRegSZ(HKEY_LOCAL_MACHINE, setting::kLuckyNumber.key, setting::kLuckyNumber.name, u"03,14,27,33,41,45");
         if (!LoadSkinImages()) {
             std::fprintf(stderr, "orvek-gallery: the skin pictures could not be loaded\n");
             rc = 1;

@@ -34,9 +34,6 @@ constexpr UINT kCmdClose = 60002;
 constexpr UINT kCmdNotice = 60003;
 constexpr UINT kCmdQuestion = 60004;
 
-const COLORREF kBlue = RGB(0, 105, 210);
-const COLORREF kLight = RGB(181, 218, 255);
-
 // A tile for the bar: a vertical fade of the title colour with a light seam.
 QImage BarTile() {
     const int f = Factor();
@@ -55,15 +52,13 @@ public:
         GetColorSettings(s);
         s.decoration = kDecorationTitle;
         SetSettingsTitle(s.title, u"컨트롤 키트 보기");
-        s.titleColor = kBlue;
-        s.titleTextColor = RGB(223, 239, 255);
-        s.backColor = kLight;
-        s.staticColors.textColor = kBlue;
-        s.staticColors.brushColor = kLight;
-        s.editColors.textColor = kBlue;
-        s.editColors.brushColor = RGB(255, 255, 255);
-        s.buttonColors.textColor = kBlue;
-        s.buttonColors.brushColor = kLight;
+        kit::SetBlueTitleBand(s, kit::kLightBackground);
+        s.staticColors.textColor = kit::kBlue;
+        s.staticColors.brushColor = kit::kLightBackground;
+        s.editColors.textColor = kit::kBlue;
+        s.editColors.brushColor = kit::kWhite;
+        s.buttonColors.textColor = kit::kBlue;
+        s.buttonColors.brushColor = kit::kLightBackground;
         SetColorSettings(s);
     }
 
@@ -90,9 +85,9 @@ public:
         list->InsertColumn(1, u"추첨상태");
         list->SetColumnWidthRatio(0, 0.68);
         list->SetColumnWidthRatio(1, 0.3);
-        ListColors lc{kBlue, RGB(210, 233, 255), RGB(179, 217, 255)};
+        ListColors lc{kit::kBlue, kit::kEvenRow, kit::kOddRow};
         list->SetListColors(lc);
-        HeaderColors hc{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)};
+        HeaderColors hc{kit::kWhite, kit::kHeaderBack, kit::kHeaderBack};
         list->GetColorHeaderCtrl().SetHeaderColors(hc);
         const char16_t* rows[][2] = {{u"03, 11, 19, 24, 38, 42", u"대기"},
                                      {u"01, 07, 13, 22, 31, 45", u"1등 당첨"},
@@ -106,7 +101,7 @@ public:
         auto* bar = CreateControl<CKRC_ColorProgressCtrl>(1008, ScaleRect(5, 184, 230, 14));
         bar->SetBitmap(BarTile());
         bar->SetBorder(true);
-        bar->SetBorderColor(kBlue);
+        bar->SetBorderColor(kit::kBlue);
         bar->SetRange(0, 30);
         bar->SetStep(1);
         for (int i = 0; i < 12; ++i) bar->StepIt();
@@ -120,15 +115,15 @@ public:
         for (const ButtonSpec& b : buttons) {
             auto* button = CreateControl<CKRC_ColorButton>(b.id, ScaleRect(b.x, 206, b.w, 24));
             button->setText(QString::fromUtf8(b.text));
-            button->SetFaceColor(kBlue);
-            button->SetTextColor(RGB(255, 255, 255));
-            button->SetActiveTextColor(RGB(181, 218, 255));
+            button->SetFaceColor(kit::kBlue);
+            button->SetTextColor(kit::kWhite);
+            button->SetActiveTextColor(kit::kLightBackground);
         }
         GetDlgItemAs<CKRC_ColorButton>(1011)->setDown(true);
         GetDlgItemAs<CKRC_ColorButton>(1012)->setEnabled(false);
         RegisterMessageBoxIcons();
         auto* icon = CreateControl<CKRC_ColorButton>(1013, ScaleRect(183, 206, 24, 24));
-        icon->SetFaceColor(kBlue);
+        icon->SetFaceColor(kit::kBlue);
         if (Factor() == 2) icon->SetIcon(IDI_MSGBOX_CLOSE_VGA, 32, 32);
         else icon->SetIcon(IDI_MSGBOX_CLOSE_QVGA, 16, 16);
 
@@ -156,11 +151,9 @@ public:
         GetColorSettings(s);
         s.decoration = kDecorationTitle;
         SetSettingsTitle(s.title, caption);
-        s.titleColor = kBlue;
-        s.titleTextColor = RGB(223, 239, 255);
-        s.backColor = kLight;
-        s.staticColors.textColor = kBlue;
-        s.staticColors.brushColor = kLight;
+        kit::SetBlueTitleBand(s, kit::kLightBackground);
+        s.staticColors.textColor = kit::kBlue;
+        s.staticColors.brushColor = kit::kLightBackground;
         SetColorSettings(s);
     }
     BOOL OnInitDialog() override {
@@ -172,9 +165,8 @@ public:
         list->InsertColumn(1, u"합계");
         list->SetColumnWidthRatio(0, 0.5);
         list->SetColumnWidthRatio(1, 0.4);
-        list->SetListColors(ListColors{kBlue, RGB(210, 233, 255), RGB(179, 217, 255)});
-        list->GetColorHeaderCtrl().SetHeaderColors(
-            HeaderColors{RGB(255, 255, 255), RGB(75, 155, 255), RGB(75, 155, 255)});
+        list->SetListColors(ListColors{kit::kBlue, kit::kEvenRow, kit::kOddRow});
+        list->GetColorHeaderCtrl().SetHeaderColors(HeaderColors{kit::kWhite, kit::kHeaderBack, kit::kHeaderBack});
         for (int i = 0; i < 4; ++i) {
             list->InsertItem(i, platform::ui::U(QString::number(359 - i)));
             list->SetItemText(i, 1, platform::ui::U(QString::number(120 + i * 7)));

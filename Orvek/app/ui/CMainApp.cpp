@@ -11,6 +11,8 @@
 #include "app/ui/MessageBox.h"
 #include "app/ui/Skins.h"
 #include "platform/ui/Ui.h"
+#include "saved/DrawNotice.h"
+#include "update/ui/CWinNumberResultDlg.h"
 #include "update/ui/UpdateOnScreen.h"
 
 namespace {
@@ -88,12 +90,24 @@ bool CMainApp::InitInstance() {
         dlg.FinishStartup();
         reachedMainScreen_ = true;
         // Once the home screen is up: the automatic update (when chosen), then a redraw.
-        QTimer::singleShot(0, &dlg, [&dlg] {
-            StartAutomaticUpdate(&dlg, [&dlg](bool updated) {
-                if (!updated) return;
-                dlg.RefreshMainScreen();
-                dlg.update();
+        QTimer::singleShot(0, &dlg, [this, &dlg] {
+            // A round's result asked for at start follows the automatic update.
+            auto showResult = [this, &dlg] {
+                if (resultFirst_ > resultLast_) return;
+                std::vector<UserNumberRecord> sets;
+                if (CheckedSetsOfRounds(resultFirst_, resultLast_, &sets)) {
+                    CWinNumberResultDlg result(sets, &dlg);
+                    result.DoModal();
+                }
+            };
+            const bool started = StartAutomaticUpdate(&dlg, [&dlg, showResult](bool updated) {
+                if (updated) {
+                    dlg.RefreshMainScreen();
+                    dlg.update();
+                }
+                showResult();
             });
+            if (!started) showResult();
         });
         dlg.DoModal();
         mainWindow_ = nullptr;

@@ -15,6 +15,13 @@ public:
     // Whether the home screen was reached in the last InitInstance.
     bool ReachedMainScreen() const { return reachedMainScreen_; }
 
+    // Once the home screen is up, the winning-check result of rounds first..last (the
+    // program started from a tap on the after-draw notice).
+    void ShowResultAtStart(int first, int last) {
+        resultFirst_ = first;
+        resultLast_ = last;
+    }
+
     static CMainApp* Instance();
     CMainDlg* MainWindow() const { return mainWindow_; }
 
@@ -22,4 +29,5 @@ private:
     std::chrono::milliseconds pause_{1000};
     bool reachedMainScreen_ = false;
     CMainDlg* mainWindow_ = nullptr;
+    int resultFirst_ = 0, resultLast_ = -1;
 };

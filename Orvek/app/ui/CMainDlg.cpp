@@ -108,17 +108,43 @@ void CMainDlg::OnCancel() {
     CKRC_ColorDialog::OnCancel();
 }
 
-void CMainDlg::InvalidatePicture() { m_picture = QImage(); }
+void CMainDlg::InvalidatePicture() {
+    m_rest = QImage();
+    m_picture = QImage();
+}
 
-QImage CMainDlg::RenderPicture() const {
+QImage CMainDlg::RenderRest() const {
     const int f = Factor();
     QImage canvas(m_layout->width * f, m_layout->height * f, QImage::Format_RGB32);
     canvas.fill(ToQColor(m_settings.backColor));
     QPainter p(&canvas);
     // While starting: the background alone, without round, balls or amounts.
-    std::vector<SkinBlit> blits = BuildMainScreenBlits(m_data, m_pressedArea, f, *m_layout);
+    std::vector<SkinBlit> blits = BuildMainScreenBlits(m_data, -1, f, *m_layout);
     if (m_starting && !blits.empty()) blits.resize(1);
     DrawSkinBlits(p, blits);
+    return canvas;
+}
+
+const QImage& CMainDlg::RestPicture() const {
+    if (m_rest.isNull()) {
+        // Kept at three bytes a pixel, the same pixels in three quarters of the room.
+        m_rest = RenderRest().convertToFormat(QImage::Format_RGB888);
+        // Put together, the home screen needs none of the pictures it was made of: they
+        // take their room again only when a screen draws them. While starting they are
+        // kept for the full picture that follows at once.
+        if (!m_starting) ReleaseSkinImages();
+    }
+    return m_rest;
+}
+
+QImage CMainDlg::RenderPicture() const {
+    QImage canvas = RestPicture().convertToFormat(QImage::Format_RGB32);
+    if (m_starting || m_pressedArea < 0) return canvas;
+    // The pressed area's image is drawn last, over the picture at rest.
+    const std::vector<SkinBlit> rest = BuildMainScreenBlits(m_data, -1, Factor(), *m_layout);
+    const std::vector<SkinBlit> all = BuildMainScreenBlits(m_data, m_pressedArea, Factor(), *m_layout);
+    QPainter p(&canvas);
+    DrawSkinBlits(p, std::vector<SkinBlit>(all.begin() + static_cast<std::ptrdiff_t>(rest.size()), all.end()));
     return canvas;
 }
 
@@ -126,22 +152,27 @@ void CMainDlg::OnPaint(QPainter& painter) {
     CKRC_ColorDialog::OnPaint(painter);
     // Put together off screen once (the mask technique needs raster operations on an
     // image), then only copied until the data or the pressed area change.
-    if (m_picture.isNull()) m_picture = RenderPicture();
+    // At rest the kept picture itself; with an area pressed a full copy, only while the
+    // pen is down.
+    const bool pressed = !m_starting && m_pressedArea >= 0;
+    if (pressed && m_picture.isNull()) m_picture = RenderPicture();
+    if (!pressed) m_picture = QImage();
+    const QImage& picture = pressed ? m_picture : RestPicture();
     const int left = PictureLeft();
-    painter.drawImage(left, 0, m_picture);
+    painter.drawImage(left, 0, picture);
     // A wider screen than the picture: its outer columns carried on to the edges, so the
     // header band and the page run across the whole width.
-    const int right = left + m_picture.width();
-    const int h = m_picture.height();
-    if (left > 0) painter.drawImage(QRect(0, 0, left, h), m_picture, QRect(0, 0, 1, h));
+    const int right = left + picture.width();
+    const int h = picture.height();
+    if (left > 0) painter.drawImage(QRect(0, 0, left, h), picture, QRect(0, 0, 1, h));
     if (right < width())
-        painter.drawImage(QRect(right, 0, width() - right, h), m_picture, QRect(m_picture.width() - 1, 0, 1, h));
+        painter.drawImage(QRect(right, 0, width() - right, h), picture, QRect(picture.width() - 1, 0, 1, h));
     if (m_afterFirstPaint) QTimer::singleShot(0, this, std::exchange(m_afterFirstPaint, nullptr));
 }
 
 void CMainDlg::InvalidateArea(int area) {
     if (area < 0 || area >= kMainAreaCount) return;
-    InvalidatePicture();
+    m_picture = QImage();
     update(AreaRect(area).adjusted(0, 0, 1, 1));
 }
 
@@ -158,9 +189,14 @@ void CMainDlg::OnLButtonUp(const QPoint& point) {
     // Only where the pen is lifted counts.
     m_pressedArea = MainHitTest(point.x() - PictureLeft(), point.y(), Factor(), *m_layout);
     const int area = m_pressedArea;
-    if (area >= 0) OnAreaAction(area);
+    if (area >= 0) {
+        OnAreaAction(area);
+        // The screen it opened has closed: the pictures it drew are of no use here.
+        ReleaseSkinImages();
+    }
     m_pressedArea = -1;
-    InvalidatePicture();
+    // What the action changed was refreshed by it; the picture at rest stays.
+    m_picture = QImage();
     update();
 }
 

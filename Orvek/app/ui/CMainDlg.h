@@ -64,8 +64,13 @@ protected:
 
 private:
     void InvalidateArea(int area);
-    // The composed picture is kept until what it shows changes.
+    // The composed picture is kept until what it shows changes: the picture at rest
+    // (m_rest) until the data or the layout change, the painted one (with a pressed area)
+    // until the pen moves.
     void InvalidatePicture();
+    QImage RenderRest() const;
+    const QImage& RestPicture() const;
+    mutable QImage m_rest;
     mutable QImage m_picture;
     bool m_starting = false;
     std::function<void()> m_afterFirstPaint;

@@ -22,12 +22,10 @@ ColorPageSettings BluePageSettings(const std::u16string& title, bool withEdits) 
     ColorPageSettings s = DefaultColorPageSettings();
     SetSettingsTitle(s.title, title);
     s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    kit::SetBlueTitleBand(s);
+    s.staticColors = kit::BlueTextOn(1, kit::kBackground);
     s.buttonColors = s.staticColors;
-    if (withEdits) s.editColors = CtlColorSet{2, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    if (withEdits) s.editColors = kit::BlueTextOn(2, kit::kLightBackground);
     return s;
 }
 

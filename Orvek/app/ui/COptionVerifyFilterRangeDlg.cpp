@@ -33,7 +33,7 @@ constexpr UINT WM_RANGE_POWER_DONE = WM_USER + 124;
 COptionVerifyFilterRangeDlg::COptionVerifyFilterRangeDlg(QWidget* parent) : CKRC_ColorDialog(IDD_FILTER_RANGE, parent) {
     ColorDialogSettings s = BlueScreenSettings(u"검증필터 설정");
     s.buttonColors = s.staticColors;
-    s.editColors = CtlColorSet{2, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    s.editColors = kit::BlueTextOn(2, kit::kLightBackground);
     SetColorSettings(s);
 }
 

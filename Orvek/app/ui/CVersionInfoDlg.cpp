@@ -19,9 +19,6 @@ const char16_t* const kAboutContactLines[3] = {u"버그 및 문의사항", u"  h
 namespace {
 const bool kAboutMenu = RegisterMenuResource(IDR_VERSIONINFO_MENU, {Item(u"닫기", ID_VERSIONINFO_CLOSE)});
 
-constexpr COLORREF kText = RGB(0, 105, 210);
-constexpr COLORREF kBack = RGB(181, 218, 255);
-
 QFont PointFont(const QFont& base, int points, bool bold) {
     QFont font = FontWithHeight(base, PointsToPixels(points));
     font.setBold(bold);
@@ -33,8 +30,8 @@ CVersionInfoDlg::CVersionInfoDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VERSION
     ColorDialogSettings s;
     GetColorSettings(s);
     s.decoration = 0;
-    s.backColor = kBack;
-    s.staticColors = CtlColorSet{1, kText, kBack, kBack};
+    s.backColor = kit::kLightBackground;
+    s.staticColors = kit::BlueTextOn(1, kit::kLightBackground);
     SetColorSettings(s);
     SetCaption(u"Orvek");
     RegisterProgramIcon();
@@ -54,9 +51,9 @@ void CVersionInfoDlg::OnPaint(QPainter& painter) {
     const int width = ScreenSize().width();
     // The band: one-unit strips upward from y = 24, each a little lighter than the last.
     for (int k = 0; k < 24; ++k)
-        painter.fillRect(QRect(0, (23 - k) * f, width, f), ToQColor(KB_GetFadedColor(k, kBack)));
+        painter.fillRect(QRect(0, (23 - k) * f, width, f), ToQColor(KB_GetFadedColor(k, kit::kLightBackground)));
 
-    painter.setPen(ToQColor(kText));
+    painter.setPen(ToQColor(kit::kBlue));
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFont base = font();
     painter.setFont(PointFont(base, 11, true));

@@ -11,8 +11,8 @@ LuckyNumberResult GenerateLuckyNumber(QWidget* parent) {
 
 bool RefreshLuckyNumber() {
     std::u16string text;
-    if (!TryReadRegText(kRegLottoInfo, u"LuckyNumber", &text)) {
-        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, u"LuckyNumber");
+    if (!TryReadRegText(setting::kLuckyNumber, &text)) {
+        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, setting::kLuckyNumber.name);
         return false;
     }
     if (!text.empty()) return true;

@@ -84,9 +84,6 @@ QPixmap DrawQuestion(int size) {
     return pm;
 }
 
-const COLORREF kBlue = RGB(0, 105, 210);
-const COLORREF kLightBlue = RGB(181, 218, 255);
-
 }  // namespace
 
 void RegisterMessageBoxIcons() {
@@ -110,12 +107,10 @@ CMessageBox::CMessageBox(const char16_t* text, int type, QWidget* parent)
     s.fullScreen = FALSE;
     s.decoration = kDecorationTitle | kDecorationBorder;
     SetSettingsTitle(s.title, u"Orvek");
-    s.titleColor = kBlue;
-    s.titleTextColor = RGB(223, 239, 255);
-    s.borderColor = kBlue;
-    s.backColor = RGB(140, 198, 255);
-    s.buttonColors.textColor = kBlue;
-    s.buttonColors.brushColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
+    s.borderColor = kit::kBlue;
+    s.buttonColors.textColor = kit::kBlue;
+    s.buttonColors.brushColor = kit::kBackground;
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(100, 60));
 }
@@ -138,9 +133,9 @@ BOOL CMessageBox::OnInitDialog() {
     AttachControl(IDC_MSGBOX_CLOSE, &m_btnClose, QRect(0, 0, 16 * f, 16 * f));
     for (CKRC_ColorButton* b : {&m_btnConfirm, &m_btnRefuse, &m_btnClose}) {
         b->setFont(font());
-        b->SetFaceColor(kBlue);
-        b->SetActiveTextColor(kLightBlue);
-        b->SetTextColor(RGB(255, 255, 255));
+        b->SetFaceColor(kit::kBlue);
+        b->SetActiveTextColor(kit::kLightBackground);
+        b->SetTextColor(kit::kWhite);
         b->setFocusPolicy(Qt::TabFocus);
     }
     m_btnConfirm.setText(m_nType == MessageBoxQuestion ? QStringLiteral("예") : QStringLiteral("확인"));
@@ -190,7 +185,7 @@ void CMessageBox::OnPaint(QPainter& painter) {
     CKRC_ColorDialog::OnPaint(painter);
     painter.save();
     painter.setFont(font());
-    painter.setPen(ToQColor(kBlue));
+    painter.setPen(ToQColor(kit::kBlue));
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.drawText(m_textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
     painter.restore();

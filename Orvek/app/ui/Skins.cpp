@@ -1,5 +1,7 @@
 #include "app/ui/Skins.h"
 
+#include <malloc.h>
+
 #include <QByteArray>
 #include <QPainter>
 #include <array>
@@ -18,16 +20,12 @@ std::array<QImage, SkinImageCount>& Pictures() {
     return pictures;
 }
 
-// The encoded bytes of the pictures the home screen does not show at rest (the pressed
-// areas, the number board, the plus sign): decoded when a screen first draws them, so they
-// take no room while nobody looks at them.
+// The encoded bytes of every picture (a few hundred kilobytes for all of them): a picture
+// is decoded when a screen draws it and dropped again by ReleaseSkinImages, so that only
+// what an open screen shows takes the room of its pixels.
 std::array<QByteArray, SkinImageCount>& EncodedPictures() {
     static std::array<QByteArray, SkinImageCount> encoded;
     return encoded;
-}
-
-bool DecodedOnDemand(int index) {
-    return (index >= SkinMenuUpdate && index <= SkinMenuManager) || index == SkinNumberBoard || index == SkinPlus;
 }
 
 bool IsMask(int index) {
@@ -70,15 +68,26 @@ const QImage& NullImage() {
     return none;
 }
 
+std::map<std::pair<int, int>, QImage>& CutOuts() {
+    static std::map<std::pair<int, int>, QImage> cache;
+    return cache;
+}
+
+// Drops a decoded picture that its bytes can give again.
+void Release(int index) {
+    if (!EncodedPictures()[index].isEmpty()) Pictures()[index] = QImage();
+}
+
 // Picture and mask folded into one image with alpha, for painters whose target cannot
-// take raster operations (a widget). With our binary masks the result is the same.
+// take raster operations (a widget). With our binary masks the result is the same. Once
+// folded, the two are dropped: the folded one is the only decoded copy such screens need.
 const QImage& CutOut(int image, int mask) {
-    static std::map<std::pair<const QImage*, qint64>, QImage> cache;
-    const QImage& pic = SkinQImage(image);
-    const QImage& msk = SkinQImage(mask);
-    auto key = std::make_pair(&pic, pic.cacheKey() ^ (msk.cacheKey() << 1));
+    auto& cache = CutOuts();
+    const auto key = std::make_pair(image, mask);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
+    const QImage& pic = SkinQImage(image);
+    const QImage& msk = SkinQImage(mask);
     QImage out = pic.convertToFormat(QImage::Format_ARGB32);
     QImage m = msk.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height() && y < m.height(); ++y) {
@@ -86,6 +95,8 @@ const QImage& CutOut(int image, int mask) {
         const QRgb* s = reinterpret_cast<const QRgb*>(m.constScanLine(y));
         for (int x = 0; x < out.width() && x < m.width(); ++x) o[x] = qGray(s[x]) < 128 ? (o[x] | 0xFF000000u) : 0u;
     }
+    Release(image);
+    Release(mask);
     return cache.emplace(key, std::move(out)).first->second;
 }
 
@@ -117,17 +128,11 @@ bool PictureBytes(const std::vector<SkinArchiveEntryData>& contents, std::array<
     return true;
 }
 
-// Decodes every picture not decoded yet, so that each is checked whole; the ones decoded
-// on demand go back to their bytes.
-bool DecodeRest(std::array<QImage, SkinImageCount>* pictures, std::array<QByteArray, SkinImageCount>* encoded) {
-    for (int i = 0; i < SkinImageCount; ++i) {
-        if (!(*pictures)[i].isNull()) continue;
-        QImage image = Decode(i, (*encoded)[i]);
-        if (image.isNull()) return false;
-        if (DecodedOnDemand(i)) continue;
-        (*pictures)[i] = std::move(image);
-        (*encoded)[i] = QByteArray();
-    }
+// Decodes every picture not decoded yet, so that each is checked whole, and keeps only
+// its bytes.
+bool CheckRest(const std::array<QImage, SkinImageCount>& pictures, const std::array<QByteArray, SkinImageCount>& encoded) {
+    for (int i = 0; i < SkinImageCount; ++i)
+        if (pictures[i].isNull() && Decode(i, encoded[i]).isNull()) return false;
     return true;
 }
 
@@ -150,7 +155,7 @@ bool LoadSkinImages() {
     std::array<QImage, SkinImageCount> loaded;
     std::array<QByteArray, SkinImageCount> encoded;
     bool ok = ExtractSkinArchive(kExtractPattern, archive.c_str(), &contents) && PictureBytes(contents, &encoded) &&
-              DecodeRest(&loaded, &encoded);
+              CheckRest(loaded, encoded);
     // The unpacked files are never left behind, also not after a failure: the next start
     // would delete them anyway, and a failed start should leave the install as it was.
     DeleteExtractedSkinImages();
@@ -176,7 +181,7 @@ bool FinishSkinImages() {
     bool ok = WriteSkinArchiveFiles(kExtractPattern, contents);
     DeleteExtractedSkinImages();
     // The pictures a screen has drawn meanwhile stay as they are.
-    return ok && DecodeRest(&Pictures(), &EncodedPictures());
+    return ok && CheckRest(Pictures(), EncodedPictures());
 }
 
 const QImage& SkinImageFromHandle(HBITMAP handle) {
@@ -184,13 +189,19 @@ const QImage& SkinImageFromHandle(HBITMAP handle) {
     for (int i = 0; i < SkinImageCount; ++i) {
         QImage& image = pictures[i];
         if (reinterpret_cast<HBITMAP>(&image) != handle) continue;
-        if (image.isNull() && !EncodedPictures()[i].isEmpty()) {
-            image = Decode(i, EncodedPictures()[i]);
-            EncodedPictures()[i] = QByteArray();
-        }
+        if (image.isNull() && !EncodedPictures()[i].isEmpty()) image = Decode(i, EncodedPictures()[i]);
         return image;
     }
     return NullImage();
+}
+
+void ReleaseSkinImages() {
+    for (int i = 0; i < SkinImageCount; ++i) Release(i);
+    CutOuts().clear();
+#ifdef __GLIBC__
+    // The allocator keeps freed pixels for later unless told: hand them back now.
+    malloc_trim(0);
+#endif
 }
 
 const QImage& SkinQImage(int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // The skin pictures as the screens use them. LoadSkinImages unpacks the skin archive of
-// this screen class, loads the fourteen pictures into g_appGlobals.skinImages and deletes
-// the unpacked files again. A handle in skinImages stands for a QImage kept here for the
-// whole process.
+// this screen class, checks that the fourteen pictures load, installs them in
+// g_appGlobals.skinImages and deletes the unpacked files again. A handle in skinImages
+// stands for a QImage kept here for the whole process; its pixels are decoded from the
+// picture's bytes when a screen first draws it, and dropped again by ReleaseSkinImages.
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -22,8 +23,8 @@ bool LoadSkinImages();
 // The same in two steps, for a start-up that shows its window before every picture is
 // ready. BeginSkinImages reads and checks the archive and installs every picture's bytes,
 // each decoded when a screen first draws it; nothing is written. FinishSkinImages then
-// unpacks the files, deletes them again and decodes every picture not drawn yet, failing
-// when one does not load.
+// unpacks the files, deletes them again and decodes every picture not drawn yet to check
+// it, failing when one does not load; the archive's bytes are then released.
 bool BeginSkinImages();
 bool FinishSkinImages();
 
@@ -31,6 +32,11 @@ bool FinishSkinImages();
 const QImage& SkinImageFromHandle(HBITMAP handle);
 // g_appGlobals.skinImages[index] as a picture.
 const QImage& SkinQImage(int index);
+// Drops every decoded picture (and every picture folded with its mask) back to its bytes;
+// the next draw decodes it again. The home screen calls it once it has put its own
+// picture together, so that pictures stay decoded only while a screen that shows them is
+// open. References from SkinQImage are not to be kept across it.
+void ReleaseSkinImages();
 
 // Copies part of a picture unchanged.
 void DrawSkinCopy(QPainter& painter, int image, const QRect& source, const QPoint& target);

@@ -38,14 +38,12 @@ CCombinationNumberOptionGuideDlg::CCombinationNumberOptionGuideDlg(QWidget* pare
     GetColorSettings(s);
     s.fullScreen = FALSE;
     s.decoration = kDecorationTitle | kDecorationBorder;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.borderColor = RGB(0, 105, 210);
+    kit::SetBlueTitleBand(s);
+    s.borderColor = kit::kBlue;
     s.borderWidth = 2 * Factor();
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{1, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    s.staticColors = kit::BlueTextOn(1, kit::kBackground);
     s.buttonColors = s.staticColors;
-    s.editColors = CtlColorSet{2, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    s.editColors = kit::BlueTextOn(2, kit::kLightBackground);
     SetSettingsTitle(s.title, u"Orvek");
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(125, 110));

@@ -94,10 +94,12 @@ BOOL CFilterPowerDlg::OnInitDialog() {
 void CFilterPowerDlg::ShowResult(const FilterPowerResult& result) {
     m_list->DeleteAllItems();
     const auto rows = FilterPowerTableRows(result);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), rows[i][0]);
-        for (int c = 1; c < 5; ++c) m_list->SetItemText(row, c, rows[i][c]);
-    }
+    m_list->AppendItems(
+        static_cast<int>(rows.size()),
+        [&rows](int row, int column) -> std::u16string_view {
+            return column < 5 ? std::u16string_view(rows[static_cast<std::size_t>(row)][column]) : std::u16string_view();
+        },
+        {});
     SetDlgItemText(IDC_FILTER_POWER_NOTE, FilterPowerNoPowerNote(result));
     m_counted = true;
 }

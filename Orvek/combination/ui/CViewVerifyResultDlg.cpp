@@ -54,10 +54,14 @@ BOOL CViewVerifyResultDlg::OnInitDialog() {
 void CViewVerifyResultDlg::FillResults(const NumberArray* results) {
     m_list->DeleteAllItems();
     if (!results) return;
-    for (std::size_t i = 0; i < results->size() && i < static_cast<std::size_t>(kVerifyFilterCount); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), m_filterNames[i]);
-        m_list->SetItemText(row, 1, VerifyResultText((*results)[i]));
-    }
+    const int count = static_cast<int>(std::min<std::size_t>(results->size(), kVerifyFilterCount));
+    m_list->AppendItems(
+        count,
+        [&](int row, int column) -> std::u16string_view {
+            return column == 0 ? std::u16string_view(m_filterNames[row])
+                               : std::u16string_view(VerifyResultText((*results)[static_cast<std::size_t>(row)]));
+        },
+        {});
 }
 
 QRect CViewVerifyResultDlg::SetRowRect(int row) const {

@@ -31,9 +31,7 @@ CDetailViewUserNumberDlg::CDetailViewUserNumberDlg(QWidget* parent)
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"저장된 번호");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
     SetColorSettings(s);
 }
 
@@ -156,12 +154,10 @@ CDetailViewUpdateStatusDlg::CDetailViewUpdateStatusDlg(QWidget* parent)
     s.fullScreen = 0;
     s.decoration = kDecorationTitle | kDecorationBorder;
     SetSettingsTitle(s.title, u"추첨상태변경");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.borderColor = RGB(0, 105, 210);
+    kit::SetBlueTitleBand(s);
+    s.borderColor = kit::kBlue;
     s.borderWidth = Factor();
-    s.backColor = RGB(140, 198, 255);
-    s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    s.editColors = kit::BlueTextOn(kBkTransparent, kit::kLightBackground);
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(118, 60));
 }

@@ -93,7 +93,7 @@ BOOL CLottoInfoManagerDlg::OnInitDialog() {
     };
     for (const auto& b : buttons) {
         auto* button = CreateControl<CKRC_ColorButton>(b.id, QRect(b.x, 0, 20 * f, 20 * f));
-        button->SetFaceColor(RGB(0, 105, 210));
+        button->SetFaceColor(kit::kBlue);
         button->SetIcon(b.icons[f == 2 ? 1 : 0], 20 * f, 20 * f);
     }
 

@@ -50,10 +50,8 @@ CLottoInfoManagerSearchDlg::CLottoInfoManagerSearchDlg(QWidget* parent)
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"번호조회");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(181, 218, 255);
-    s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.editColors = kit::BlueTextOn(kBkTransparent, kit::kLightBackground);
     s.staticColors = s.editColors;
     SetColorSettings(s);
 }
@@ -147,10 +145,19 @@ void CLottoInfoManagerSearchDlg::Search() {
         return;
     }
     m_results = progress.Job().Results();
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), SetNumbersText(m_results[i].Record()));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i].Record()));
-    }
+    // Every row in one call: tens of thousands of sets are laid out once, not row by row,
+    // their texts made in one reused buffer.
+    std::u16string text;
+    m_list->AppendItems(
+        static_cast<int>(m_results.size()),
+        [this, &text](int row, int column) -> std::u16string_view {
+            const SavedSearchHit& hit = m_results[static_cast<std::size_t>(row)];
+            text.clear();
+            if (column == 0) AppendSixNumbersText(text, hit.numbers);
+            else text = DrawStateText(hit.Record());
+            return text;
+        },
+        {});
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
 }
 
@@ -185,10 +192,10 @@ CLottoInfoSearchProcDlg::CLottoInfoSearchProcDlg(QWidget* parent, std::unique_pt
     GetColorSettings(s);
     s.fullScreen = 0;
     s.decoration = kDecorationBorder;
-    s.borderColor = RGB(0, 105, 210);
+    s.borderColor = kit::kBlue;
     s.borderWidth = Factor();
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    s.backColor = kit::kBackground;
+    s.staticColors = kit::BlueTextOn(kBkTransparent, kit::kBackground);
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(125, 39));
 }
@@ -214,4 +221,7 @@ void CLottoInfoSearchProcDlg::CreateJobControls() {
     SetDlgItemText(IDC_SEARCHPROC_TARGET, u"검색대상 : " + StateFilterName(m_job.Filter()));
     ShowTextLine(0, IDC_SEARCHPROC_DAY);
     SetStopButton(stop);
+    // A day is read in microseconds: shown every day, the line would cost the screen more
+    // than the search itself. A few times a second is what an eye can follow.
+    SetTextInterval(std::chrono::milliseconds(50));
 }

@@ -1,5 +1,6 @@
 #include "saved/ui/CLottoNumberPropertySheet.h"
 
+#include <array>
 #include <QPainter>
 
 #include "app/ui/Skins.h"
@@ -20,9 +21,7 @@ namespace {
 ColorPageSettings DetailPageSettings(const char16_t* title) {
     ColorPageSettings s = DefaultColorPageSettings();
     s.decoration = kDecorationTitle;
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
     SetSettingsTitle(s.title, title);
     return s;
 }
@@ -99,7 +98,7 @@ BOOL CLottoNumberVerifyResultPage::OnInitDialog() {
 
 CLottoNumberBacktestPage::CLottoNumberBacktestPage() : CKRC_ColorPropertyPage(IDD_NUMBER_BACKTEST, u"과거 당첨 이력") {
     ColorPageSettings s = DetailPageSettings(u"과거 당첨 이력");
-    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
+    s.staticColors = kit::BlueTextOn(kBkTransparent, kit::kBackground);
     SetColorSettings(s);
 }
 
@@ -129,13 +128,15 @@ BOOL CLottoNumberBacktestPage::OnInitDialog() {
     if (!BacktestSet(m_record.numbers, &result, &error)) {
         m_counts = error;
     } else {
+        std::vector<std::array<std::u16string, 4>> rows(result.hits.size());
         for (std::size_t i = 0; i < result.hits.size(); ++i) {
             const BacktestHit& hit = result.hits[i];
-            const int row = m_list->InsertItem(static_cast<int>(i), DecimalText(hit.round));
-            m_list->SetItemText(row, 1, IsoDateText(hit.date));
-            m_list->SetItemText(row, 2, RankText(hit.rank));
-            m_list->SetItemText(row, 3, hit.amount);
+            rows[i] = {DecimalText(hit.round), IsoDateText(hit.date), RankText(hit.rank), hit.amount};
         }
+        m_list->AppendItems(
+            static_cast<int>(rows.size()),
+            [&rows](int row, int column) -> std::u16string_view { return rows[static_cast<std::size_t>(row)][column]; },
+            {});
         for (int rank = 1; rank <= 5; ++rank)
             m_counts += (rank > 1 ? u"  " : u"") + RankText(rank) + u" " +
                         DecimalText(result.rankCounts[static_cast<std::size_t>(rank - 1)]);

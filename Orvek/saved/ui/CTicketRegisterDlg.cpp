@@ -29,10 +29,8 @@ CTicketRegisterDlg::CTicketRegisterDlg(QWidget* parent) : CKRC_ColorDialog(IDD_T
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"티켓등록");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(181, 218, 255);
-    s.editColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(181, 218, 255), RGB(181, 218, 255)};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.editColors = kit::BlueTextOn(kBkTransparent, kit::kLightBackground);
     s.staticColors = s.editColors;
     SetColorSettings(s);
 }

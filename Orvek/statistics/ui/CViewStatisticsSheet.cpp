@@ -23,9 +23,6 @@ const bool kStatisticsMenu = RegisterMenuResource(
     {Popup(u"보기", {Item(u"목록", ID_STATISTICS_SHOW_LIST), Item(u"그래프", ID_STATISTICS_SHOW_CHART)}),
      Item(u"닫기", ID_STATISTICS_CLOSE)});
 
-constexpr COLORREF kBlue = RGB(0, 105, 210);
-constexpr COLORREF kBack = RGB(181, 218, 255);
-
 int ComboNumber(QComboBox* combo) {
     bool ok = false;
     const int v = combo ? combo->currentText().toInt(&ok) : 0;
@@ -66,11 +63,9 @@ CStatisticsPage::CStatisticsPage(StatisticsKind kind, UINT templateId, const Sta
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, GetStatisticsPageInfo(kind).caption);
-    s.titleColor = kBlue;
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = kBack;
-    s.staticColors = CtlColorSet{1, kBlue, kBack, kBack};
-    s.buttonColors = CtlColorSet{1, kBlue, kBack, kBack};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.staticColors = kit::BlueTextOn(1, kit::kLightBackground);
+    s.buttonColors = kit::BlueTextOn(1, kit::kLightBackground);
     SetColorSettings(s);
 }
 

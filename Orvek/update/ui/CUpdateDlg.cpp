@@ -26,10 +26,10 @@ const bool kUpdateMenu =
     RegisterMenuResource(IDR_UPDATE_MENU, {Item(u"닫기", ID_UPDATE_CLOSE), Item(u"업데이트", ID_UPDATE_START)});
 
 // A read that fails logs its line and selects `unread`.
-int ReadSelection(const char16_t* name, int unread) {
+int ReadSelection(const setting::DwordSetting& choice, int unread) {
     DWORD value = 0;
-    if (!TryReadRegDword(kRegUpdate, name, &value)) {
-        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, name);
+    if (!TryReadRegDword(choice, &value)) {
+        ORVEK_LOG(LOG_ERROR, kLogRegReadFailed, choice.name);
         return unread;
     }
     return static_cast<int>(value);
@@ -55,15 +55,7 @@ std::u16string UpdateMethodDescription(DWORD method) {
 }
 
 CUpdateDlg::CUpdateDlg(QWidget* parent) : CKRC_ColorDialog(IDD_UPDATE, parent) {
-    ColorDialogSettings s;
-    GetColorSettings(s);
-    s.decoration = kDecorationTitle;
-    SetSettingsTitle(s.title, u"오르벡업데이트");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
-    s.staticColors = CtlColorSet{kBkTransparent, RGB(0, 105, 210), RGB(140, 198, 255), RGB(140, 198, 255)};
-    SetColorSettings(s);
+    SetColorSettings(BlueScreenSettings(u"오르벡업데이트"));
 }
 
 CUpdateDlg::~CUpdateDlg() {
@@ -94,12 +86,12 @@ BOOL CUpdateDlg::OnInitDialog() {
     method->addItem(QStringLiteral("수동업데이트"));
     // An unreadable method is manual: the start-up never updates by itself then, so the
     // screen must not claim "자동업데이트".
-    const int methodIndex = ReadSelection(u"UpdateMethod", 1);
+    const int methodIndex = ReadSelection(setting::kUpdateMethod, 1);
     method->setCurrentIndex(methodIndex == 0 ? 0 : 1);
     SetDlgItemText(IDC_UPDATE_METHOD_TEXT, UpdateMethodDescription(static_cast<DWORD>(methodIndex)));
     server->addItem(QStringLiteral("제1서버(권장)"));
     server->addItem(QStringLiteral("제2서버"));
-    server->setCurrentIndex(ReadSelection(u"UpdateServer", 0) == 1 ? 1 : 0);
+    server->setCurrentIndex(ReadSelection(setting::kUpdateServer, 0) == 1 ? 1 : 0);
 
     ShowCheck();
     if (!CreateMenuBar(IDR_UPDATE_MENU))
@@ -177,7 +169,7 @@ LRESULT CUpdateDlg::OnMessage(const Message& message) {
     if (m_checkJob.End() != JobEnd::Done) return 0;
     m_check = m_checkJob.Result();
     const std::u16string date =
-        m_check.result == CheckUpToDate ? ReadRegText(kRegLottoInfo, u"CurLotteryDate") : std::u16string();
+        m_check.result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check.result, m_check.newest, m_check.device, date)));
     return 0;
 }
@@ -198,13 +190,13 @@ void CUpdateDlg::OnCommand(UINT id, Notify code) {
 
 void CUpdateDlg::OnServerChanged() {
     const int index = GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER)->currentIndex();
-    WriteRegDword(kRegUpdate, u"UpdateServer", static_cast<DWORD>(index));
+    WriteRegDword(setting::kUpdateServer, static_cast<DWORD>(index));
     ShowCheck();
 }
 
 void CUpdateDlg::OnMethodChanged() {
     const int index = GetDlgItemAs<QComboBox>(IDC_UPDATE_METHOD)->currentIndex();
-    WriteRegDword(kRegUpdate, u"UpdateMethod", static_cast<DWORD>(index));
+    WriteRegDword(setting::kUpdateMethod, static_cast<DWORD>(index));
     SetDlgItemText(IDC_UPDATE_METHOD_TEXT, UpdateMethodDescription(static_cast<DWORD>(index)));
 }
 

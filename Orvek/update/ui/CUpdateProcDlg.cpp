@@ -45,7 +45,7 @@ void CUpdateProcDlg::CreateJobControls() {
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_progress = CreateControl<CKRC_ColorProgressCtrl>(IDC_UPDATEPROC_PROGRESS, DialogUnits(5, 21, 106, 12));
     m_progress->SetBitmap(IDB_UPDATEPROC_BAR);
-    m_progress->SetBorderColor(RGB(0, 105, 210));
+    m_progress->SetBorderColor(kit::kBlue);
     m_progress->SetRange(0, m_steps);
     m_progress->SetStep(1);
     m_progress->SetPos(0);

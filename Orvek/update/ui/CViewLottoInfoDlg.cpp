@@ -22,10 +22,6 @@ namespace {
 const bool kDetailsMenu = RegisterMenuResource(
     IDR_VIEWLOTTOINFO_MENU, {Item(u"닫기", ID_VIEWLOTTOINFO_CLOSE), Item(u"회차검색", ID_VIEWLOTTOINFO_SEARCH)});
 
-constexpr COLORREF kBlue = RGB(0, 105, 210);
-constexpr COLORREF kBack = RGB(181, 218, 255);
-constexpr COLORREF kPopupBack = RGB(140, 198, 255);
-
 // Layout in screen units (times f): the dialog's title band, then the header band with the
 // round's title and balls, then the two groups.
 constexpr int kTitleBand = 24;
@@ -61,11 +57,9 @@ CViewLottoInfoDlg::CViewLottoInfoDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VIE
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"당첨결과 상세정보");
-    s.titleColor = kBlue;
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = kBack;
-    s.staticColors = CtlColorSet{1, kBlue, kBack, kBack};
-    s.buttonColors = CtlColorSet{1, kBlue, kBack, kBack};
+    kit::SetBlueTitleBand(s, kit::kLightBackground);
+    s.staticColors = kit::BlueTextOn(1, kit::kLightBackground);
+    s.buttonColors = kit::BlueTextOn(1, kit::kLightBackground);
     SetColorSettings(s);
     SetCaption(u"당첨결과 상세정보");
 }
@@ -197,11 +191,11 @@ void CViewLottoInfoDlg::OnPaint(QPainter& painter) {
     CKRC_ColorDialog::OnPaint(painter);
     const int f = Factor();
     const QRect band(0, kHeaderTop * f, GetClientRect().width(), kHeaderHeight * f);
-    painter.fillRect(band, ToQColor(kBack));
+    painter.fillRect(band, ToQColor(kit::kLightBackground));
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(ToQColor(kBlue));
+    painter.setPen(ToQColor(kit::kBlue));
     painter.drawText(QRect(band.left() + 20 * f, band.top(), band.width() - 40 * f, 24 * f), Qt::AlignCenter,
                      Q(m_title));
     // Seven balls from 5 units left and 25 down; a plus sign before the bonus.
@@ -256,12 +250,10 @@ CViewLottoInfoSearchDlg::CViewLottoInfoSearchDlg(QWidget* parent) : CKRC_ColorDi
     s.fullScreen = FALSE;
     s.decoration = kDecorationTitle | kDecorationBorder;
     SetSettingsTitle(s.title, u"회차별 정보조회");
-    s.titleColor = kBlue;
-    s.titleTextColor = RGB(223, 239, 255);
-    s.borderColor = kBlue;
-    s.backColor = kPopupBack;
-    s.staticColors = CtlColorSet{1, kBlue, kPopupBack, kPopupBack};
-    s.editColors = CtlColorSet{2, kBlue, RGB(255, 255, 255), RGB(255, 255, 255)};
+    kit::SetBlueTitleBand(s);
+    s.borderColor = kit::kBlue;
+    s.staticColors = kit::BlueTextOn(1, kit::kBackground);
+    s.editColors = kit::BlueTextOn(2, kit::kWhite);
     SetColorSettings(s);
     SetPopupSize(ScaleRect(0, 0, 160, 76).size());
 }

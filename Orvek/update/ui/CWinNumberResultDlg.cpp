@@ -24,9 +24,7 @@ CWinNumberResultDlg::CWinNumberResultDlg(const std::vector<UserNumberRecord>& re
     GetColorSettings(s);
     s.decoration = kDecorationTitle;
     SetSettingsTitle(s.title, u"당첨결과 확인");
-    s.titleColor = RGB(0, 105, 210);
-    s.titleTextColor = RGB(223, 239, 255);
-    s.backColor = RGB(140, 198, 255);
+    kit::SetBlueTitleBand(s);
     SetColorSettings(s);
 }
 
@@ -46,10 +44,19 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.64}, {u"추첨상태", 0.34}});
 
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i), FormatSetNumbers(m_results[i]));
-        m_list->SetItemText(row, 1, DrawStateText(m_results[i]));
-    }
+    // Every row in one call: a long list is laid out once, not row by row, its texts made
+    // in one reused buffer.
+    std::u16string text;
+    m_list->AppendItems(
+        static_cast<int>(m_results.size()),
+        [this, &text](int row, int column) -> std::u16string_view {
+            const UserNumberRecord& r = m_results[static_cast<std::size_t>(row)];
+            text.clear();
+            if (column == 0) AppendSixNumbersText(text, r.numbers);
+            else text = DrawStateText(r);
+            return text;
+        },
+        {});
     if (!CreateMenuBar(IDR_WINNUMBERRESULT_MENU))
         ORVEK_LOG(LOG_ERROR, u"메뉴 생성에 실패했습니다.(MENU_ID:%d)\n", IDR_WINNUMBERRESULT_MENU);
     return TRUE;

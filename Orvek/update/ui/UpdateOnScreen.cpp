@@ -110,18 +110,20 @@ private:
 
     void Finish() {
         check_.Join();
+        // Deleted once this returns to the event loop (not in the update's own pop-ups).
+        deleteLater();
+        // The home screen has ended meanwhile: nothing follows.
+        if (!home_->IsCreated()) return;
         const UpdateCheck check = check_.Result();
         // A screen opened over the home screen meanwhile keeps the user's attention.
         const auto& modal = platform::ui::Dialog::ModalStack();
-        const bool covered = !home_->IsCreated() || (!modal.empty() && modal.back() != home_);
+        const bool covered = !modal.empty() && modal.back() != home_;
         bool updated = false;
         if (check_.End() == JobEnd::Done && check.result == CheckNewRounds && !covered) {
             RunUpdateOnScreen(home_, check_.Source(), check);
             updated = true;
         }
-        const std::function<void(bool)> onEnd = std::move(onEnd_);
-        deleteLater();
-        if (onEnd) onEnd(updated);
+        if (onEnd_) onEnd_(updated);
     }
 
     platform::ui::Dialog* home_;
@@ -133,7 +135,7 @@ private:
 
 bool StartAutomaticUpdate(platform::ui::Dialog* home, std::function<void(bool updated)> onEnd) {
     DWORD method = 1;
-    if (!TryReadRegDword(kRegUpdate, u"UpdateMethod", &method) || method != 0) return false;
+    if (!TryReadRegDword(setting::kUpdateMethod, &method) || method != 0) return false;
     auto* automatic = new AutomaticUpdate(home, StoredSourceChoice(), std::move(onEnd));
     if (!automatic->Start()) {
         delete automatic;

@@ -52,7 +52,8 @@ public:
 
     int InsertItem(int row, const std::u16string& text);  // row clamped; returns it
     // Adds `count` rows at the end in one step (long lists): cell(row, column) gives the
-    // texts of each of the list's columns, data(row) its item data; rows count from 0.
+    // texts of each of the list's columns (in column order; a text need only stay valid
+    // until the next call), data(row) its item data; rows count from 0.
     void AppendItems(int count, const std::function<std::u16string_view(int row, int column)>& cell,
                      const std::function<LPARAM(int row)>& data);
     bool SetItemText(int row, int column, const std::u16string& text);

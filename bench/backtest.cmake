@@ -1,0 +1,1 @@
+set(ORVEK_BENCH_OWN_MAIN ON)
