@@ -265,8 +265,8 @@ TEST_F(UpdateTest, StopFlagAbandonsTheRoundUnderWayAndDiscardsTheFetchedRounds) 
 // with nothing kept. One connection and several.
 TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
     const UpdatePages pages = PagesUpTo(370);
-    platform::SetHttpLimits({.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024,
-                             .idleTimeoutMs = 60000});
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
     const HistorySnapshot before = Snapshot();
     for (const bool frozen : {false, true})
         for (const int connections : {1, 4}) {

@@ -514,8 +514,8 @@ TEST_F(UpdateScreenTest, ProgramStartRunsTheAutomaticUpdateAfterTheHomeScreenIsS
 TEST_F(UpdateScreenTest, AServerThatNeverAnswersLeavesTheScreenServing) {
     RawHttpServer silent([](const std::string&, const std::string&) { return RawAnswer{"", true}; });
     PointSourcesAt(silent.Base());
-    platform::SetHttpLimits({.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024,
-                             .idleTimeoutMs = 60000});
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
     InstallShippedSkins(install);
     ASSERT_TRUE(WriteFirstStartSettings());
     ASSERT_TRUE(LoadSkinImages());
@@ -567,8 +567,8 @@ TEST_F(UpdateScreenTest, AServerThatNeverAnswersLeavesTheScreenServing) {
     DeleteExtractedSkinImages();
 
     // The no-answer limit counts a silent server as no connection.
-    platform::SetHttpLimits({.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024,
-                             .idleTimeoutMs = 300});
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 300});
     CUpdateDlg dlg;
     const Clock::time_point opened = Clock::now();
     ASSERT_TRUE(dlg.Create());
@@ -586,8 +586,8 @@ TEST_F(UpdateScreenTest, AServerThatNeverAnswersLeavesTheScreenServing) {
 // history byte for byte as before and nothing temporary left.
 TEST_F(UpdateScreenTest, CancelDuringASlowOrFrozenUpdateEndsWithinASecondWithNothingWritten) {
     const UpdatePages pages = PagesUpTo(380);
-    platform::SetHttpLimits({.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024,
-                             .idleTimeoutMs = 60000});
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
     const std::string before = History();
     for (const bool frozen : {false, true}) {
         SCOPED_TRACE(frozen ? "frozen" : "slow");

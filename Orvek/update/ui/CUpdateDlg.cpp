@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <QGroupBox>
 #include <QLabel>
+#include <QThread>
 
 #include "base/Globals.h"
 #include "base/Settings.h"

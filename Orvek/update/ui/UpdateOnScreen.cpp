@@ -91,8 +91,7 @@ namespace {
 // if the screen goes first); it deletes itself once its answer is used.
 class AutomaticUpdate : public QObject, private JobSink {
 public:
-    AutomaticUpdate(platform::ui::Dialog* home, const UpdateSourceChoice& source,
-                    std::function<void(bool)> onEnd)
+    AutomaticUpdate(platform::ui::Dialog* home, const UpdateSourceChoice& source, std::function<void(bool)> onEnd)
         : QObject(home), home_(home), check_(source), onEnd_(std::move(onEnd)) {}
     ~AutomaticUpdate() override {
         // Before the members go: the worker reports to this object.
@@ -105,7 +104,8 @@ public:
 private:
     void OnJobEnd(JobEnd) override {
         // From the worker: the answer is used on the UI thread, unless the owner is gone.
-        QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(); }, Qt::QueuedConnection);
     }
 
     void Finish() {
