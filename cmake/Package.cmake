@@ -98,10 +98,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_STRIP_FILES ON)
 # Library dependencies come from the programs themselves (dpkg-shlibdeps); the private
 # libraries are found in the package. What is loaded at run time without being linked is
-# named here: Qt's platform plugins, the Korean fonts, libcurl (the HTTP client opens
+# named here: Qt's platform plugins, the Korean fonts, Qt's Korean texts, libcurl (the HTTP client opens
 # libcurl.so.4 at its first request, so no program names it) and OpenSSL's libcrypto (the
 # file and text encryption opens it when the first cipher is made).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${ORVEK_PKG_LIB}/lib")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-nanum, libcurl4, libssl3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-nanum, qt6-translations-l10n, libcurl4, libssl3")
 include(CPack)

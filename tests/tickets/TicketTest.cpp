@@ -176,6 +176,17 @@ TEST_F(TicketTest, ATicketOfADrawnRoundIsSavedOnItsDayAndRankedOnce) {
     const auto before = UserFiles(install.nativeRoot());
     EXPECT_EQ(Run("ticket '" + kFiveGames + "'", 1).err, "이미 등록된 티켓입니다.\n");
     EXPECT_TRUE(UserFiles(install.nativeRoot()) == before);
+    // the serial is kept with the ticket ...
+    EXPECT_EQ(TempInstall::readFile(install.nativeRoot() + "/Data/System/tickets.lst"),
+              "0012345678\t359\t2009-10-17\n");
+    // ... and another ticket with the same games but its own serial is another ticket
+    const std::string other = kFiveGames.substr(0, kFiveGames.size() - 10) + "0012345679";
+    EXPECT_EQ(Run("ticket '" + other + "'").out, expected);
+    EXPECT_EQ(Run("month 2009-10").out.find("2009-10-17\t10\t0\t4\n") != std::string::npos, true)
+        << Run("month 2009-10").out;
+    EXPECT_EQ(Run("ticket '" + other + "'", 1).err, "이미 등록된 티켓입니다.\n");
+    EXPECT_EQ(TempInstall::readFile(install.nativeRoot() + "/Data/System/tickets.lst"),
+              "0012345678\t359\t2009-10-17\n0012345679\t359\t2009-10-17\n");
 }
 
 TEST_F(TicketTest, ATicketOfAComingRoundAwaitsItsDrawFromAPicture) {

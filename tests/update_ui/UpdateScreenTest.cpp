@@ -251,7 +251,8 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
         if (auto* proc = dynamic_cast<CUpdateProcDlg*>(&d)) progressRange = proc->Progress()->GetUpper();
         if (auto* list = dynamic_cast<CWinNumberResultDlg*>(&d)) {
             for (int i = 0; i < list->List()->GetItemCount(); ++i)
-                listed.push_back(list->List()->GetItemText(i, 0) + u"\t" + list->List()->GetItemText(i, 1));
+                listed.push_back(list->List()->GetItemText(i, 0) + u"\t" + list->List()->GetItemText(i, 1) + u"\t" +
+                                 list->List()->GetItemText(i, 2));
             list->SendCommand(ID_WINNUMBERRESULT_DETAILS);  // nothing ticked
             list->List()->SetCheck(0, true);
             list->List()->SetCheck(2, true);
@@ -278,13 +279,14 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
     EXPECT_EQ(detailsShown, u"02 03 22 27 30 40");
     EXPECT_EQ(progressRange, 9);
     EXPECT_EQ(boxes, (std::vector<std::u16string>{
-                         u"362회차 당첨결과를 바로 확인하시겠습니까?",
+                         u"360~362회차 당첨결과를 바로 확인하시겠습니까?",  // the weeks of the checked sets
                          u"선택된 번호가 없습니다.",
                          u"2개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
                          u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?",
                      }));
-    EXPECT_EQ(listed, (std::vector<std::u16string>{u"04 16 23 25 27 35\t2등 당첨", u"01 02 05 06 07 08\t미당첨",
-                                                   u"02 03 22 27 30 40\t1등 당첨"}));
+    // each set with the round it was compared with
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"360\t04 16 23 25 27 35\t2등 당첨", u"360\t01 02 05 06 07 08\t미당첨",
+                                                   u"362\t02 03 22 27 30 40\t1등 당첨"}));
     ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"이미 최신정보로 업데이트되어 있습니다.\n2009년 11월 07일 362회차");
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 362u);
@@ -440,8 +442,8 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     dialogs.clear();
     EXPECT_EQ(automatic(), 1);
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_UPDATEPROC, IDD_WINNUMBERPROC}));
-    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"361회차 당첨결과를 바로 확인하시겠습니까?",
-                                                  u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
+    // no saved set in the new week: no question about its results
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 361u);
 
     // Up to date: nothing more.

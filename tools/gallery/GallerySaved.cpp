@@ -58,6 +58,22 @@ ORVEK_GALLERY_FIXTURE(saved_sets) {
     store.RecountDay({2009, 9, 29});
 }
 
+// A day of twenty sets in September: its list scrolls, and each set keeps all six numbers.
+ORVEK_GALLERY_FIXTURE(saved_sets_many) {
+    const std::uint16_t verify[kVerifySlots] = {2, 2, 1, 2, 0, 2, 2, 1, 2};
+    DayFileStore store;
+    for (int i = 0; i < 20; ++i) {
+        const std::uint16_t numbers[6] = {4, 5, 10, 21, 26, static_cast<std::uint16_t>(27 + i)};
+        store.FillCurrentRecord(numbers, verify, 0, i % 3 == 0 ? 1 : 0, 0, 0, 0, nullptr, 2009, 9, 12);
+        store.WriteDayRecord({2009, 9, 12}, i);
+    }
+    store.RecountDay({2009, 9, 12});
+}
+
+ORVEK_GALLERY_SCREEN(saved_daylist_scrolling) {
+    ctx.ShootModal("saved_daylist_scrolling", [] { ShowSavedDayList({2009, 9, 12}); });
+}
+
 ORVEK_GALLERY_SCREEN(saved_manager) {
     ctx.ShootModal("saved_manager", [] { ShowSavedNumbersManager(); });
 }

@@ -61,6 +61,8 @@ int CCombinationOptionListCtrl::RowAt(const QPoint& point) const {
 
 void CCombinationOptionListCtrl::OnRowTapped(int row) {
     if (row < 0 || row >= GetItemCount()) return;
+    // A tap on the tick box selects its row too, as any tap on the row does.
+    SelectItem(row);
     if (!OptionGuideEnabled()) return;
     CCombinationNumberOptionGuideDlg guide(window());
     guide.SetTitle(GetItemText(row, 0));

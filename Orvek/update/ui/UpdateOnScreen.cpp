@@ -38,15 +38,15 @@ public:
         if (OfferHistoryRepair()) OnHistoryUpdated();
     }
 
-    void RunWinningCheck(WinningCheckJob& job, int newest) override {
+    void RunWinningCheck(WinningCheckJob& job, int /*newest*/) override {
         CUpdateWinNumberProcDlg proc(&job, parent_);
         if (proc.DoModal() != platform::ui::IDOK) {
             ShowMessageBox(u"당첨결과 확인처리중 에러가 발생했습니다.", MessageBoxNotice);
             return;
         }
-        if (ShowMessageBox(DecimalText(newest) + u"회차 당첨결과를 바로 확인하시겠습니까?", MessageBoxQuestion) !=
-            kMessageBoxConfirmed)
-            return;
+        // Nothing was checked: nothing to ask about.
+        if (job.Results().empty()) return;
+        if (ShowMessageBox(WinningResultQuestion(job.Results()), MessageBoxQuestion) != kMessageBoxConfirmed) return;
         CWinNumberResultDlg list(job.Results(), parent_);
         list.DoModal();
     }
