@@ -116,7 +116,8 @@ int RunCombine(const CliArgs& args) {
 
     VerifiedSetSaver saver(&sets, &setResults, day);
     if (!saver.Save()) {
-        CliErr(std::u16string_view(kMessageSaveFailed));
+        CliErr(saver.FailureMessage());
+        if (saver.LastEnd() == SavedChangeEnd::Busy) CliErr(BusyHolderLine());
         return 1;
     }
     CliOut(saver.StateText());

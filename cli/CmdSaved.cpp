@@ -10,6 +10,7 @@
 #include "saved/SavedSearch.h"
 #include "saved/SavedSetDetails.h"
 #include "store/DayFileStore.h"
+#include "store/SavedSetsChange.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int RunDayEdit(const CliArgs& args, std::size_t indexFrom, const char* usage, bo
         deleting ? DeleteSavedSets(day, listed, indexes) : ChangeSavedSetStates(day, listed, indexes, awaiting);
     if (result == DayEditResult::Done) return 0;
     CliErr(DayEditMessage(result, deleting));
+    if (result == DayEditResult::Busy) CliErr(BusyHolderLine());
     return 1;
 }
 

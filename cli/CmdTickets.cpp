@@ -11,6 +11,7 @@
 #include "saved/SavedCsv.h"
 #include "saved/SavedDay.h"
 #include "saved/Ticket.h"
+#include "store/SavedSetsChange.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int RunTicket(const CliArgs& args) {
     if (dryRun) return 0;
     if (!SaveTicket(plan, &error)) {
         CliErr(error);
+        if (error == kMessageBusy) CliErr(BusyHolderLine());
         return 1;
     }
     return 0;
@@ -114,22 +116,16 @@ int RunExport(const CliArgs& args) {
 }
 
 int RunImport(const CliArgs& args) {
-    if (args.size() != 1) {
-        CliErr(std::string_view("usage: orvek-cli import FILE"));
+    const bool again = args.size() == 2 && args[1] == "--again";
+    if (args.size() != 1 && !again) {
+        CliErr(std::string_view("usage: orvek-cli import FILE [--again]"));
         return 1;
     }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        CliErr("orvek-cli import: cannot read " + args[0]);
-        return 1;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::u16string error;
-    std::vector<CalendarDate> written;
     int sets = 0;
-    if (!ImportSavedSets(text.str(), &error, &written, &sets)) {
+    if (!ImportSavedSetsFile(args[0], again, &error, &sets)) {
         CliErr(error);
+        if (error == kMessageBusy) CliErr(BusyHolderLine());
         return 1;
     }
     return 0;
@@ -142,4 +138,7 @@ ORVEK_CLI_COMMAND("ticket", "ticket FILE|TEXT [--dry-run]   register a ticket fr
 ORVEK_CLI_COMMAND("backtest", "backtest N1 ... N6   the rounds the set would have won", RunBacktest);
 ORVEK_CLI_COMMAND("ledger", "ledger FROM TO   spent, won and balance of the sets saved then", RunLedger);
 ORVEK_CLI_COMMAND("export", "export FROM TO > FILE   saved sets as CSV", RunExport);
-ORVEK_CLI_COMMAND("import", "import FILE   append the sets of a CSV file", RunImport);
+ORVEK_CLI_COMMAND(
+    "import",
+    "import FILE [--again]   append the sets of a CSV file (at most 64 MB; a file imported before only with --again)",
+    RunImport);

@@ -1,5 +1,8 @@
 #include "update/LottoDataUpdater.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,7 +18,9 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
+#include "platform/InstallLock.h"
 #include "store/FixedRecordFile.h"
+#include "store/SavedSetsChange.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
 #include "update/RoundSettings.h"
@@ -73,7 +78,9 @@ UpdateOptions ReadUpdateOptions() {
     return options;
 }
 
-UpdateSourceChoice StoredSourceChoice() { return UpdateSourceChoice{static_cast<int>(ReadUpdateOptions().serverIndex)}; }
+UpdateSourceChoice StoredSourceChoice() {
+    return UpdateSourceChoice{static_cast<int>(ReadUpdateOptions().serverIndex)};
+}
 
 bool CLottoDataUpdater::EmptyTempFolder() {
     ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리를 시작합니다.\n");
@@ -209,8 +216,9 @@ DownloadResult CLottoDataUpdater::GetNewestRound(int* newest) {
 CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     *newest = 0;
     *device = 0;
-    // An update interrupted earlier is finished (or discarded) before "CurRound" is read.
-    RecoverInterruptedUpdate();
+    // An update interrupted earlier is finished (or discarded) before "CurRound" is read;
+    // while another writer is at work it is that writer's to finish.
+    if (platform::InstallLock lock(0); lock) RecoverInterruptedUpdate();
     ORVEK_LOG(LOG_PROGRESS, u"업데이트항목 확인 처리를 시작합니다.\n");
     const DownloadResult r = GetNewestRound(newest);
     if (r == DownloadNoConnection) return CheckNoConnection;
@@ -230,7 +238,18 @@ bool CLottoDataUpdater::UpdateRound(int round) {
 bool CLottoDataUpdater::FileUpdate() {
     CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
-    if (!CommitHistoryUpdate()) return false;
+    // One writer at a time; the new rounds are owed their winning check from before the
+    // commit until the check has written its days, whatever ends the process in between.
+    platform::InstallLock lock;
+    if (!lock) {
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromUtf8(lock.Holder()).c_str());
+        return false;
+    }
+    int device = 0;
+    if (ReadCurrentRound(&device) && !MarkRoundsToCheck(device + 1)) return false;
+    const bool committed = CommitHistoryUpdate();
+    ReleaseFetchLock();
+    if (!committed) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
@@ -397,13 +416,55 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
     return JobEnd::Done;
 }
 
+namespace {
+
+std::mutex g_fetchMutex;
+int g_fetchFd = -1;
+bool g_fetchHeld = false;
+
+}  // namespace
+
+bool HoldFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchHeld) return true;
+    // Byte 1 of the install's lock file, as a lock of its own: the writers' lock (flock on
+    // the whole file) is another kind and does not meet it.
+    const std::string path = platform::InstallLockPath();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return g_fetchHeld = true;  // a folder that takes no file: the fetch fails on its own
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 1;
+    range.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        ::close(fd);
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromNativePath(path).c_str());
+        return false;
+    }
+    g_fetchFd = fd;
+    return g_fetchHeld = true;
+}
+
+bool HoldsFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    return g_fetchHeld;
+}
+
+void ReleaseFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchFd >= 0) ::close(g_fetchFd);
+    g_fetchFd = -1;
+    g_fetchHeld = false;
+}
+
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
     platform::HttpStopScope stop([this] { return StopRequested(); });
     CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
-    if (updater.EnsureDataFolder() && updater.DeleteTempInfoFiles()) {
+    if (updater.EnsureDataFolder() && HoldFetchLock() && updater.DeleteTempInfoFiles()) {
         const int connections = std::max(1, std::min(connections_, std::min(8, last_ - first_)));
         if (connections == 1) {
             end = RunRounds([&](int round) { return updater.UpdateRound(round); });
@@ -427,8 +488,12 @@ JobEnd UpdateFetchJob::Work() {
 }
 
 void UpdateFetchJob::AfterEnd(JobEnd end) {
-    // The rounds of a failed or stopped fetch are thrown away.
-    if (end != JobEnd::Done) updater_.DeleteTempInfoFiles();
+    // The rounds of a failed or stopped fetch are thrown away; a fetch that another update
+    // kept out leaves that update's files alone.
+    if (end != JobEnd::Done) {
+        if (HoldsFetchLock()) updater_.DeleteTempInfoFiles();
+        ReleaseFetchLock();
+    }
     g_appGlobals.updateState = end == JobEnd::Done || end == JobEnd::Stopped ? UpdateIdle : UpdateAbnormal;
 }
 

@@ -113,6 +113,15 @@ int UpdateConnectionCount();
 // dropped either way.
 // As it ends the job writes the end's log line; after its end notice it sets `UpdateState`
 // and a failed or stopped fetch throws its rounds away (the temporary info files).
+// The fetched rounds' files have fixed names, so one update fetches at a time per install,
+// across processes: the fetch holds a lock on byte 1 of the install's "orvek.lock" from
+// before it clears those files until the history commit, or the clean-up of a stopped or
+// failed fetch, lets go of it. A fetch that finds it held fails at once and leaves the
+// other update's files alone. HoldFetchLock is false when another process holds it.
+bool HoldFetchLock();
+bool HoldsFetchLock();  // this process's fetch holds it
+void ReleaseFetchLock();
+
 class UpdateFetchJob : public Job {
 public:
     UpdateFetchJob(UpdateSourceChoice source, int first, int last, int connections = UpdateConnectionCount())

@@ -38,10 +38,12 @@
 #include "controls/CKRC_ColorProgressCtrl.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
+#include "platform/InstallLock.h"
 #include "platform/ui/Dialog.h"
 #include "saved/ui/CLottoNumberPropertySheet.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
+#include "store/SavedSetsChange.h"
 #include "support/RawHttpServer.h"
 #include "support/ServedPages.h"
 #include "support/ShippedData.h"
@@ -704,3 +706,27 @@ TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfter
 }
 
 }  // namespace
+
+TEST_F(UpdateScreenTest, AnOwedCheckRunsBehindItsPopUpWithTheQuestionAfterAnUpdate) {
+    // An update committed round 359 and ended before its check.
+    SaveAwaiting(CalendarDate{2009, 10, 12}, {{1, 10, 19, 20, 24, 45}});
+    {
+        platform::InstallLock lock;
+        ASSERT_TRUE(MarkRoundsToCheck(359));
+    }
+    QWidget parent;
+    answer = [](const std::u16string&) { return kMessageBoxRefused; };
+    EXPECT_TRUE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_WINNUMBERPROC}));
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"359회차 당첨결과를 바로 확인하시겠습니까?"}));
+    EXPECT_EQ(RoundsToCheckFrom(), 0);
+    DayFileStore store;
+    ASSERT_TRUE(store.LoadDay({2009, 10, 12}));
+    EXPECT_EQ(DrawStateText(store.Records()[0]), u"3등 당첨");
+    // Nothing owed: nothing shown.
+    dialogs.clear();
+    boxes.clear();
+    EXPECT_FALSE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(boxes.empty());
+}
