@@ -18,8 +18,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int RunSave(const CliArgs& args) {
-    if (args.size() != 7) return Fail("usage: orvek-cli save YYYY-MM-DD N1 N2 N3 N4 N5 N6");
+int RunSave(const CliCall& call) {
+    const std::vector<std::string>& args = call.Positionals();  // the day, then the six numbers
     CalendarDate date;
     if (!ParseIsoDate(args[0], &date)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
     NumberArray numbers;
@@ -51,4 +51,5 @@ int RunSave(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("save", "save YYYY-MM-DD N1 .. N6   save a set under that day", RunSave);
+ORVEK_CLI_COMMAND(RunSave, "save", "save a set under that day",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("N", 6, 6)}});

@@ -21,9 +21,11 @@
 #include "platform/InstallLock.h"
 #include "store/FixedRecordFile.h"
 #include "store/SavedSetsChange.h"
+#include "update/DrawCheck.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
 #include "update/RoundSettings.h"
+#include "update/UpdateSources.h"
 
 namespace {
 
@@ -151,6 +153,15 @@ bool CLottoDataUpdater::AppendToTempFile(DataPathKind kind, const void* data, LO
 DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
+    if (direct_) {
+        const DownloadResult r = round == 0 ? direct_->Newest(&record->round) : direct_->Round(round, record);
+        if (r != DownloadOk) {
+            ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+            return r;
+        }
+        ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리가 정상적으로 종료되었습니다.\n");
+        return DownloadOk;
+    }
     // The page goes to its file as before; the text is made from the same bytes in memory.
     std::string body;
     const DownloadResult r = DownloadResultPage(round, source_.server, &body, connection);
@@ -170,6 +181,13 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
         return DownloadParseFailed;
     }
+    // Numbers a hostile or broken server made up never reach the history.
+    const std::u16string source = source_.server == UpdateSourceUpdateServer ? u"제2서버" : u"제1서버";
+    if (const auto refusal = CheckPageRecord(*record, round, source, nullptr)) {
+        ORVEK_LOG(LOG_ERROR, u"%s\n", refusal->c_str());
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
+        return DownloadParseFailed;
+    }
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리가 정상적으로 종료되었습니다.\n");
     return DownloadOk;
 }
@@ -178,6 +196,15 @@ DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDeta
                                              int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리를 시작합니다.\n");
+    if (direct_) {
+        const DownloadResult r = direct_->Stores(round, record);
+        if (r != DownloadOk) {
+            ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+            return r;
+        }
+        ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리가 정상적으로 종료되었습니다.\n");
+        return DownloadOk;
+    }
     std::string body;
     const DownloadResult r = DownloadStorePage(round, source_.server, &body, connection);
     if (r != DownloadOk) {

@@ -16,7 +16,9 @@
 #include "store/DrawFiles.h"
 #include "store/DrawRecords.h"
 #include "store/FixedRecordFile.h"
+#include "update/DirectResults.h"
 #include "update/Download.h"
+#include "update/UpdateSources.h"
 
 struct UpdateOptions {
     DWORD serverIndex;            // "UpdateServer": 0 results site, 1 update server
@@ -32,7 +34,7 @@ UpdateOptions ReadUpdateOptions();
 // site, 1 update server). Passed to every step of an update; the hive only keeps the
 // user's choice.
 struct UpdateSourceChoice {
-    int server = 0;
+    int server = 0;  // 2: the results services directly ("공식결과(직접)")
 };
 // The user's choice, as the hive keeps it.
 UpdateSourceChoice StoredSourceChoice();
@@ -46,7 +48,8 @@ enum CheckResult : int {
 
 class CLottoDataUpdater {
 public:
-    explicit CLottoDataUpdater(UpdateSourceChoice source) : source_(source) {}
+    explicit CLottoDataUpdater(UpdateSourceChoice source)
+        : source_(source), direct_(source.server == UpdateSourceDirect ? std::make_unique<DirectResults>() : nullptr) {}
 
     const UpdateSourceChoice& Source() const { return source_; }
 
@@ -97,6 +100,8 @@ private:
     bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
 
     UpdateSourceChoice source_;
+    // Source 2: the rounds come as agreed facts, not pages; kept from a round to its stores.
+    std::unique_ptr<DirectResults> direct_;
     std::unique_ptr<CFixedRecordFile> tempFiles_[3];  // stcs.tmp, info.tmp, infod.tmp
 };
 
@@ -125,7 +130,11 @@ void ReleaseFetchLock();
 class UpdateFetchJob : public Job {
 public:
     UpdateFetchJob(UpdateSourceChoice source, int first, int last, int connections = UpdateConnectionCount())
-        : updater_(source), first_(first), last_(last), connections_(connections) {}
+        : updater_(source),
+          first_(first),
+          last_(last),
+          // The results services take one request at a time anyway, each after the last.
+          connections_(source.server == UpdateSourceDirect ? 1 : connections) {}
     ~UpdateFetchJob() override { StopAndJoin(); }
 
     int First() const { return first_; }

@@ -341,6 +341,8 @@ HttpStopScope::HttpStopScope(std::function<bool()> stopped) : stopped_(std::move
 
 HttpStopScope::~HttpStopScope() { t_stopScope = previous_; }
 
+bool HttpStopRequested() { return t_stopScope && t_stopScope->Stopped(); }
+
 HttpLimits GetHttpLimits() {
     std::lock_guard<std::mutex> lock(g_limitsMutex);
     if (!g_limitsSet) {

@@ -297,6 +297,31 @@ TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
             EXPECT_EQ(Snapshot(), before);
             release = true;
         }
+
+    // The results services read directly: a stop also ends the wait between their
+    // requests and their retries.
+    RawHttpServer silent([](const std::string&, const std::string&) { return RawAnswer{"", true}; });
+    setenv("ORVEK_OPERATOR_BASE", silent.Base().c_str(), 1);
+    setenv("ORVEK_MIRROR_BASE", silent.Base().c_str(), 1);
+    {
+        UpdateFetchJob fetch(UpdateSourceChoice{UpdateSourceDirect}, 359, 362);
+        NoticeLog notices;
+        ASSERT_TRUE(fetch.Start(&notices));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto stopped = std::chrono::steady_clock::now();
+        fetch.RequestStop();
+        fetch.Join();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+        std::printf("frozen results services: fetch ended %lld ms after the stop\n",
+                    static_cast<long long>(took.count()));
+        EXPECT_EQ(fetch.End(), JobEnd::Stopped);
+        EXPECT_LT(took.count(), 1000);
+        EXPECT_TRUE(TempInfoFilesGone());
+        EXPECT_EQ(Snapshot(), before);
+    }
+    unsetenv("ORVEK_OPERATOR_BASE");
+    unsetenv("ORVEK_MIRROR_BASE");
 }
 
 TEST_F(UpdateTest, RoundsAroundTheFirstDetailRoundAppendElevenElevenAndFourRecords) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "KRCBL.h"
+#include "support/RawHttpServer.h"
 #include "UpdatePages.h"
 #include "UpdateServer.h"
 #include "app/ui/CMainApp.h"
@@ -235,6 +236,33 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     ASSERT_TRUE(again.WaitForCheck());
     EXPECT_EQ(again.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 362회차의 정보를 업데이트 할 수 있습니다.");
     again.DestroyWindow();
+}
+
+// The third entry reads the results services directly; chosen, it is kept and checked.
+TEST_F(UpdateScreenTest, TheDirectResultsEntryIsOfferedKeptAndChecked) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedLocalPort());
+    setenv("ORVEK_UPSTREAM_INTERVAL_MS", "0", 1);
+    setenv("ORVEK_OPERATOR_BASE", nowhere.c_str(), 1);
+    setenv("ORVEK_MIRROR_BASE", nowhere.c_str(), 1);
+    StartServer(360);
+    CUpdateDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto* serverCombo = dlg.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER);
+    ASSERT_EQ(serverCombo->count(), 3);
+    EXPECT_EQ(serverCombo->itemText(2), QStringLiteral("공식결과(직접)"));
+    serverCombo->setCurrentIndex(2);
+    dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 2u);
+    ASSERT_TRUE(dlg.WaitForCheck());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
+    dlg.DestroyWindow();
+    CUpdateDlg again;
+    ASSERT_TRUE(again.Create());
+    EXPECT_EQ(again.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER)->currentIndex(), 2);
+    again.DestroyWindow();
+    unsetenv("ORVEK_OPERATOR_BASE");
+    unsetenv("ORVEK_MIRROR_BASE");
+    unsetenv("ORVEK_UPSTREAM_INTERVAL_MS");
 }
 
 TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {

@@ -70,6 +70,9 @@ private:
     std::function<bool()> stopped_;
     HttpStopScope* previous_;
 };
+// True when the calling thread's innermost HttpStopScope says stop (false without one):
+// for callers that wait between requests, so that a stop ends the wait too.
+bool HttpStopRequested();
 
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags);
 // headers may be null (length ignored); the update passes none.
