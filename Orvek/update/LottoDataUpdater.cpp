@@ -17,6 +17,7 @@
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Http.h"
 #include "platform/InstallLock.h"
 #include "store/FixedRecordFile.h"
 #include "store/SavedSetsChange.h"
@@ -345,7 +346,7 @@ namespace {
 class RoundFetcher {
 public:
     RoundFetcher(const CLottoDataUpdater& updater, int first, int last, int connections, const Job& stop)
-        : updater_(updater), next_(first), last_(last), window_(connections), stop_(stop), current_(first) {
+        : updater_(updater), next_(first), last_(last), window_(4 * connections), stop_(stop), current_(first) {
         for (int k = 0; k < connections; ++k) threads_.emplace_back([this, k] { Connection(k); });
     }
     ~RoundFetcher() { Shutdown(); }
@@ -353,9 +354,11 @@ public:
     // Waits for `round` (the worker's current one); false when fetching it failed.
     bool Take(int round, CLottoDataUpdater::FetchedRound* out) {
         std::unique_lock<std::mutex> lock(mutex_);
-        current_ = round;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return done_.count(round) != 0; });
+        if (current_ != round) {
+            current_ = round;
+            work_.notify_all();
+        }
+        ready_.wait(lock, [&] { return done_.count(round) != 0; });
         Slot slot = std::move(done_[round]);
         done_.erase(round);
         if (slot.ok) *out = slot.fetched;
@@ -368,7 +371,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             quit_ = true;
         }
-        changed_.notify_all();
+        work_.notify_all();
         for (std::thread& t : threads_)
             if (t.joinable()) t.join();
     }
@@ -380,13 +383,15 @@ private:
     };
 
     void Connection(int k) {
+        // A stop (or the fetch's end) abandons the page this connection is waiting for.
+        platform::HttpStopScope stop([this] { return stop_.StopRequested(); });
         for (;;) {
             int round = 0;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 // Nothing past a failed round is of use, nor past the round under way once
                 // a stop is asked for (that one is still needed).
-                changed_.wait(lock, [&] {
+                work_.wait(lock, [&] {
                     return quit_ || next_ > last_ || next_ > failedAt_ ||
                            (next_ < current_ + window_ && (!stop_.StopRequested() || next_ <= current_));
                 });
@@ -395,18 +400,25 @@ private:
             }
             Slot slot;
             slot.ok = updater_.FetchRound(round, k, &slot.fetched);
+            const bool ok = slot.ok;
+            bool wanted = false;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (!slot.ok && round < failedAt_) failedAt_ = round;
+                wanted = round == current_;
                 done_[round] = std::move(slot);
             }
-            changed_.notify_all();
+            // Only the worker waits for a finished round, and only for the one it is at; the
+            // other connections wait for the worker to move on.
+            if (wanted) ready_.notify_one();
+            if (!ok) work_.notify_all();  // nothing past it is fetched any more
         }
     }
 
     const CLottoDataUpdater& updater_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable work_;   // the connections: the worker moved on, or the end
+    std::condition_variable ready_;  // the worker: a round it waits for arrived
     int next_;
     const int last_;
     const int window_;
@@ -421,7 +433,8 @@ private:
 }  // namespace
 
 // The rounds first + 1 to last, one by one in order, with the notices of each round around
-// `doRound` (which fetches and appends it); a stop is honoured before each round.
+// `doRound` (which fetches and appends it); a stop is honoured before each round and
+// abandons the round under way.
 template <typename DoRound>
 JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
     for (int round = first_ + 1; round <= last_; ++round) {
@@ -429,7 +442,11 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
         Step();
         Text(0, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         Step();
-        if (!doRound(round)) return JobEnd::Failed;
+        const bool fetched = doRound(round);
+        // A stop ends the transfer under way (the round then fails) and abandons the round
+        // even when its pages had already come: a stopped fetch keeps nothing anyway.
+        if (StopRequested()) return JobEnd::Stopped;
+        if (!fetched) return JobEnd::Failed;
         Step();
     }
     return JobEnd::Done;
@@ -480,6 +497,7 @@ void ReleaseFetchLock() {
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
+    platform::HttpStopScope stop([this] { return StopRequested(); });
     CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
     if (updater.EnsureDataFolder() && HoldFetchLock() && updater.DeleteTempInfoFiles()) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -51,7 +52,19 @@ struct HttpRequest : HttpHandle {
     std::uint64_t cap = 0;
     std::string body;
     std::size_t readPos = 0;
+    // Ending the exchange early: the thread's stop check, and the idle limit measured from
+    // the last byte that arrived (or the start).
+    const HttpStopScope* stop = nullptr;
+    std::chrono::milliseconds idleLimit{0};
+    std::chrono::steady_clock::time_point lastByte{};
+
+    bool ShouldEnd() const {
+        if (stop && stop->Stopped()) return true;
+        return idleLimit.count() > 0 && std::chrono::steady_clock::now() - lastByte >= idleLimit;
+    }
 };
+
+thread_local HttpStopScope* t_stopScope = nullptr;
 
 std::mutex g_limitsMutex;
 bool g_limitsSet = false;
@@ -111,6 +124,7 @@ bool ParseLength(const std::string& text, std::uint64_t* out) {
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* r = static_cast<HttpRequest*>(user);
     std::size_t n = size * count;
+    r->lastByte = std::chrono::steady_clock::now();
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim 1xx answer, for example) starts over.
@@ -152,6 +166,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* r = static_cast<HttpRequest*>(user);
     std::size_t n = size * count;
+    r->lastByte = std::chrono::steady_clock::now();
     // Returning less than n aborts the transfer: nothing of an over-long body is kept.
     if (r->overCap) return 0;
     if (r->body.size() + n > r->cap) {
@@ -163,6 +178,11 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     }
     r->body.append(data, n);
     return n;
+}
+
+// Called by libcurl many times a second while a transfer runs; non-zero ends it.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<HttpRequest*>(user)->ShouldEnd() ? 1 : 0;
 }
 
 // The libcurl entry points we use, resolved once from the shared library.
@@ -182,7 +202,6 @@ struct CurlApi {
     decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
     decltype(&::curl_multi_perform) multi_perform = nullptr;
     decltype(&::curl_multi_poll) multi_poll = nullptr;
-    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
     decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
     bool multiUsable = false;
     bool loaded = false;
@@ -221,7 +240,6 @@ bool EnsureCurlGlobal() {
                         Resolve(lib, "curl_multi_remove_handle", &c.multi_remove_handle) &&
                         Resolve(lib, "curl_multi_perform", &c.multi_perform) &&
                         Resolve(lib, "curl_multi_poll", &c.multi_poll) &&
-                        Resolve(lib, "curl_multi_info_read", &c.multi_info_read) &&
                         Resolve(lib, "curl_multi_cleanup", &c.multi_cleanup);
         // The library stays loaded for the rest of the process.
         c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -229,9 +247,12 @@ bool EnsureCurlGlobal() {
     return Curl().loaded;
 }
 
-// Idle keep-alive connections and resolved names carry over between requests, as with
-// the device's own internet library, through a share object per thread (used by one
-// thread only, so it needs no locks).
+// A new transfer handle for every request, so that nothing of an earlier answer can
+// reach the next one: libcurl keeps per-handle header state between transfers, and a
+// malformed answer (a folded first header line, headers cut off) after an earlier transfer
+// on the same handle corrupts memory inside it. Idle keep-alive connections and resolved
+// names still carry over, as with the device's own internet library, through a share
+// object per thread (used by one thread only, so it needs no locks).
 struct ThreadShare {
     CURLSH* share = nullptr;
     ~ThreadShare() {
@@ -255,22 +276,22 @@ CURLM* ThreadTransferDriver() {
     return local.multi;
 }
 
-// Runs one transfer to its end (done, failed or timed out by its own limits); true when
-// libcurl saw it end well.
-bool PerformTransfer(CURL* curl) {
+// Runs one transfer to its end (done, failed, timed out by its own limits, or ended by the
+// request's stop check or idle limit). The driver wakes at least every 50 ms even on a
+// silent connection, so that a stop is seen at once.
+void PerformTransfer(CURL* curl, const HttpRequest& req) {
     CURLM* multi = ThreadTransferDriver();
-    if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) return Curl().easy_perform(curl) == CURLE_OK;
-    int running = 1;
-    while (running > 0) {
-        if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
-        if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+    if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) {
+        Curl().easy_perform(curl);  // the progress callback ends it
+        return;
     }
-    bool ok = false;
-    int left = 0;
-    while (CURLMsg* m = Curl().multi_info_read(multi, &left))
-        if (m->msg == CURLMSG_DONE && m->easy_handle == curl) ok = m->data.result == CURLE_OK;
+    int running = 1;
+    while (running > 0 && !req.ShouldEnd()) {
+        if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
+        if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 50, nullptr) != CURLM_OK) break;
+    }
+    // Removing an unfinished transfer abandons it and its connection.
     Curl().multi_remove_handle(multi, curl);
-    return ok;
 }
 
 CURLSH* ThreadConnectionShare() {
@@ -285,56 +306,12 @@ CURLSH* ThreadConnectionShare() {
     return local.share;
 }
 
-// The transfer handle of the thread, kept between requests while they end well: making one
-// per request costs more than the request itself. A transfer that failed in any way (an
-// answer cut off or malformed among them) leaves the handle behind it: libcurl keeps
-// per-handle header state, and a malformed answer after such a transfer on the same handle
-// corrupts memory inside it; the next request then starts on a fresh handle.
-struct ThreadEasy {
-    CURL* curl = nullptr;
-    curl_slist* extra = nullptr;
-    void Drop() {
-        if (curl) Curl().easy_cleanup(curl);
-        if (extra) Curl().slist_free_all(extra);
-        curl = nullptr;
-        extra = nullptr;
-    }
-    ~ThreadEasy() { Drop(); }
-};
-
-ThreadEasy& ThreadTransfer() {
-    // The share is made first so that it outlives the handle attached to it when the
-    // thread ends.
-    ThreadConnectionShare();
-    thread_local ThreadEasy local;
-    return local;
-}
-
-// The thread's handle on its connection cache, with the options every request shares set;
-// null when libcurl cannot make one.
-CURL* ThreadEasyHandle() {
-    ThreadEasy& t = ThreadTransfer();
-    if (t.curl) return t.curl;
+// A fresh handle on the thread's connection cache; null when libcurl cannot make one.
+CURL* NewEasyHandle() {
     CURL* curl = Curl().easy_init();
-    if (!curl) return nullptr;
-    // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
-    // and User-Agent go out.
-    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
-    if (!extra) {
-        Curl().easy_cleanup(curl);
-        return nullptr;
+    if (curl) {
+        if (CURLSH* share = ThreadConnectionShare()) Curl().easy_setopt(curl, CURLOPT_SHARE, share);
     }
-    if (CURLSH* share = ThreadConnectionShare()) Curl().easy_setopt(curl, CURLOPT_SHARE, share);
-    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
-    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
-    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-    t.curl = curl;
-    t.extra = extra;
     return curl;
 }
 
@@ -354,8 +331,17 @@ HttpLimits DefaultHttpLimits() {
     l.connectTimeoutMs = EnvLong("ORVEK_HTTP_CONNECT_TIMEOUT_MS", l.connectTimeoutMs);
     l.pageTimeoutMs = EnvLong("ORVEK_HTTP_PAGE_TIMEOUT_MS", l.pageTimeoutMs);
     l.maxLength = static_cast<std::uint64_t>(EnvLong("ORVEK_HTTP_MAX_LENGTH", static_cast<long>(l.maxLength)));
+    l.idleTimeoutMs = EnvLong("ORVEK_HTTP_IDLE_TIMEOUT_MS", l.idleTimeoutMs);
     return l;
 }
+
+HttpStopScope::HttpStopScope(std::function<bool()> stopped) : stopped_(std::move(stopped)), previous_(t_stopScope) {
+    t_stopScope = this;
+}
+
+HttpStopScope::~HttpStopScope() { t_stopScope = previous_; }
+
+bool HttpStopRequested() { return t_stopScope && t_stopScope->Stopped(); }
 
 HttpLimits GetHttpLimits() {
     std::lock_guard<std::mutex> lock(g_limitsMutex);
@@ -397,28 +383,40 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     req->magic = kRequestMagic;
     req->root = root;
     req->cap = limits.maxLength;
+    req->stop = t_stopScope;
+    req->idleLimit = std::chrono::milliseconds(std::max(0L, limits.idleTimeoutMs));
+    req->lastByte = std::chrono::steady_clock::now();
 
-    CURL* curl = ThreadEasyHandle();
+    CURL* curl = NewEasyHandle();
     if (!curl) {
         req->magic = 0;
         delete req;
         return nullptr;
     }
     const std::string utf8Url = ToUtf8(url);
+    // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
+    // and User-Agent go out.
+    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
     Curl().easy_setopt(curl, CURLOPT_URL, utf8Url.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     Curl().easy_setopt(curl, CURLOPT_USERAGENT, root->agent.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
+    Curl().easy_setopt(curl, CURLOPT_PROXY, "");
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.pageTimeoutMs);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
     Curl().easy_setopt(curl, CURLOPT_HEADERDATA, req);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     Curl().easy_setopt(curl, CURLOPT_WRITEDATA, req);
-    const bool ended = PerformTransfer(curl);
-    if (!ended || !req->headersComplete || req->overCap) {
-        ThreadTransfer().Drop();
-    } else {
-        // Nothing of this request may reach a later one through the kept handle.
-        Curl().easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
-        Curl().easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-    }
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, req);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    PerformTransfer(curl, *req);
+    Curl().easy_cleanup(curl);
+    Curl().slist_free_all(extra);
 
     // The request opened when an answer arrived; what happened to the body afterwards
     // (cut short, too long, timed out) shows in the bytes that can be read.
