@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -139,6 +141,62 @@ void AnsiRunToWide(Converter& conv, std::string_view bytes, std::u16string& out)
         [&] { out.push_back(u'?'); }, [](const char*, size_t) -> size_t { return 1; });
 }
 
+// What each two-byte sequence with a first byte of 0x80 or more converts to when it stands
+// alone: 0 while unknown, 0xFFFF when it is no single UTF-16 unit (invalid, or anything the
+// converter treats specially). Code page 949 has no shift state, so a sequence of such
+// pairs and ASCII bytes converts pair by pair exactly as the converter would convert it
+// whole. Shared by all threads: every thread computes the same value for an entry.
+std::atomic<std::uint16_t> g_pairs[128 * 256];
+
+constexpr std::uint16_t kPairUnknown = 0;
+constexpr std::uint16_t kPairNone = 0xFFFF;
+
+std::uint16_t PairUnit(Converter& conv, unsigned char lead, unsigned char trail) {
+    std::atomic<std::uint16_t>& slot = g_pairs[(lead - 0x80) * 256 + trail];
+    std::uint16_t v = slot.load(std::memory_order_relaxed);
+    if (v != kPairUnknown) return v;
+    conv.reset();
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char outBuf[8];
+    char* ip = in;
+    size_t inLeft = 2;
+    char* op = outBuf;
+    size_t outLeft = sizeof outBuf;
+    const size_t r = iconv(conv.get(), &ip, &inLeft, &op, &outLeft);
+    v = kPairNone;
+    if (r == 0 && inLeft == 0 && op - outBuf == 2) {
+        const auto unit = static_cast<std::uint16_t>(static_cast<unsigned char>(outBuf[0]) |
+                                                     (static_cast<unsigned char>(outBuf[1]) << 8));
+        if (unit != kPairUnknown && unit != kPairNone && !IsHighSurrogate(unit) && !IsLowSurrogate(unit)) v = unit;
+    }
+    conv.reset();
+    slot.store(v, std::memory_order_relaxed);
+    return v;
+}
+
+// The run through the table of pairs when every character in it is ASCII or a pair that
+// converts to one unit; false (nothing appended) otherwise, and the converter takes it.
+bool PairRunToWide(Converter& conv, std::string_view bytes, std::u16string& out) {
+    const std::size_t start = out.size();
+    for (std::size_t p = 0; p < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[p]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char16_t>(c));
+            ++p;
+            continue;
+        }
+        const std::uint16_t unit =
+            p + 1 < bytes.size() ? PairUnit(conv, c, static_cast<unsigned char>(bytes[p + 1])) : kPairNone;
+        if (unit == kPairNone) {
+            out.resize(start);
+            return false;
+        }
+        out.push_back(static_cast<char16_t>(unit));
+        p += 2;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string WideToAnsi(std::u16string_view text) {
@@ -185,7 +243,7 @@ std::u16string AnsiToWide(std::string_view bytes) {
         // character either way, and an ASCII byte never starts a pair.
         std::size_t k = j + 1;
         while (k < bytes.size() && !(ascii(k) && ascii(k - 1))) ++k;
-        AnsiRunToWide(conv, bytes.substr(j, k - j), out);
+        if (!PairRunToWide(conv, bytes.substr(j, k - j), out)) AnsiRunToWide(conv, bytes.substr(j, k - j), out);
         i = k;
     }
     return out;
