@@ -84,12 +84,15 @@ bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
     return true;
 }
 
-// Writes the page file over in place with one open: the bytes, then, when an earlier page
+// Writes the page file over in place with one open (two for the first page): the bytes, then, when an earlier page
 // was longer, the end cut behind them (cutting to the same length still costs the file
 // system a change of the file). Only when the folder is missing is it made and the open
 // tried again.
 bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
-    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Opened without O_CREAT first: creating takes the folder's lock even when the file is
+    // there, which it is for every page after the first.
+    int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         const std::size_t slash = native.rfind('/');
         if (slash == std::string::npos) return false;
