@@ -1,6 +1,9 @@
 #include "controls/CKRC_ColorListCtrl.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <QPainter>
 
@@ -49,13 +52,113 @@ void CKRC_ColorHeaderCtrl::paintEvent(QPaintEvent*) {
 
 void CKRC_ListCtrlEx::SetColumnWidthRatio(int column, double ratio) {
     m_widthRatios[column] = ratio;
-    SetColumnWidth(column, static_cast<int>(ClientWidth() * ratio));
+    ApplyWidthRatios();
+}
+
+void CKRC_ListCtrlEx::ApplyWidthRatios() {
+    m_fitPending = false;
+    if (m_widthRatios.empty()) return;
+    const int client = ClientWidth();
+    const QFontMetrics fm(font());
+    const QFontMetrics hfm(header()->font());
+    const int pad = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int check = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
+                      style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
+    // Long lists: the first rows say what the columns hold.
+    const int rows = std::min(topLevelItemCount(), 2000);
+    std::map<int, int> width, need;
+    int deficit = 0, slack = 0;
+    for (const auto& [column, ratio] : m_widthRatios) {
+        width[column] = static_cast<int>(client * ratio);
+        int n = headerItem() ? hfm.horizontalAdvance(headerItem()->text(column)) + 4 : 0;
+        // Only the longest texts are measured (the widest is among them): a long list opens
+        // without measuring every row.
+        qsizetype longest = 0;
+        for (int r = 0; r < rows; ++r) longest = std::max(longest, topLevelItem(r)->text(column).size());
+        int measured = 0;
+        for (int r = 0; r < rows && measured < 64; ++r) {
+            const QTreeWidgetItem* item = topLevelItem(r);
+            const QString text = item->text(column);
+            if (text.isEmpty() || text.size() + 2 < longest) continue;
+            ++measured;
+            const bool ticked = column == 0 && item->data(0, Qt::CheckStateRole).isValid();
+            n = std::max(n, fm.horizontalAdvance(text) + pad + (ticked ? check : 0));
+        }
+        need[column] = n;
+        if (n > width[column]) deficit += n - width[column];
+        else slack += width[column] - n;
+    }
+    if (deficit > slack) {
+        // The texts need more than the list is wide: every column as wide as its texts, and
+        // the list scrolls sideways rather than cut one.
+        for (auto& [column, w] : width) w = need[column];
+    } else if (deficit > 0) {
+        // Take from the columns with room, in proportion to their room, and hand all of it
+        // to the columns short of it: the columns still fill the list exactly.
+        int taken = 0;
+        for (auto& [column, w] : width)
+            if (need[column] < w) {
+                const int sub = static_cast<int>(static_cast<long long>(w - need[column]) * deficit / slack);
+                w -= sub;
+                taken += sub;
+            }
+        // What rounding left untaken comes from the columns that still have room.
+        for (auto& [column, w] : width)
+            if (need[column] < w && taken < deficit) {
+                const int sub = std::min(deficit - taken, w - need[column]);
+                w -= sub;
+                taken += sub;
+            }
+        int given = 0, first = -1;
+        for (auto& [column, w] : width)
+            if (need[column] > w) {
+                const int add = static_cast<int>(static_cast<long long>(need[column] - w) * taken / deficit);
+                if (first < 0) first = column;
+                w += add;
+                given += add;
+            }
+        // The pixels lost to rounding go first to columns still short of their texts.
+        for (auto& [column, w] : width)
+            if (need[column] > w && given < taken) {
+                const int add = std::min(taken - given, need[column] - w);
+                w += add;
+                given += add;
+            }
+        if (first >= 0) width[first] += taken - given;
+    }
+    for (const auto& [column, w] : width)
+        if (GetColumnWidth(column) != w) SetColumnWidth(column, w);
+}
+
+void CKRC_ListCtrlEx::ScheduleWidthRatios() {
+    if (m_fitPending || m_widthRatios.empty()) return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_fitPending) ApplyWidthRatios();
+    });
 }
 
 void CKRC_ListCtrlEx::resizeEvent(QResizeEvent* e) {
     platform::ui::ListCtrl::resizeEvent(e);
     if (e->size().width() == e->oldSize().width()) return;
-    for (const auto& [column, ratio] : m_widthRatios) SetColumnWidth(column, static_cast<int>(ClientWidth() * ratio));
+    ApplyWidthRatios();
+}
+
+void CKRC_ListCtrlEx::updateGeometries() {
+    platform::ui::ListCtrl::updateGeometries();
+    // A scroll bar that came or went changes the client width.
+    ScheduleWidthRatios();
+}
+
+void CKRC_ListCtrlEx::rowsInserted(const QModelIndex& parent, int start, int end) {
+    platform::ui::ListCtrl::rowsInserted(parent, start, end);
+    ScheduleWidthRatios();
+}
+
+void CKRC_ListCtrlEx::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                  const QList<int>& roles) {
+    platform::ui::ListCtrl::dataChanged(topLeft, bottomRight, roles);
+    ScheduleWidthRatios();
 }
 
 CKRC_ColorListCtrl::CKRC_ColorListCtrl(QWidget* parent) : CKRC_ListCtrlEx(parent) {

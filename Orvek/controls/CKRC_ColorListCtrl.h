@@ -56,13 +56,23 @@ public:
     // Column width = client width x ratio, truncated to whole pixels. The ratio is kept:
     // when the list gets another size (laid out after its columns were set up, or the
     // screen turned) the column takes the same share of the new width.
+    // A column whose title or a text would be cut at its share borrows the width from
+    // columns with room to spare, so no number loses a digit; when all of them need more
+    // than the list is wide, each column gets what its texts need and the list scrolls
+    // sideways (rows, a scroll bar coming or going and a new size each lay them out again).
     void SetColumnWidthRatio(int column, double ratio);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
 private:
+    void ApplyWidthRatios();
+    void ScheduleWidthRatios();
     std::map<int, double> m_widthRatios;
+    bool m_fitPending = false;
 };
 
 class CKRC_ColorListCtrl : public CKRC_ListCtrlEx {

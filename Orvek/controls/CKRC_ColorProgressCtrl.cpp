@@ -106,10 +106,10 @@ void CKRC_ColorProgressCtrl::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter painter(this);
-    if (HasBorder()) {
-        painter.setPen(ToQColor(m_borderColor));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // The track's outline, with or without the border: it shows how far the bar has to go.
+    // The fill starts inside it (the inset), so the two never meet.
+    painter.setPen(ToQColor(m_borderColor));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect filled = FilledRect();
     if (filled.isEmpty()) return;
     // Tiles from the filled part's top-left corner, cut at its right and bottom, composed

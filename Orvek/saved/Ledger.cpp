@@ -1,42 +1,62 @@
 #include "saved/Ledger.h"
 
+#include <algorithm>
+
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
 #include "store/DrawFiles.h"
-#include "update/WinningCheck.h"
+#include "store/SetRanking.h"
 
 bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std::u16string* error) {
     *result = BacktestResult{};
+    std::vector<BacktestResult> results;
+    int rounds = 0;
+    if (!BacktestSets({{numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]}}, &results, &rounds,
+                      error))
+        return false;
+    *result = std::move(results.front());
+    return true;
+}
+
+bool BacktestSets(const std::vector<std::array<std::uint16_t, 6>>& sets, std::vector<BacktestResult>* results,
+                  int* rounds, std::u16string* error) {
+    results->clear();
+    *rounds = 0;
     std::vector<StatisticsInfo> history;
     if (!LoadStatisticsInfo(&history) || history.empty()) {
         *error = u"추첨 이력을 읽을 수 없습니다.";
         return false;
     }
-    BacktestResult r;
+    std::vector<BacktestResult> r(sets.size());
     int failed = 0;
     const bool ok = ReadDrawRecords(
         1, static_cast<int>(history.size()),
         [&](const DrawRecord& draw) {
-            int rank = NoRank;
-            std::u16string amount;
-            RankAgainstDraw(numbers, draw, &rank, &amount);
-            if (rank == NoRank) return;
-            BacktestHit hit;
-            hit.round = draw.round;
-            ParseLotteryDate(FixedText(draw.date), &hit.date);
-            hit.rank = rank;
-            hit.amount = amount;
-            r.hits.push_back(hit);
-            ++r.rankCounts[static_cast<std::size_t>(rank - 1)];
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                int rank = NoRank;
+                std::u16string amount;
+                std::uint16_t numbers[6];
+                std::copy(sets[i].begin(), sets[i].end(), numbers);
+                RankAgainstDraw(numbers, draw, &rank, &amount);
+                if (rank == NoRank) continue;
+                BacktestHit hit;
+                hit.round = draw.round;
+                ParseLotteryDate(FixedText(draw.date), &hit.date);
+                hit.rank = rank;
+                hit.amount = amount;
+                r[i].hits.push_back(hit);
+                ++r[i].rankCounts[static_cast<std::size_t>(rank - 1)];
+            }
         },
         &failed);
     if (!ok) {
         *error = FormatText("%d회차의 추첨 정보를 읽을 수 없습니다.", failed);
         return false;
     }
-    *result = std::move(r);
+    *results = std::move(r);
+    *rounds = static_cast<int>(history.size());
     return true;
 }
 

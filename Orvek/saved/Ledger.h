@@ -26,6 +26,9 @@ struct BacktestResult {
 // Ranks the six numbers against every round of the history, as the winning check ranks an
 // entered set. False (with *error) when the history cannot be read.
 bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std::u16string* error);
+// The same for many sets over one pass of the history; *rounds gets the rounds ranked.
+bool BacktestSets(const std::vector<std::array<std::uint16_t, 6>>& sets, std::vector<BacktestResult>* results,
+                  int* rounds, std::u16string* error);
 
 // "2009-10-17", "1등": the texts of one backtest row and of a rank.
 std::u16string IsoDateText(const CalendarDate& date);

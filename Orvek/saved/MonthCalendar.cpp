@@ -1,6 +1,8 @@
 #include "saved/MonthCalendar.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 
@@ -68,8 +70,20 @@ int CalendarCountCapacity(const CalendarGeometry& g, int factor, const CalendarC
     return std::clamp(room / fonts.countLine, 0, 3);
 }
 
+namespace {
+std::u16string CountWords(CountLine kind, int n, bool shortForm) {
+    std::u16string number;
+    for (char ch : std::to_string(n)) number += static_cast<char16_t>(ch);
+    switch (kind) {
+    case CountLine::Won: return (shortForm ? u"당" : u"당첨 ") + number + (shortForm ? u"" : u"건");
+    case CountLine::Awaiting: return (shortForm ? u"대" : u"대기 ") + number + (shortForm ? u"" : u"건");
+    default: return (shortForm ? u"총" : u"총 ") + number + (shortForm ? u"" : u"건");
+    }
+}
+}  // namespace
+
 CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int factor, const CalendarCellFonts& fonts,
-                                      const DayCounts& counts) {
+                                      const DayCounts& counts, const CalendarTextWidth& width) {
     const int f = factor;
     const int h = fonts.countLine;
     const CellRect c = CalendarCellRect(g, cell);
@@ -79,36 +93,92 @@ CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int f
     out.bar =
         CellRect{c.left + kBarTop * f, c.top + kBarTop * f, c.right - kBarTop * f, c.top + (kBarTop + kBarHeight) * f};
 
+    // The counts above zero, most notable first.
     struct Present {
         CountLine kind;
-        bool shown;
-    } const present[3] = {
-        {CountLine::Won, counts.won > 0}, {CountLine::Awaiting, counts.awaiting > 0}, {CountLine::All, counts.all > 0}};
-    out.stacked = !CalendarCountsFit(g, f, fonts);
+        int n;
+    };
+    std::vector<Present> present;
+    if (counts.won > 0) present.push_back({CountLine::Won, counts.won});
+    if (counts.awaiting > 0) present.push_back({CountLine::Awaiting, counts.awaiting});
+    if (counts.all > 0) present.push_back({CountLine::All, counts.all});
+    // Texts stay clear of the grid line and the selection outline on every side.
+    const int left = c.left + kCalendarOutline, right = c.right - kCalendarOutline;
+    const int room = right - left;
+    auto measure = [&](const std::u16string& text) { return width ? width(text) : 0; };
+    auto fits = [&](bool shortForm) {
+        for (const Present& p : present)
+            if (measure(CountWords(p.kind, p.n, shortForm)) > room) return false;
+        return true;
+    };
+    auto add = [&](CountLine kind, std::u16string text, int top) {
+        out.lines[static_cast<std::size_t>(out.lineCount++)] =
+            CountLineBox{kind, CellRect{left, top, right, top + h}, std::move(text)};
+    };
+
+    out.stacked = !CalendarCountsFit(g, f, fonts) || !fits(false);
     if (!out.stacked) {
         // Each line in its own place: the top, the middle and the bottom of the count area.
         const int top = c.top + kCountAreaTop * f;
-        const int middle = top + (c.bottom - top - h) / 2;
-        const int places[3] = {top, middle, c.bottom - h};
-        for (int i = 0; i < 3; ++i) {
-            if (!present[i].shown) continue;
-            out.lines[static_cast<std::size_t>(out.lineCount++)] =
-                CountLineBox{present[i].kind, CellRect{c.left + f, places[i], c.right, places[i] + h}};
-        }
+        const int bottom = c.bottom - kCalendarOutline - h;
+        const int places[3] = {top, top + (bottom - top) / 2, bottom};
+        for (const Present& p : present) add(p.kind, CountWords(p.kind, p.n, false), places[static_cast<int>(p.kind)]);
         return out;
     }
+    if (present.empty()) return out;
 
-    // The most notable lines that fit, in their order, stacked up from the bottom.
-    const int capacity = CalendarCountCapacity(g, f, fonts);
-    for (int i = 0; i < 3 && out.lineCount < capacity; ++i)
-        if (present[i].shown) out.lines[static_cast<std::size_t>(out.lineCount++)].kind = present[i].kind;
-    const int bottom = c.bottom - kCalendarOutline;
-    for (int i = 0; i < out.lineCount; ++i) {
-        const int top = bottom - (out.lineCount - i) * h;
-        out.lines[static_cast<std::size_t>(i)].box =
-            CellRect{c.left + kCalendarOutline, top, c.right - kCalendarOutline, top + h};
+    // The first form that shows every count whole, stacked up from the bottom.
+    const int capacity = std::max(1, CalendarCountCapacity(g, f, fonts));
+    std::vector<std::pair<CountLine, std::u16string>> lines;
+    const int count = static_cast<int>(present.size());
+    if (count <= capacity && (fits(false) || fits(true))) {
+        const bool shortForm = !fits(false);
+        for (const Present& p : present) lines.emplace_back(p.kind, CountWords(p.kind, p.n, shortForm));
+    } else {
+        // The short words run together, the total first: "총3 당1 대1".
+        std::vector<Present> order;
+        for (CountLine kind : {CountLine::All, CountLine::Won, CountLine::Awaiting})
+            for (const Present& p : present)
+                if (p.kind == kind) order.push_back(p);
+        std::u16string line;
+        CountLine kind = order.front().kind;
+        for (const Present& p : order) {
+            const std::u16string word = CountWords(p.kind, p.n, true);
+            const std::u16string joined = line.empty() ? word : line + u" " + word;
+            if (!line.empty() && measure(joined) > room) {
+                lines.emplace_back(kind, line);
+                line = word;
+                kind = p.kind;
+            } else {
+                if (!line.empty()) kind = CountLine::Compact;
+                line = joined;
+            }
+        }
+        lines.emplace_back(kind, line);
     }
-    if (out.lineCount > 0) out.bar.bottom = std::min(out.bar.bottom, out.lines[0].box.top);
+    // More lines than the room below the day number: the last one that fits there goes
+    // beside the number.
+    std::size_t first = 0;
+    const int besideLeft = out.day.left + fonts.dayNumberWidth + f;
+    if (static_cast<int>(lines.size()) > capacity && fonts.dayNumberWidth > 0) {
+        for (std::size_t k = lines.size(); k-- > 0;) {
+            if (measure(lines[k].second) > right - besideLeft) continue;
+            std::rotate(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(k),
+                        lines.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            add(lines[0].first, lines[0].second, out.day.top);
+            out.lines[0].box.left = besideLeft;
+            out.day.right = besideLeft - f;
+            out.bar.right = std::min(out.bar.right, besideLeft);
+            first = 1;
+            break;
+        }
+    }
+    const int bottom = c.bottom - kCalendarOutline;
+    const int n = static_cast<int>(lines.size() - first);
+    for (int i = 0; i < n; ++i)
+        add(lines[first + static_cast<std::size_t>(i)].first, lines[first + static_cast<std::size_t>(i)].second,
+            bottom - (n - i) * h);
+    if (n > 0) out.bar.bottom = std::min(out.bar.bottom, out.lines[first].box.top);
     return out;
 }
 

@@ -3,6 +3,8 @@
 // colour class of a day from its counts, and the month steps of the manager screen.
 // The calendar control, orvek-cli "calendar" and the tests all use these.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "store/CalendarDate.h"
 #include "store/UserRecords.h"
@@ -40,18 +42,20 @@ struct CellRect {
 CellRect CalendarCellRect(const CalendarGeometry& g, int cell);
 
 // What a day cell shows inside its rectangle: the day number at the top left, today's bar
-// behind it, and up to three count lines at the right ("당첨", "대기", "총"), each a box one
-// line of the count font high.
+// behind it, and its counts at the right, every count above zero and each text whole.
 //
 // A cell with room for the three lines (a portrait screen) gives each its own place: won at
-// the top of the count area, awaiting in its middle, the total at its bottom. A short cell
-// (a turned or square screen) stacks the lines from the bottom, inside the selection
-// outline and below the day number, and keeps only as many as fit there, dropping the
-// least notable first (the total, then awaiting). Today's bar then ends above the top line.
-enum class CountLine { Won, Awaiting, All };
+// the top of the count area, awaiting in its middle, the total at its bottom ("당첨 1건",
+// "대기 1건", "총 3건"). A short cell (a turned or square screen), or a narrow one, stacks
+// them from the bottom, inside the selection outline and below the day number, in the
+// first form whose texts fit: the long words, the short ones ("당1", "대1", "총3"), or the
+// short ones run together on as few lines as the width allows ("총3 당1 대1"). Today's bar
+// then ends above the top line.
+enum class CountLine { Won, Awaiting, All, Compact };
 struct CountLineBox {
-    CountLine kind;
-    CellRect box;  // right / bottom exclusive; the text is right-aligned in it
+    CountLine kind;  // Compact: several counts on one line
+    CellRect box;    // right / bottom exclusive; the text is right-aligned in it
+    std::u16string text;
 };
 struct CalendarCellLayout {
     bool stacked = false;  // the short cell layout
@@ -64,7 +68,10 @@ struct CalendarCellLayout {
 struct CalendarCellFonts {
     int dayLine = 0;
     int countLine = 0;
+    int dayNumberWidth = 0;  // "31" in the day font; a line that finds no room below goes beside it
 };
+// Width of a text in the count font (pixels); without one every text counts as fitting.
+using CalendarTextWidth = std::function<int(const std::u16string&)>;
 // Whether the cells of `g` have room for the three lines in their own places.
 bool CalendarCountsFit(const CalendarGeometry& g, int factor, const CalendarCellFonts& fonts);
 // How many count lines a cell of `g` shows at most (3 where they fit in their places).
@@ -72,7 +79,7 @@ int CalendarCountCapacity(const CalendarGeometry& g, int factor, const CalendarC
 // The parts of cell `cell` with the counts of its day (zero counts for a day of another
 // month): only the counts above zero get a line.
 CalendarCellLayout LayoutCalendarCell(const CalendarGeometry& g, int cell, int factor, const CalendarCellFonts& fonts,
-                                      const DayCounts& counts);
+                                      const DayCounts& counts, const CalendarTextWidth& width = {});
 // The pixels the selection outline of a cell covers: two at each edge.
 constexpr int kCalendarOutline = 2;
 

@@ -5,18 +5,61 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/Globals.h"
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/QrImage.h"
 #include "saved/MonthCalendar.h"
 #include "saved/SavedDay.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
-#include "update/WinningCheck.h"
+#include "store/SavedSetsChange.h"
+#include "store/SetRanking.h"
 
 namespace {
+
+std::string TicketRegisterPath() {
+    return platform::ToNativePath(FixedText(g_appGlobals.installPath) + u"Data\\System\\tickets.lst");
+}
+
+// The register's lines; a missing register holds none.
+bool ReadTicketRegister(std::vector<std::string>* lines) {
+    lines->clear();
+    std::error_code ec;
+    const std::string path = TicketRegisterPath();
+    if (!std::filesystem::exists(path, ec)) return !ec;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) lines->push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return true;
+}
+
+// The register with the plan's ticket added.
+bool TicketRegisterText(const TicketPlan& plan, std::string* text) {
+    std::vector<std::string> lines;
+    if (!ReadTicketRegister(&lines)) return false;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", plan.day.year, plan.day.month, plan.day.day);
+    lines.push_back(plan.serial + "\t" + std::to_string(plan.round) + "\t" + date);
+    text->clear();
+    for (const std::string& line : lines) *text += line + "\n";
+    return true;
+}
 
 std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
 
@@ -199,6 +242,18 @@ bool TicketDrawDate(int round, CalendarDate* day, bool* drawn, std::u16string* e
     return true;
 }
 
+bool IsTicketRegistered(const std::string& serial, bool* registered, std::u16string* error) {
+    *registered = false;
+    std::vector<std::string> lines;
+    if (!ReadTicketRegister(&lines)) {
+        *error = u"등록된 티켓의 목록을 읽을 수 없습니다.";
+        return false;
+    }
+    for (const std::string& line : lines)
+        if (line.substr(0, line.find('\t')) == serial) *registered = true;
+    return true;
+}
+
 bool PlanTicket(const TicketCode& code, TicketPlan* plan, std::u16string* error) {
     *plan = TicketPlan{};
     TicketPlan p;
@@ -227,24 +282,8 @@ bool PlanTicket(const TicketCode& code, TicketPlan* plan, std::u16string* error)
             r = store.CurrentRecord();
         }
     }
-    if (!store.LoadDay(p.day)) {
-        *error = DayReadFailedMessage(p.day);
-        return false;
-    }
-    // The day holds this ticket when every game has a set of its own there, entered for
-    // this round's draw (before or after the check).
-    std::vector<bool> used(store.Records().size(), false);
-    p.duplicate = true;
-    for (const UserNumberRecord& game : p.records) {
-        bool found = false;
-        for (std::size_t i = 0; i < store.Records().size() && !found; ++i) {
-            const UserNumberRecord& r = store.Records()[i];
-            if (used[i] || r.awaiting != 1 || (r.round != 0 && r.round != p.round)) continue;
-            if (std::equal(std::begin(r.numbers), std::end(r.numbers), std::begin(game.numbers)))
-                found = used[i] = true;
-        }
-        p.duplicate = p.duplicate && found;
-    }
+    p.serial = code.serial;
+    if (!IsTicketRegistered(p.serial, &p.duplicate, error)) return false;
     *plan = std::move(p);
     return true;
 }
@@ -253,11 +292,18 @@ bool SaveTicket(const TicketPlan& plan, std::u16string* error) {
     // Planned again on the day as it is now, so a second save of the same ticket is seen.
     TicketCode code;
     code.round = plan.round;
+    code.serial = plan.serial;
     for (std::size_t i = 0; i < plan.records.size(); ++i) {
         TicketGame game;
         game.letter = plan.letters[i];
         std::copy(std::begin(plan.records[i].numbers), std::end(plan.records[i].numbers), game.numbers);
         code.games.push_back(game);
+    }
+    // Under the install lock from the plan to the write: no other save slips in between.
+    SavedSetsChange change;
+    if (change.End() == SavedChangeEnd::Busy) {
+        *error = kMessageBusy;
+        return false;
     }
     TicketPlan now;
     if (!PlanTicket(code, &now, error)) return false;
@@ -265,19 +311,23 @@ bool SaveTicket(const TicketPlan& plan, std::u16string* error) {
         *error = u"이미 등록된 티켓입니다.";
         return false;
     }
-    DayFileStore store;
-    if (!store.LoadDay(now.day)) {
+    std::vector<UserNumberRecord> records;
+    if (!change.ReadDay(now.day, &records)) {
         *error = u"저장된 번호를 읽을 수 없습니다.";
         return false;
     }
-    std::vector<UserNumberRecord> records = store.Records();
     records.insert(records.end(), now.records.begin(), now.records.end());
-    if (!store.WriteDay(now.day, records)) {
-        *error = u"티켓의 번호를 저장하지 못했습니다.";
+    // The ticket's serial goes into the register in the same change as its sets.
+    std::string registerText;
+    if (!TicketRegisterText(now, &registerText)) {
+        *error = u"티켓의 일련번호를 기록하지 못했습니다.";
         return false;
     }
-    if (!store.RecountDay(now.day)) {
-        *error = u"티켓의 번호는 저장했지만 월별 요약을 갱신하지 못했습니다.";
+    if (!change.PutDay(now.day, records) ||
+        !change.PutFile(platform::FromNativePath(TicketRegisterPath()), registerText) ||
+        change.Commit() != SavedChangeEnd::Done) {
+        *error =
+            change.End() == SavedChangeEnd::DayFull ? DayFullMessage(now.day) : u"티켓의 번호를 저장하지 못했습니다.";
         return false;
     }
     ORVEK_LOG(LOG_PROGRESS, u"티켓 등록이 정상적으로 종료되었습니다.[%d회차]\n", now.round);

@@ -46,13 +46,19 @@ struct TicketPlan {
     bool drawn = false;                     // the round is in the history: ranked at once
     std::vector<char> letters;              // per game
     std::vector<UserNumberRecord> records;  // per game, as they will be saved
-    bool duplicate = false;                 // the day already holds this ticket
+    std::string serial;                     // the ticket's serial, kept when it is saved
+    bool duplicate = false;                 // a ticket of this serial is registered already
 };
+
+// Registered tickets are known by their serial: a second ticket with the same games but
+// another serial is another ticket. The serials live in one register of the install
+// ("Data\System\tickets.lst", one "serial<TAB>round<TAB>draw date" line each).
+bool IsTicketRegistered(const std::string& serial, bool* registered, std::u16string* error);
 
 // The draw date of a round: from the history, or for a round past the newest known one the
 // newest draw date plus 7 days per round.
 bool TicketDrawDate(int round, CalendarDate* day, bool* drawn, std::u16string* error);
 bool PlanTicket(const TicketCode& code, TicketPlan* plan, std::u16string* error);
-// Appends the plan's sets to its day in one write and recounts the day. Refuses a ticket
-// the day already holds ("이미 등록된 티켓입니다.").
+// Appends the plan's sets to its day in one write, keeps its serial in the register and
+// recounts the day. Refuses a ticket whose serial is registered ("이미 등록된 티켓입니다.").
 bool SaveTicket(const TicketPlan& plan, std::u16string* error);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +17,65 @@
 namespace platform::ui {
 
 namespace {
+// A double tap is one tap: when a tap opens a screen, the second tap of a double tap
+// lands on the new screen, where it would open something else. A press on another window
+// than the one the tap opened from, close to where it was lifted and within the double
+// tap time, is swallowed together with its release.
+class DoubleTapGuard : public QObject {
+public:
+    using QObject::QObject;
+    static DoubleTapGuard& Instance() {
+        static QPointer<DoubleTapGuard> guard;
+        if (!guard && qApp) {
+            guard = new DoubleTapGuard(qApp);
+            qApp->installEventFilter(guard);
+        }
+        static DoubleTapGuard none;
+        return guard ? *guard : none;
+    }
+    // A screen opens now: guard it while the tap that opened it is fresh.
+    void ScreenOpened() {
+        if (released_.isValid() && released_.elapsed() < QApplication::doubleClickInterval()) guarding_ = true;
+    }
+    bool eventFilter(QObject* target, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget) return false;
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (type == QEvent::MouseButtonRelease) {
+            if (swallowRelease_) {
+                swallowRelease_ = false;
+                return true;
+            }
+            released_.start();
+            releasedAt_ = at;
+            releasedIn_ = widget->window();
+            guarding_ = false;
+            return false;
+        }
+        if (guarding_ && released_.isValid() && released_.elapsed() < QApplication::doubleClickInterval() &&
+            widget->window() != releasedIn_ &&
+            (at - releasedAt_).manhattanLength() <= 2 * QApplication::startDragDistance()) {
+            guarding_ = false;
+            swallowRelease_ = true;
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress) guarding_ = false;
+        return false;
+    }
+
+private:
+    QElapsedTimer released_;
+    QPoint releasedAt_;
+    QPointer<QWidget> releasedIn_;
+    bool guarding_ = false;
+    bool swallowRelease_ = false;
+};
+
 std::vector<Dialog*>& Stack() {
     static std::vector<Dialog*> stack;
     return stack;
@@ -129,6 +190,7 @@ int Dialog::DoModal() {
         return -1;
     }
     if (!ending_) {
+        DoubleTapGuard::Instance().ScreenOpened();
         setWindowModality(Qt::ApplicationModal);
         show();
         activateWindow();
@@ -197,7 +259,9 @@ void Dialog::BeginCaptionDrag(const QPoint& globalPoint) {
 
 void Dialog::mouseMoveEvent(QMouseEvent* e) {
     if (dragging_) {
+        // The pen may leave the screen; the pop-up stays on it.
         move(e->globalPosition().toPoint() - dragOffset_);
+        KeepInsideScreen(this);
         return;
     }
     Window::mouseMoveEvent(e);

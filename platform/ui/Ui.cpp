@@ -5,14 +5,19 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -69,6 +74,21 @@ public:
         default: return value;
         }
     }
+    // A group's title starts a little inside the box, clear of the frame's corner, and is
+    // as wide as its text.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+        const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && sub == SC_GroupBoxLabel && group && !group->text.isEmpty() &&
+            !(group->textAlignment & (Qt::AlignHCenter | Qt::AlignRight))) {
+            const int inset = 4 * Factor();
+            const int text = group->fontMetrics.horizontalAdvance(group->text) + 2;
+            r.setLeft(option->rect.left() + inset);
+            r.setWidth(std::max(0, std::min(text, option->rect.width() - 2 * inset)));
+        }
+        return r;
+    }
 };
 }  // namespace
 
@@ -90,11 +110,65 @@ public:
 };
 }  // namespace
 
+namespace {
+// Drop-down lists, menus, submenus and calendars open where the desktop has room; the
+// handheld's screen is smaller, so each is moved (and shortened) to lie inside it.
+class PopupPlacer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+            auto* w = qobject_cast<QWidget*>(target);
+            if (w && w->isWindow() && (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) &&
+                !placing_) {
+                placing_ = true;
+                KeepInsideScreen(w);
+                placing_ = false;
+            }
+        }
+        return QObject::eventFilter(target, e);
+    }
+
+private:
+    bool placing_ = false;
+};
+}  // namespace
+
+void KeepInsideScreen(QWidget* window) {
+    if (!window) return;
+    const QRect screen = ScreenRect();
+    QRect r = window->geometry();
+    const QRect frame = window->frameGeometry();
+    const int extraW = frame.width() - r.width(), extraH = frame.height() - r.height();
+    QSize size = r.size();
+    if (size.width() + extraW > screen.width()) size.setWidth(screen.width() - extraW);
+    if (size.height() + extraH > screen.height()) size.setHeight(screen.height() - extraH);
+    QPoint at = frame.topLeft();
+    at.setX(std::clamp(at.x(), screen.left(), screen.right() + 1 - (size.width() + extraW)));
+    at.setY(std::clamp(at.y(), screen.top(), screen.bottom() + 1 - (size.height() + extraH)));
+    const QRect inside(at + (r.topLeft() - frame.topLeft()), size);
+    if (inside != r) window->setGeometry(inside);
+}
+
 void InitApplication(QApplication& app) {
     static QPointer<TurnKeyFilter> turnKey;
     if (!turnKey) {
         turnKey = new TurnKeyFilter(&app);
         app.installEventFilter(turnKey);
+    }
+    // Qt's own texts (context menus of the edit fields, the standard buttons) in Korean, as
+    // everything else on screen; without the translation files they stay as they are.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    static QPointer<QTranslator> qtKorean;
+    if (!qtKorean) {
+        qtKorean = new QTranslator(&app);
+        if (qtKorean->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(qtKorean);
+    }
+    static QPointer<PopupPlacer> placer;
+    if (!placer) {
+        placer = new PopupPlacer(&app);
+        app.installEventFilter(placer);
     }
     // One style everywhere, so the offscreen pictures match what users see.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new ScaledStyle(fusion));

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <chrono>
 #include <string>
@@ -321,6 +322,30 @@ TEST_F(CombinationScreenTest, TappingAnOptionExplainsItUntilTheGuideIsTurnedOff)
     CCombinationLottoNumberDlg dlg;
     dlg.DoModal();
     EXPECT_EQ(guides, (std::vector<std::u16string>{u"이월수", u"끝자리수합산"}));
+}
+
+TEST_F(CombinationScreenTest, ATapOnATickBoxTicksAndSelectsItsRow) {
+    bool checked = false;
+    seams.OnModal([&](Dialog& d) {
+        if (auto* c = dynamic_cast<CCombinationLottoNumberDlg*>(&d)) {
+            CCombinationOptionListCtrl* list = c->OptionList();
+            list->SelectItem(1);
+            const bool before = list->GetCheck(4);
+            // the tick box sits at the row's left edge
+            const QRect row = list->GetItemRect(4);
+            const int box = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 3 + box / 2, row.center().y()));
+            EXPECT_NE(list->GetCheck(4), before);
+            EXPECT_EQ(list->GetSelectedIndex(), 4);
+            checked = true;
+            Command(*c, ID_COMBINATION_CLOSE);
+        } else {
+            d.EndDialog(platform::ui::IDCANCEL);  // the option's guide
+        }
+    });
+    CCombinationLottoNumberDlg dlg;
+    dlg.DoModal();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(CombinationScreenTest, HomeScreenOpensTheBoardForTodayOnTheSmallScreen) {

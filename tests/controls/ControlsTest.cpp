@@ -44,12 +44,38 @@ TEST(Lists, RatioWidthsOfTheClientWidth) {
     ScreenScope screen(240, 320);
     CKRC_ColorListCtrl list;
     list.resize(228, 150);
-    list.InsertColumn(0, u"번호");
-    list.InsertColumn(1, u"추첨상태");
+    list.InsertColumn(0, u"A");
+    list.InsertColumn(1, u"B");
     list.SetColumnWidthRatio(0, 0.6);
     list.SetColumnWidthRatio(1, 0.3);
     EXPECT_EQ(list.GetColumnWidth(0), 136);
     EXPECT_EQ(list.GetColumnWidth(1), 68);
+}
+
+// A text wider than its column's share takes the width from a column with room to spare;
+// when the texts need more than the list has, every column gets what its texts need.
+TEST(Lists, AColumnBorrowsWidthRatherThanCutAText) {
+    ScreenScope screen(240, 320);
+    CKRC_ColorListCtrl list;
+    list.resize(400, 150);
+    list.InsertColumn(0, u"A");
+    list.InsertColumn(1, u"B");
+    list.SetColumnWidthRatio(0, 0.7);
+    list.SetColumnWidthRatio(1, 0.3);
+    const QFontMetrics fm(list.font());
+    const QString numbers = QStringLiteral("04 05 10 21 26 45");
+    list.InsertItem(0, u"x");
+    list.SetItemText(0, 1, numbers.toStdU16String());
+    QApplication::processEvents();
+    EXPECT_GE(list.GetColumnWidth(1), fm.horizontalAdvance(numbers));
+    const int client = list.ClientWidth();
+    EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1),
+              static_cast<int>(client * 0.7) + static_cast<int>(client * 0.3));
+    list.SetItemText(0, 0, std::u16string(40, u'8'));
+    QApplication::processEvents();
+    EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance(QString(40, QLatin1Char('8'))));
+    EXPECT_GE(list.GetColumnWidth(1), fm.horizontalAdvance(numbers));
+    EXPECT_GT(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.ClientWidth());
 }
 
 TEST(Lists, RowsAlternateAndBelowTheLastRowTheOddColourRemains) {

@@ -177,10 +177,11 @@ TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndWhatTheyLoadAtRunTime) {
         names.insert(item.substr(start, item.find_first_of(" \n(", start) - start));
     }
     // Linked (found by dpkg-shlibdeps), then loaded without being linked: the platform
-    // plugins, the fonts, libcurl, which the HTTP client opens at its first request, and
-    // libcrypto (in libssl3), which the encryption opens at its first cipher.
-    for (const char* needed :
-         {"libqt6widgets6", "libsqlite3-0", "libssl3", "libzxing2", "qt6-qpa-plugins", "fonts-nanum", "libcurl4"})
+    // plugins, the fonts, Qt's Korean texts, libcurl, which the HTTP client opens at its first
+    // request, libcrypto (in libssl3), which the encryption opens at its first cipher, and the
+    // certificates the HTTPS requests are checked against.
+    for (const char* needed : {"libqt6widgets6", "libsqlite3-0", "libssl3", "libzxing2", "qt6-qpa-plugins",
+                               "fonts-nanum", "qt6-translations-l10n", "libcurl4", "ca-certificates"})
         EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << r.out;
 }
 

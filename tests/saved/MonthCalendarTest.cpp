@@ -107,10 +107,11 @@ TEST(MonthCellLayoutTest, CountLinesStayApartOnEveryScreen) {
             SCOPED_TRACE(i);
             const CalendarCellLayout layout = LayoutCalendarCell(g, i, s.factor, fonts, all);
             const CellRect c = CalendarCellRect(g, i);
-            // short cells keep the lines inside the selection outline and off today's bar
-            const int edge = layout.stacked ? kCalendarOutline : 0;
+            // the lines keep inside the selection outline, short cells off today's bar too
+            const int edge = kCalendarOutline;
             EXPECT_EQ(layout.stacked, s.stacked);
-            EXPECT_EQ(layout.lineCount, s.stacked ? 2 : 3);
+            // three counts in two places: run together on one line
+            EXPECT_EQ(layout.lineCount, s.stacked ? 1 : 3);
             EXPECT_LE(layout.day.bottom, layout.bar.bottom);
             for (int k = 0; k < layout.lineCount; ++k) {
                 const CellRect& a = layout.lines[static_cast<std::size_t>(k)].box;
@@ -130,39 +131,47 @@ TEST(MonthCellLayoutTest, CountLinesStayApartOnEveryScreen) {
     const CalendarGeometry tall = MakeCalendarGeometry(240, 294, 1);
     const CalendarCellLayout placed = LayoutCalendarCell(tall, 8, 1, kFonts1, all);
     EXPECT_EQ(placed.lines[0].box.top, 82 + 13);
-    EXPECT_EQ(placed.lines[1].box.top, 82 + 13 + (42 - 13 - 7) / 2);
-    EXPECT_EQ(placed.lines[2].box.bottom, 124);
+    EXPECT_EQ(placed.lines[1].box.top, 82 + 13 + (42 - 2 - 7 - 13) / 2);
+    EXPECT_EQ(placed.lines[2].box.bottom, 124 - kCalendarOutline);
+    EXPECT_EQ(placed.lines[0].text, u"당첨 1건");
+    EXPECT_EQ(placed.lines[2].text, u"총 3건");
     EXPECT_EQ(placed.bar.bottom, 82 + 14);
 }
 
-TEST(MonthCellLayoutTest, ShortCellsDropTheLeastNotableLinesFirst) {
+TEST(MonthCellLayoutTest, ShortCellsShowEveryCountInTheFirstFormThatFits) {
     using L = CountLine;
-    // 640 wide at f = 2, rows of 40 + 6 * R: R = 45 holds one line, 58 two.
+    // 640 wide at f = 2 (columns of 91, 87 inside the outline), rows of 40 + 6 * R: R = 45
+    // holds one line, 58 two. Texts measured at `per` pixels a character.
     const struct {
-        int row;
+        int row, per;
         DayCounts counts;
-        std::vector<CountLine> lines;  // top first
+        std::vector<std::pair<CountLine, std::u16string>> lines;  // top first
     } cases[] = {
-        {58, {3, 1, 1, {}}, {L::Won, L::Awaiting}},
-        {58, {3, 0, 1, {}}, {L::Won, L::All}},
-        {58, {3, 2, 0, {}}, {L::Awaiting, L::All}},
-        {58, {3, 0, 0, {}}, {L::All}},
-        {58, {0, 0, 0, {}}, {}},
-        {45, {3, 1, 1, {}}, {L::Won}},
-        {45, {3, 2, 0, {}}, {L::Awaiting}},
-        {45, {3, 0, 0, {}}, {L::All}},
-        {30, {3, 1, 1, {}}, {}},  // no room below the day number: the colour alone
+        {58, 6, {3, 0, 1, {}}, {{L::Won, u"당첨 1건"}, {L::All, u"총 3건"}}},
+        {58, 6, {3, 2, 0, {}}, {{L::Awaiting, u"대기 2건"}, {L::All, u"총 3건"}}},
+        {58, 20, {3, 0, 1, {}}, {{L::Won, u"당1"}, {L::All, u"총3"}}},  // the long words are too wide
+        {58, 6, {3, 1, 1, {}}, {{L::Compact, u"총3 당1 대1"}}},            // three counts, two places
+        {58, 14, {3, 1, 1, {}}, {{L::Compact, u"총3 당1"}, {L::Awaiting, u"대1"}}},
+        {45, 6, {3, 2, 0, {}}, {{L::Compact, u"총3 대2"}}},
+        {45, 6, {3, 0, 0, {}}, {{L::All, u"총 3건"}}},
+        {58, 6, {0, 0, 0, {}}, {}},
+        {30, 6, {3, 1, 1, {}}, {{L::Compact, u"총3 당1 대1"}}},  // no room below the day number: still shown
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + ", " + std::to_string(c.per) + " px, counts " +
+                     std::to_string(c.counts.all) + "/" + std::to_string(c.counts.awaiting) + "/" +
+                     std::to_string(c.counts.won));
         const CalendarGeometry g = MakeCalendarGeometry(640, 80 + 6 * c.row, 2);
-        const CalendarCellLayout layout = LayoutCalendarCell(g, 9, 2, kFonts2, c.counts);
+        const int per = c.per;
+        const CalendarCellLayout layout = LayoutCalendarCell(
+            g, 9, 2, kFonts2, c.counts, [per](const std::u16string& t) { return per * static_cast<int>(t.size()); });
         ASSERT_TRUE(layout.stacked);
-        std::vector<CountLine> kinds;
-        for (int k = 0; k < layout.lineCount; ++k) kinds.push_back(layout.lines[static_cast<std::size_t>(k)].kind);
-        EXPECT_EQ(kinds, c.lines) << "row " << c.row << ", counts " << c.counts.all << "/" << c.counts.awaiting << "/"
-                                  << c.counts.won;
+        std::vector<std::pair<CountLine, std::u16string>> lines;
+        for (int k = 0; k < layout.lineCount; ++k)
+            lines.emplace_back(layout.lines[static_cast<std::size_t>(k)].kind, layout.lines[static_cast<std::size_t>(k)].text);
+        EXPECT_EQ(lines, c.lines);
         // stacked from the bottom, today's bar ending above the top line
-        if (!kinds.empty()) {
+        if (!lines.empty()) {
             const CellRect cell = CalendarCellRect(g, 9);
             EXPECT_EQ(layout.lines[static_cast<std::size_t>(layout.lineCount - 1)].box.bottom,
                       cell.bottom - kCalendarOutline);

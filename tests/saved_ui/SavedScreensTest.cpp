@@ -5,12 +5,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QImage>
 #include <QTabBar>
 
 #include "app/ui/CMainDlg.h"
 #include "combination/ui/CCombinationLottoNumberDlg.h"
 #include "controls/CKRC_ColorListCtrl.h"
+#include "controls/KitLayout.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/ui/Ui.h"
 #include "saved/SavedDay.h"
 #include "saved/ui/CDetailViewUserNumberDlg.h"
@@ -319,11 +322,19 @@ TEST_F(SavedScreensTest, TheCountLinesOfADayStayApartOnEveryScreen) {
     auto overlap = [](const CellRect& a, const CellRect& b) {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     };
+    // What today's cell shows, line by line: the long words in their places where they fit,
+    // the short ones run together on the 240-wide and the turned screens.
     const struct {
         int w, h;
         bool stacked;
-    } screens[] = {{240, 320, false}, {480, 640, false}, {480, 800, false}, {640, 480, true},
-                   {800, 480, true},  {320, 240, true},  {240, 240, true}};
+        const char16_t* today;
+    } screens[] = {{240, 320, true, u"총3 당1|대1|"},
+                   {480, 640, false, u"당첨 1건|대기 1건|총 3건|"},
+                   {480, 800, false, u"당첨 1건|대기 1건|총 3건|"},
+                   {640, 480, true, u"총3 당1 대1|"},
+                   {800, 480, true, u"총3 당1 대1|"},
+                   {320, 240, true, u"대1|총3 당1|"},  // beside the day number, then below it
+                   {240, 240, true, u"대1|총3 당1|"}};
     for (const auto& s : screens) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         ScreenScope screen(s.w, s.h);
@@ -336,9 +347,8 @@ TEST_F(SavedScreensTest, TheCountLinesOfADayStayApartOnEveryScreen) {
             const CalendarCellLayout layout = calendar.CellLayout(i);
             EXPECT_EQ(layout.stacked, s.stacked);
             const CellRect c = CalendarCellRect(g, i);
-            const CellRect inside = s.stacked ? CellRect{c.left + kCalendarOutline, c.top + kCalendarOutline,
-                                                         c.right - kCalendarOutline, c.bottom - kCalendarOutline}
-                                              : c;
+            const CellRect inside{c.left + kCalendarOutline, c.top + kCalendarOutline, c.right - kCalendarOutline,
+                                  c.bottom - kCalendarOutline};
             for (int k = 0; k < layout.lineCount; ++k) {
                 const CellRect& a = layout.lines[static_cast<std::size_t>(k)].box;
                 SCOPED_TRACE("cell " + std::to_string(i) + " line " + std::to_string(k));
@@ -352,16 +362,24 @@ TEST_F(SavedScreensTest, TheCountLinesOfADayStayApartOnEveryScreen) {
                     EXPECT_FALSE(overlap(a, layout.lines[static_cast<std::size_t>(m)].box)) << "over line " << m;
             }
         }
-        // today keeps its bar over the day number, and the most notable lines that fit
+        // today keeps its bar over the day number and shows all three counts, in their own
+        // places where they fit, run together where they do not
         const CalendarCellLayout day = calendar.CellLayout(today);
         EXPECT_GE(day.bar.bottom, day.day.bottom);
-        ASSERT_EQ(day.lineCount, s.stacked ? 2 : 3);
-        EXPECT_EQ(day.lines[0].kind, CountLine::Won);
-        EXPECT_EQ(day.lines[1].kind, CountLine::Awaiting);
+        std::u16string shown;
+        for (int k = 0; k < day.lineCount; ++k) shown += day.lines[static_cast<std::size_t>(k)].text + u"|";
+        EXPECT_EQ(shown, s.today);
         const CalendarCellLayout next = calendar.CellLayout(today + 1);
-        ASSERT_EQ(next.lineCount, 2);
-        EXPECT_EQ(next.lines[0].kind, CountLine::Awaiting);
-        EXPECT_EQ(next.lines[1].kind, CountLine::All);
+        // the next day shows both its counts
+        std::u16string nextShown;
+        for (int k = 0; k < next.lineCount; ++k) nextShown += next.lines[static_cast<std::size_t>(k)].text;
+        EXPECT_NE(nextShown.find(u"대"), std::u16string::npos) << platform::ToUtf8(nextShown);
+        EXPECT_NE(nextShown.find(u"총"), std::u16string::npos) << platform::ToUtf8(nextShown);
+        // and every text the calendar paints fits its box
+        QImage picture(calendar.size(), QImage::Format_RGB32);
+        const_cast<CLottoCalendarWnd&>(calendar).render(&picture);
+        for (const kit::ControlPlace& p : kit::ControlPlaces(manager))
+            if (p.widget == &calendar) EXPECT_TRUE(p.textFits) << p.clipped.toStdString();
         manager.DestroyWindow();
     }
 }

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTreeWidget>
 #include <vector>
 
 #include "KRCBL.h"
@@ -16,6 +17,7 @@
 #include "combination/FilterPower.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "controls/CKRC_EditEx.h"
+#include "controls/KitLayout.h"
 #include "platform/Screen.h"
 #include "platform/ui/Dialog.h"
 #include "statistics/ui/CViewStatisticsSheet.h"
@@ -45,21 +47,6 @@ protected:
     void TearDown() override { platform::SetScreenSize({480, 640}); }
 };
 
-// The controls' rectangles lie inside the client area and keep the given margin to its
-// left and right edges.
-void ExpectInsideClient(const platform::ui::Window& window, std::initializer_list<UINT> ids, int margin) {
-    const QRect client = window.GetClientRect();
-    for (UINT id : ids) {
-        SCOPED_TRACE(id);
-        const QWidget* control = window.GetDlgItem(id);
-        ASSERT_NE(control, nullptr);
-        const QRect r = control->geometry();
-        EXPECT_TRUE(client.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-        EXPECT_EQ(r.left(), margin);
-        EXPECT_EQ(client.right() - r.right(), margin);
-    }
-}
-
 }  // namespace
 
 TEST_F(TurnScreenTest, AnOpenDialogOverTheHomeScreenLaysItselfOutAgain) {
@@ -83,12 +70,20 @@ TEST_F(TurnScreenTest, AnOpenDialogOverTheHomeScreenLaysItselfOutAgain) {
             platform::ui::TurnScreen();
             EXPECT_EQ(details.size(), QSize(start.height, start.width));
             EXPECT_EQ(home.size(), QSize(start.height, start.width));
-            // the details: both groups and their lists fit the lower client, across its width
-            ExpectInsideClient(details, {IDC_LOTTOINFO_GROUP, IDC_STOREINFO_GROUP}, 5 * f);
-            ExpectInsideClient(details, {IDC_LOTTOINFO_LIST, IDC_STOREINFO_LIST}, 7 * f);
+            // the details: the tiers beside the stores, inside the client, every tier row shown
+            const QRect client = details.GetClientRect();
+            const QRect tiers = details.GetDlgItem(IDC_LOTTOINFO_GROUP)->geometry();
+            const QRect stores = details.GetDlgItem(IDC_STOREINFO_GROUP)->geometry();
+            EXPECT_TRUE(client.contains(tiers) && client.contains(stores));
+            EXPECT_EQ(tiers.left(), 5 * f);
+            EXPECT_EQ(client.right() - stores.right(), 5 * f);
+            EXPECT_LT(tiers.right(), stores.left());
+            EXPECT_EQ(tiers.top(), stores.top());
+            EXPECT_TRUE(tiers.contains(details.GetDlgItem(IDC_LOTTOINFO_LIST)->geometry()));
+            EXPECT_TRUE(stores.contains(details.GetDlgItem(IDC_STOREINFO_LIST)->geometry()));
+            auto* tierList = details.GetDlgItemAs<platform::ui::ListCtrl>(IDC_LOTTOINFO_LIST);
+            EXPECT_GE(tierList->GetCountPerPage(), 5);
             EXPECT_EQ(details.GetDlgItem(IDC_LOTTOINFO_NEXT)->geometry().right(), details.GetClientRect().right());
-            EXPECT_LT(details.GetDlgItem(IDC_LOTTOINFO_GROUP)->geometry().bottom(),
-                      details.GetDlgItem(IDC_STOREINFO_GROUP)->geometry().top());
             for (UINT id : ids) landscapeRects.push_back(details.GetDlgItem(id)->geometry());
             // turned back: the portrait layout again
             platform::ui::TurnScreen();
@@ -132,8 +127,8 @@ TEST_F(TurnScreenTest, ControlAndRTurnsTheScreenAndTheSheetsPagesFollow) {
     CStatisticsPage* page = &sum;
     const UINT list = page->Ids().list;
     const int before = page->GetDlgItem(list)->geometry().width();
-    // The list ends 24f above the page less its 5f margin (f = 2), the page reaching down
-    // to the tabs in either orientation.
+    // Upright the list ends 24f above the page less its 5f margin (f = 2), the page reaching
+    // down to the tabs in either orientation.
     EXPECT_EQ(page->GetDlgItem(list)->geometry().bottom() + 1, sheet.PageRect().height() - 58);
 
     QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
@@ -143,7 +138,9 @@ TEST_F(TurnScreenTest, ControlAndRTurnsTheScreenAndTheSheetsPagesFollow) {
     EXPECT_EQ(page->size(), sheet.PageRect().size());
     const QRect r = page->GetDlgItem(list)->geometry();
     EXPECT_EQ(r.width(), 800 - 20) << "the list spans the page less 5f on each side";
-    EXPECT_EQ(r.bottom() + 1, sheet.PageRect().height() - 58);
+    // turned: down to the page's margin, the bonus switch beside the rounds
+    EXPECT_EQ(r.bottom() + 1, sheet.PageRect().height() - 10);
+    EXPECT_EQ(page->GetDlgItem(page->Ids().check)->geometry().top(), page->GetDlgItem(page->Ids().secondCombo)->geometry().top());
     EXPECT_GT(r.width(), before);
     EXPECT_TRUE(page->GetClientRect().contains(r));
     sheet.DestroyWindow();
@@ -233,22 +230,20 @@ TEST_F(TurnScreenTest, TheRangeScreensPowerLineFitsItsBoxOnEveryScreen) {
     }
 }
 
-TEST_F(TurnScreenTest, ListColumnsKeepTheirShareWhenTheListChangesSize) {
+TEST_F(TurnScreenTest, ListColumnsKeepEveryTextWholeWhenTheListChangesSize) {
     platform::SetScreenSize({240, 320});
     CViewLottoInfoDlg details;
     ASSERT_TRUE(details.Create());
     auto* tiers = details.GetDlgItemAs<CKRC_ColorListCtrl>(IDC_LOTTOINFO_LIST);
     ASSERT_NE(tiers, nullptr);
-    auto shares = [&] {
-        std::vector<double> out;
-        for (int c = 0; c < 3; ++c) out.push_back(static_cast<double>(tiers->GetColumnWidth(c)) / tiers->ClientWidth());
-        return out;
-    };
-    const std::vector<double> before = shares();
-    EXPECT_NEAR(before[0], 0.15, 0.01);
-    EXPECT_NEAR(before[2], 0.47, 0.01);
-    platform::ui::TurnScreen();
-    const std::vector<double> after = shares();
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(after[c], before[c], 0.01) << c;
+    // Upright the columns take their shares; turned, and back, no amount loses a digit.
+    EXPECT_NEAR(static_cast<double>(tiers->GetColumnWidth(0)) / tiers->ClientWidth(), 0.15, 0.01);
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        QApplication::processEvents();
+        for (const kit::ControlPlace& p : kit::ControlPlaces(details))
+            if (qobject_cast<const QTreeWidget*>(p.widget)) EXPECT_TRUE(p.textFits) << p.name.toStdString() << ": " << p.clipped.toStdString();
+        platform::ui::TurnScreen();
+    }
     details.DestroyWindow();
 }

@@ -1,7 +1,9 @@
 // The draw details screen and its round entry offscreen, driven through their ids.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <filesystem>
@@ -262,11 +264,13 @@ TEST(RoundEntryDlg, HintFocusAndResult) {
     seams.OnModal([&](platform::ui::Dialog& d) {
         auto& dlg = dynamic_cast<CViewLottoInfoSearchDlg&>(d);
         CKRC_EditEx& edit = dlg.Edit();
-        texts.push_back(platform::ui::U(edit.text()));  // the hint, whole
-        EXPECT_FALSE(edit.hasFocus());
-        // Focus: the hint goes; typed digits come in, at most nine of them.
-        dlg.SendCommand(IDC_SEARCH_ROUND, Notify::SetFocus);
+        // The field has the keys from the start; its empty text shows the hint.
+        EXPECT_EQ(dlg.focusWidget(), &edit);
+        EXPECT_EQ(edit.placeholderText(), QStringLiteral("회차를 입력해주세요..."));
+        QApplication::processEvents();  // the focus notification arrives
         texts.push_back(platform::ui::U(edit.text()));
+        // Focus again: typed digits come in, at most nine of them.
+        dlg.SendCommand(IDC_SEARCH_ROUND, Notify::SetFocus);
         for (char16_t c : std::u16string(u"12345678901")) edit.TypeChar(c);
         texts.push_back(platform::ui::U(edit.text()));
         // Emptied and left: the hint is back.
@@ -279,8 +283,7 @@ TEST(RoundEntryDlg, HintFocusAndResult) {
     CViewLottoInfoSearchDlg dlg;
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDOK);
     results.push_back(dlg.Result());
-    EXPECT_EQ(texts,
-              (std::vector<std::u16string>{u"회차를 입력해주세요...", u"", u"123456789", u"회차를 입력해주세요..."}));
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"", u"123456789", u"회차를 입력해주세요..."}));
 
     seams.OnModal([&](platform::ui::Dialog& d) {
         auto& dlg = dynamic_cast<CViewLottoInfoSearchDlg&>(d);
@@ -291,9 +294,20 @@ TEST(RoundEntryDlg, HintFocusAndResult) {
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDOK);
     results.push_back(dlg.Result());
 
+    // Enter in the field presses "조회".
+    seams.OnModal([&](platform::ui::Dialog& d) {
+        auto& dlg = dynamic_cast<CViewLottoInfoSearchDlg&>(d);
+        QApplication::processEvents();
+        for (char16_t c : std::u16string(u"1237")) dlg.Edit().TypeChar(c);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&dlg.Edit(), &enter);
+    });
+    EXPECT_EQ(dlg.DoModal(), platform::ui::IDOK);
+    results.push_back(dlg.Result());
+
     seams.OnModal([&](platform::ui::Dialog& d) { d.SendCommand(IDC_SEARCH_CANCEL, Notify::Clicked); });
     EXPECT_EQ(dlg.DoModal(), platform::ui::IDCANCEL);
-    EXPECT_EQ(results, (std::vector<int>{-1, 1238}));
+    EXPECT_EQ(results, (std::vector<int>{-1, 1238, 1237}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "KRCBL.h"
+#include "support/RawHttpServer.h"
 #include "UpdatePages.h"
 #include "UpdateServer.h"
 #include "app/ui/CMainApp.h"
@@ -32,10 +33,12 @@
 #include "controls/CKRC_ColorProgressCtrl.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
+#include "platform/InstallLock.h"
 #include "platform/ui/Dialog.h"
 #include "saved/ui/CLottoNumberPropertySheet.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
+#include "store/SavedSetsChange.h"
 #include "support/ShippedData.h"
 #include "support/SkinFixture.h"
 #include "support/TempInstall.h"
@@ -186,6 +189,32 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     again.DestroyWindow();
 }
 
+// The third entry reads the results services directly; chosen, it is kept and checked.
+TEST_F(UpdateScreenTest, TheDirectResultsEntryIsOfferedKeptAndChecked) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedLocalPort());
+    setenv("ORVEK_UPSTREAM_INTERVAL_MS", "0", 1);
+    setenv("ORVEK_OPERATOR_BASE", nowhere.c_str(), 1);
+    setenv("ORVEK_MIRROR_BASE", nowhere.c_str(), 1);
+    StartServer(360);
+    CUpdateDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto* serverCombo = dlg.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER);
+    ASSERT_EQ(serverCombo->count(), 3);
+    EXPECT_EQ(serverCombo->itemText(2), QStringLiteral("공식결과(직접)"));
+    serverCombo->setCurrentIndex(2);
+    dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 2u);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
+    dlg.DestroyWindow();
+    CUpdateDlg again;
+    ASSERT_TRUE(again.Create());
+    EXPECT_EQ(again.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER)->currentIndex(), 2);
+    again.DestroyWindow();
+    unsetenv("ORVEK_OPERATOR_BASE");
+    unsetenv("ORVEK_MIRROR_BASE");
+    unsetenv("ORVEK_UPSTREAM_INTERVAL_MS");
+}
+
 TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
     // 360 (2009-10-24): 4 16 23 25 35 40 + 27; 362 (2009-11-07): 2 3 22 27 30 40 + 29.
     SaveAwaiting({2009, 10, 20}, {{4, 16, 23, 25, 27, 35}, {1, 2, 5, 6, 7, 8}});
@@ -202,7 +231,8 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
         if (auto* proc = dynamic_cast<CUpdateProcDlg*>(&d)) progressRange = proc->Progress()->GetUpper();
         if (auto* list = dynamic_cast<CWinNumberResultDlg*>(&d)) {
             for (int i = 0; i < list->List()->GetItemCount(); ++i)
-                listed.push_back(list->List()->GetItemText(i, 0) + u"\t" + list->List()->GetItemText(i, 1));
+                listed.push_back(list->List()->GetItemText(i, 0) + u"\t" + list->List()->GetItemText(i, 1) + u"\t" +
+                                 list->List()->GetItemText(i, 2));
             list->SendCommand(ID_WINNUMBERRESULT_DETAILS);  // nothing ticked
             list->List()->SetCheck(0, true);
             list->List()->SetCheck(2, true);
@@ -228,13 +258,14 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
     EXPECT_EQ(detailsShown, u"02 03 22 27 30 40");
     EXPECT_EQ(progressRange, 9);
     EXPECT_EQ(boxes, (std::vector<std::u16string>{
-                         u"362회차 당첨결과를 바로 확인하시겠습니까?",
+                         u"360~362회차 당첨결과를 바로 확인하시겠습니까?",  // the weeks of the checked sets
                          u"선택된 번호가 없습니다.",
                          u"2개의 번호가 선택되었습니다. 상세보기를 원하는 번호를 하나만 선택해주세요.",
                          u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?",
                      }));
-    EXPECT_EQ(listed, (std::vector<std::u16string>{u"04 16 23 25 27 35\t2등 당첨", u"01 02 05 06 07 08\t미당첨",
-                                                   u"02 03 22 27 30 40\t1등 당첨"}));
+    // each set with the round it was compared with
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"360\t04 16 23 25 27 35\t2등 당첨", u"360\t01 02 05 06 07 08\t미당첨",
+                                                   u"362\t02 03 22 27 30 40\t1등 당첨"}));
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"이미 최신정보로 업데이트되어 있습니다.\n2009년 11월 07일 362회차");
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 362u);
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"LstRndLN"), 359u);
@@ -356,8 +387,8 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     answer = [](const std::u16string&) { return kMessageBoxRefused; };
     EXPECT_TRUE(RunAutomaticUpdate(&parent));
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_UPDATEPROC, IDD_WINNUMBERPROC}));
-    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"361회차 당첨결과를 바로 확인하시겠습니까?",
-                                                  u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
+    // no saved set in the new week: no question about its results
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 361u);
 
     // Up to date: nothing more.
@@ -451,3 +482,27 @@ TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfter
 }
 
 }  // namespace
+
+TEST_F(UpdateScreenTest, AnOwedCheckRunsBehindItsPopUpWithTheQuestionAfterAnUpdate) {
+    // An update committed round 359 and ended before its check.
+    SaveAwaiting(CalendarDate{2009, 10, 12}, {{1, 10, 19, 20, 24, 45}});
+    {
+        platform::InstallLock lock;
+        ASSERT_TRUE(MarkRoundsToCheck(359));
+    }
+    QWidget parent;
+    answer = [](const std::u16string&) { return kMessageBoxRefused; };
+    EXPECT_TRUE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_WINNUMBERPROC}));
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"359회차 당첨결과를 바로 확인하시겠습니까?"}));
+    EXPECT_EQ(RoundsToCheckFrom(), 0);
+    DayFileStore store;
+    ASSERT_TRUE(store.LoadDay({2009, 10, 12}));
+    EXPECT_EQ(DrawStateText(store.Records()[0]), u"3등 당첨");
+    // Nothing owed: nothing shown.
+    dialogs.clear();
+    boxes.clear();
+    EXPECT_FALSE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(boxes.empty());
+}

@@ -30,7 +30,8 @@ public:
     // Device path of the fixture install folder, ends with a backslash.
     std::u16string installPath() const;
 
-    // Saves what the widget shows as OUT/<name>.png and reports the file on stdout.
+    // Saves what the widget shows as OUT/<name>.png and reports the file on stdout; what lies
+    // outside the screen, overlaps or is cut off goes to standard error (exit status 2).
     void Shot(QWidget& widget, const std::string& name);
 
     // Runs `open`, which opens a modal dialog (e.g. `dlg.DoModal()`). When the dialog `depth`
@@ -51,6 +52,7 @@ public:
     int screenFactor = 2;
     std::vector<std::u16string> messages;
     int failures = 0;
+    int layoutProblems = 0;
 };
 
 using GalleryFunction = void (*)(GalleryContext&);

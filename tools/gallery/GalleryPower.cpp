@@ -50,6 +50,22 @@ ORVEK_GALLERY_SCREEN(filter_power_list) {
         });
 }
 
+// Every filter without power: the note names them all, on as many lines as it takes.
+ORVEK_GALLERY_SCREEN(filter_power_all_weak) {
+    ctx.ShootModal("filter_power_all_weak", [] {
+        FilterPowerResult r;
+        r.backtestRounds = 1000;
+        for (FilterPowerRow& row : r.filters) {
+            row.keptSets = kAllSetCount / 2;
+            row.drawsPassed = 500;
+        }
+        r.allTicked = r.filters[0];
+        CFilterPowerDlg dlg;
+        dlg.SetResult(r);
+        dlg.DoModal();
+    });
+}
+
 // The board with numbers crossed out by tap-and-hold, picks and the automatic pick on.
 ORVEK_GALLERY_SCREEN(combination_board_excluded) {
     ctx.ShootModal(

@@ -1,4 +1,5 @@
 // The statistics sheet, one picture per page (on the shipped history).
+#include <QComboBox>
 #include <QPoint>
 
 #include "Gallery.h"
@@ -32,4 +33,16 @@ ORVEK_GALLERY_SCREEN(statistics_pages) {
                            "statistics_oddeven", "statistics_spread", "statistics_recent"};
     for (int i = 0; i < 6; ++i) ShootPage(ctx, names[i], i, false);
     for (int i = 0; i < 6; ++i) ShootPage(ctx, std::string(names[i]) + "_chart", i, true);
+}
+
+// The round list of the first page dropped down: it opens inside the screen, however long.
+ORVEK_GALLERY_SCREEN(statistics_rounds_open) {
+    ctx.ShootModal(
+        "statistics_rounds_open", [] { OpenStatisticsSheet(nullptr); },
+        [](platform::ui::Dialog& dlg) {
+            auto* sheet = dynamic_cast<platform::ui::PropertySheet*>(&dlg);
+            auto* page = sheet ? dynamic_cast<CStatisticsPage*>(sheet->GetPage(0)) : nullptr;
+            if (!page) return;
+            if (auto* rounds = page->GetDlgItemAs<QComboBox>(page->Ids().firstCombo)) rounds->showPopup();
+        });
 }

@@ -3,7 +3,8 @@
 // settings, whatever the fixtures add), opens every screen on it, saves each as
 // DIR/<name>.png and closes it again. Runs on Qt's offscreen platform unless a platform is
 // chosen. "Now" is fixed (ORVEK_NOW, else 2009-10-19 10:00) so pictures of a day are
-// repeatable.
+// repeatable. Controls outside the screen, over one another or with cut texts are listed on
+// standard error and make the exit status 2.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include "app/ui/Skins.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "controls/KitLayout.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -135,6 +137,11 @@ void GalleryContext::Shot(QWidget& widget, const std::string& name) {
         return;
     }
     std::printf("%s\t%dx%d\n", file.toLocal8Bit().constData(), picture.width(), picture.height());
+    // What a user of this screen would find cut off, overlapping or off the screen.
+    for (const QString& problem : kit::LayoutProblems(widget, platform::ui::ScreenRect())) {
+        std::fprintf(stderr, "orvek-gallery: %s: %s\n", name.c_str(), problem.toUtf8().constData());
+        ++layoutProblems;
+    }
 }
 
 void GalleryContext::ShootModal(const std::string& name, const std::function<void()>& open,
@@ -230,5 +237,6 @@ int main(int argc, char** argv) {
     platform::SetHivePath("");
     fs::remove_all(tmpl, ec);
     if (ctx.failures) rc = 1;
+    else if (ctx.layoutProblems && rc == 0) rc = 2;
     return rc;
 }

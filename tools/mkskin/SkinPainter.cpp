@@ -74,11 +74,35 @@ QLinearGradient PageGradient(double bottom = 260) {
 }
 
 // Text centred (or aligned) in a rectangle.
+// On the 240-wide screens a unit is one pixel and the small labels would come out about
+// 5 pixels high: no text is drawn below 9 device pixels; one that then runs wider than its
+// box is narrowed to fit it.
+constexpr double kSmallestTextPixels = 9.0;
+
 void Text(QPainter& p, const QRectF& r, const QString& s, const QFont& font, const QColor& c,
           int align = Qt::AlignCenter) {
-    p.setFont(font);
+    QFont shown = font;
+    const double scale = p.transform().m11() > 0 ? p.transform().m11() : 1.0;
+    const double pixels = font.pointSizeF() / 0.75 * scale;
+    double squeeze = 1.0;
+    if (pixels < kSmallestTextPixels) {
+        shown.setPointSizeF(kSmallestTextPixels / scale * 0.75);
+        double widest = 0;
+        for (const QString& line : s.split(QLatin1Char('\n')))
+            widest = std::max(widest, QFontMetricsF(shown).horizontalAdvance(line));
+        if (widest > r.width()) squeeze = std::max(0.6, r.width() / widest);
+    }
+    p.setFont(shown);
     p.setPen(c);
-    p.drawText(r, align, s);
+    if (squeeze == 1.0) {
+        p.drawText(r, align, s);
+        return;
+    }
+    p.save();
+    p.translate(r.left(), 0);
+    p.scale(squeeze, 1.0);
+    p.drawText(QRectF(0, r.top(), r.width() / squeeze, r.height()), align, s);
+    p.restore();
 }
 
 // Digit centred in its cell by its ink, not its advance, so "1" sits in the middle too.

@@ -1,6 +1,7 @@
 #include "app/ui/CMainDlg.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -106,6 +107,14 @@ void CMainDlg::FinishStartup() {
 void CMainDlg::OnCancel() {
     if (m_starting) return;  // the start-up steps end the window themselves
     CKRC_ColorDialog::OnCancel();
+}
+
+void CMainDlg::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (!m_starting && ShowMessageBox(kAskQuit, MessageBoxQuestion) == kMessageBoxConfirmed) OnCancel();
+        return;
+    }
+    CKRC_ColorDialog::keyPressEvent(e);
 }
 
 void CMainDlg::InvalidatePicture() {

@@ -20,6 +20,8 @@ constexpr UINT ID_TOOLS_ABOUT = 32784;
 // The program icon (resource 128), drawn in code.
 void RegisterProgramIcon();
 
+inline constexpr const char16_t* kAskQuit = u"프로그램을 종료하시겠습니까?";
+
 class CMainDlg : public CKRC_ColorDialog {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
     const MainScreenData& Data() const { return m_data; }
 
 protected:
+    // Escape on the home screen asks before the program ends: Escape also closes every
+    // pop-up, and one press too many must not quit.
+    void keyPressEvent(QKeyEvent* e) override;
     // What a tap on an area does; tests watch it.
     virtual void OnAreaAction(int area);
 

@@ -39,7 +39,7 @@ COptionPageVerifyOption::COptionPageVerifyOption() : CKRC_ColorPropertyPage(IDD_
 
 void COptionPageVerifyOption::OnSize(int cx, int cy) {
     const int f = Factor();
-    MoveDlgItem(IDC_OPTION_VERIFY_GROUP, QRect(-2 * f, 26 * f, cx + 4 * f, cy - 26 * f + 2 * f));
+    MoveDlgItem(IDC_OPTION_VERIFY_GROUP, QRect(0, 26 * f, cx, cy - 26 * f));
     MoveDlgItem(IDC_OPTION_VERIFY_CHECK, QRect(5 * f, 46 * f, cx - 10 * f, 70 * f));
 }
 
@@ -48,7 +48,7 @@ BOOL COptionPageVerifyOption::OnInitDialog() {
     const int f = Factor();
     const QRect client = GetClientRect();
     auto* group = CreateControl<QGroupBox>(
-        IDC_OPTION_VERIFY_GROUP, QRect(-2 * f, 26 * f, client.width() + 4 * f, client.height() - 26 * f + 2 * f));
+        IDC_OPTION_VERIFY_GROUP, QRect(0, 26 * f, client.width(), client.height() - 26 * f));
     group->setTitle(QStringLiteral("번호검증 옵션"));
     m_check =
         CreateControl<WordWrapCheckBox>(IDC_OPTION_VERIFY_CHECK, QRect(5 * f, 46 * f, client.width() - 10 * f, 70 * f));

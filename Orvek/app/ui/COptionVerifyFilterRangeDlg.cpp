@@ -40,8 +40,8 @@ COptionVerifyFilterRangeDlg::COptionVerifyFilterRangeDlg(QWidget* parent) : CKRC
 void COptionVerifyFilterRangeDlg::OnSize(int cx, int cy) {
     const int f = Factor();
     const int insetWidth = cx - 10 * f;
-    MoveDlgItem(IDC_RANGE_SELECT_GROUP, QRect(-2 * f, 26 * f, cx + 4 * f, cy - 26 * f + 2 * f));
-    MoveDlgItem(IDC_RANGE_VALUE_GROUP, QRect(-2 * f, 73 * f, cx + 4 * f, cy - 73 * f + 2 * f));
+    MoveDlgItem(IDC_RANGE_SELECT_GROUP, QRect(0, 26 * f, cx, cy - 26 * f));
+    MoveDlgItem(IDC_RANGE_VALUE_GROUP, QRect(0, 73 * f, cx, cy - 73 * f));
     MoveDlgItem(IDC_RANGE_FILTER_LIST, QRect(5 * f, 46 * f, insetWidth, 20 * f));
     const QSize resetSize(Scale(50), Scale(20));
     const QRect reset(QPoint(cx - 5 * f - resetSize.width(), cy - 5 * f - resetSize.height()), resetSize);

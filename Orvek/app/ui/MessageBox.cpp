@@ -1,9 +1,11 @@
 #include "app/ui/MessageBox.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/KitLayout.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
 
@@ -146,8 +148,14 @@ BOOL CMessageBox::OnInitDialog() {
     // The text: from 50 units, 10 pixels below the band, wrapped at 210 units.
     const QRect limit(50 * f, 24 * f + 10, (210 - 50) * f, 100000);
     const QFontMetrics metrics(font());
-    const QRect fitted = metrics.boundingRect(limit, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
-    m_textRect = QRect(limit.left(), limit.top(), fitted.width(), fitted.height());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect fitted = metrics.boundingRect(limit, flags, DisplayText());
+    // Wrapping again in a box exactly as wide as the widest line can break a line earlier
+    // (the widths are rounded): give the box a pixel more and take the height it then
+    // needs, so no line falls off the bottom.
+    const int textWidth = std::min(fitted.width() + 2, limit.width());
+    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, 100000), flags, DisplayText()).height();
+    m_textRect = QRect(limit.left(), limit.top(), textWidth, textHeight);
 
     const int boxWidth = 65 * f + m_textRect.width();
     const int boxHeight = 80 * f + m_textRect.height();
@@ -187,8 +195,13 @@ void CMessageBox::OnPaint(QPainter& painter) {
     painter.setFont(font());
     painter.setPen(ToQColor(kit::kBlue));
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(m_textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, DisplayText());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    painter.drawText(m_textRect, flags, DisplayText());
     painter.restore();
+    const QRect need = QFontMetrics(font()).boundingRect(QRect(m_textRect.topLeft(), QSize(m_textRect.width(), 100000)),
+                                                         flags, DisplayText());
+    kit::SetPaintedTexts(this, {kit::PaintedText{m_textRect, DisplayText(),
+                                                 need.height() <= m_textRect.height() && need.width() <= m_textRect.width()}});
 }
 
 void CMessageBox::OnCommand(UINT id, Notify code) {

@@ -16,6 +16,7 @@
 #include "combination/ui/CCombinationNumberOptionGuideDlg.h"
 #include "combination/ui/CVerifyProcDlg.h"
 #include "combination/ui/CViewVerifyResultDlg.h"
+#include "combination/ui/CWheelDlg.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
 #include "saved/ui/CLottoCalendarWnd.h"
@@ -28,7 +29,8 @@ namespace {
 const bool kCalendarOpener = (SetCombinationOpener([](const CalendarDate& day) { RunCombinationScreen(day); }), true);
 
 const bool kCombinationMenu = RegisterMenuResource(
-    IDR_COMBINATION_MENU, {Item(u"닫기", ID_COMBINATION_CLOSE), Item(u"번호검증", ID_COMBINATION_VERIFY)});
+    IDR_COMBINATION_MENU, {Item(u"닫기", ID_COMBINATION_CLOSE), Item(u"휠조합", ID_COMBINATION_WHEEL),
+                           Item(u"번호검증", ID_COMBINATION_VERIFY)});
 
 QRect ToQRect(const BoardRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -61,6 +63,8 @@ int CCombinationOptionListCtrl::RowAt(const QPoint& point) const {
 
 void CCombinationOptionListCtrl::OnRowTapped(int row) {
     if (row < 0 || row >= GetItemCount()) return;
+    // A tap on the tick box selects its row too, as any tap on the row does.
+    SelectItem(row);
     if (!OptionGuideEnabled()) return;
     CCombinationNumberOptionGuideDlg guide(window());
     guide.SetTitle(GetItemText(row, 0));
@@ -262,6 +266,7 @@ void CCombinationLottoNumberDlg::OnCommand(UINT id, Notify code) {
         EndDialog(IDOK);
         return;
     case ID_COMBINATION_VERIFY: RunVerification(); return;
+    case ID_COMBINATION_WHEEL: RunWheel(); return;
     default: CKRC_ColorDialog::OnCommand(id, code);
     }
 }
@@ -308,6 +313,16 @@ void CCombinationLottoNumberDlg::RunVerification() {
     }
     m_board.Clear();
     update();
+}
+
+void CCombinationLottoNumberDlg::RunWheel() {
+    StoreTicks();  // the wheel's filters are the ticked ones
+    NumberMask picks = 0;
+    for (std::uint16_t n : m_board.Picks()) picks |= NumberMask(1) << n;
+    CWheelDlg wheel(this);
+    wheel.SetDay(m_day);
+    wheel.SetStartNumbers(picks);
+    if (wheel.DoModal() == IDREGISTERNUMBER) EndDialog(IDREGISTERNUMBER);
 }
 
 int RunCombinationScreen(const CalendarDate& day, QWidget* parent) {

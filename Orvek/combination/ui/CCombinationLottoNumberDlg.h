@@ -25,6 +25,8 @@ constexpr UINT IDC_COMBINATION_GAMES = 1031;
 constexpr UINT kBoardHoldTimerId = 7;
 constexpr UINT ID_COMBINATION_CLOSE = 32787;
 constexpr UINT ID_COMBINATION_VERIFY = 32789;
+// Opens the wheel screen with the picked numbers as the start of its pool.
+constexpr UINT ID_COMBINATION_WHEEL = 32945;
 
 // The option list: the nine filters with tick boxes. A tap on a row (its tick box
 // included) explains the filter unless "NoPrtCNG" asks not to.
@@ -70,6 +72,7 @@ private:
     void TickFromSettings();
     void StoreTicks();
     void RunVerification();
+    void RunWheel();
     void RepaintCell(int cell);
     void TapCell(int cell);
     // The option list and, under it, the game count, for a client of cx x cy.

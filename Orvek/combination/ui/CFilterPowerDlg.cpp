@@ -52,7 +52,10 @@ CFilterPowerDlg::~CFilterPowerDlg() {
 void CFilterPowerDlg::OnSize(int cx, int cy) {
     const int f = Factor();
     const int top = m_nTitleHeight + 4 * f;
-    const int noteHeight = 30 * f;
+    // The note grows with the names it lists (every line above the menu bar); the list
+    // gives up the room.
+    int noteHeight = 30 * f;
+    if (m_note && !m_note->text().isEmpty()) noteHeight = std::max(noteHeight, m_note->heightForWidth(cx - 8 * f));
     MoveDlgItem(IDC_FILTER_POWER_LIST, QRect(2 * f, top, cx - 4 * f, cy - top - noteHeight - 4 * f));
     MoveDlgItem(IDC_FILTER_POWER_NOTE, QRect(4 * f, cy - noteHeight - 2 * f, cx - 8 * f, noteHeight));
 }
@@ -101,6 +104,8 @@ void CFilterPowerDlg::ShowResult(const FilterPowerResult& result) {
         },
         {});
     SetDlgItemText(IDC_FILTER_POWER_NOTE, FilterPowerNoPowerNote(result));
+    const QRect client = GetClientRect();
+    OnSize(client.width(), client.height());
     m_counted = true;
 }
 

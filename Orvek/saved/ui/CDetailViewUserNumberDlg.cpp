@@ -155,8 +155,7 @@ CDetailViewUpdateStatusDlg::CDetailViewUpdateStatusDlg(QWidget* parent)
     s.decoration = kDecorationTitle | kDecorationBorder;
     SetSettingsTitle(s.title, u"추첨상태변경");
     kit::SetBlueTitleBand(s);
-    s.borderColor = kit::kBlue;
-    s.borderWidth = Factor();
+    s.borderColor = kit::kBlue;  // the kit's border width (8 units), as every pop-up
     s.editColors = kit::BlueTextOn(kBkTransparent, kit::kLightBackground);
     SetColorSettings(s);
     SetPopupSize(DialogUnitsToPixels(118, 60));

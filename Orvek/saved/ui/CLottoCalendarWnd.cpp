@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "controls/KitLayout.h"
 #include "platform/ui/Ui.h"
 #include "saved/ui/CDetailViewUserNumberDlg.h"
 #include "store/DayFileStore.h"
@@ -21,10 +22,6 @@ CombinationOpener& Opener() {
 QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
 
 const char16_t* const kWeekdays[7] = {u"일", u"월", u"화", u"수", u"목", u"금", u"토"};
-
-QString CountText(const char* label, int n) {
-    return QString::fromUtf8(label) + QString::number(n) + QStringLiteral("건");
-}
 
 QRect ToQRect(const CellRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -71,10 +68,12 @@ QPoint CLottoCalendarWnd::CellCenter(int cell) const {
 }
 
 QFont CLottoCalendarWnd::DayFont() const { return FontWithHeight(font(), PointsToPixels(7)); }
-QFont CLottoCalendarWnd::CountFont() const { return FontWithHeight(font(), PointsToPixels(5)); }
+// Never below 9 pixels: smaller counts cannot be read on the 240-wide screens.
+QFont CLottoCalendarWnd::CountFont() const { return FontWithHeight(font(), std::max(PointsToPixels(5), 9)); }
 
 CalendarCellFonts CLottoCalendarWnd::Fonts() const {
-    return CalendarCellFonts{QFontMetrics(DayFont()).height(), QFontMetrics(CountFont()).height()};
+    const QFontMetrics day(DayFont());
+    return CalendarCellFonts{day.height(), QFontMetrics(CountFont()).height(), day.horizontalAdvance(QStringLiteral("31"))};
 }
 
 const DayCounts& CLottoCalendarWnd::CountsOf(int cell) const {
@@ -84,7 +83,9 @@ const DayCounts& CLottoCalendarWnd::CountsOf(int cell) const {
 }
 
 CalendarCellLayout CLottoCalendarWnd::CellLayout(int cell) const {
-    return LayoutCalendarCell(Geometry(), cell, Factor(), Fonts(), CountsOf(cell));
+    const QFontMetrics fm(CountFont());
+    return LayoutCalendarCell(Geometry(), cell, Factor(), Fonts(), CountsOf(cell),
+                              [fm](const std::u16string& text) { return fm.horizontalAdvance(Q(text)); });
 }
 
 void CLottoCalendarWnd::OnPaint(QPainter& painter) {
@@ -99,7 +100,6 @@ void CLottoCalendarWnd::OnPaint(QPainter& painter) {
 }
 
 void CLottoCalendarWnd::Draw(QPainter& p) const {
-    const int f = Factor();
     const CalendarGeometry g = Geometry();
     const CalendarDate today = LocalToday();
     p.fillRect(rect(), Qt::white);
@@ -115,14 +115,15 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
 
     const QFont dayFont = DayFont();
     const QFont countFont = CountFont();
-    const CalendarCellFonts fonts = Fonts();
+    const QFontMetrics countMetrics(countFont);
+    std::vector<kit::PaintedText> painted;
     for (int i = 0; i < kCalendarCells; ++i) {
         const CalendarDate& d = m_cells[static_cast<std::size_t>(i)];
         const CellRect c = CalendarCellRect(g, i);
         const QRect cell(QPoint(c.left, c.top), QPoint(c.right - 1, c.bottom - 1));
         const bool ofMonth = d.month == m_selected.month && d.year == m_selected.year;
         const DayCounts& n = CountsOf(i);
-        const CalendarCellLayout layout = LayoutCalendarCell(g, i, f, fonts, n);
+        const CalendarCellLayout layout = CellLayout(i);
         if (!ofMonth) {
             p.fillRect(cell, Rgb(223, 239, 255));
         } else {
@@ -135,22 +136,17 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
             p.setFont(countFont);
             for (int k = 0; k < layout.lineCount; ++k) {
                 const CountLineBox& line = layout.lines[static_cast<std::size_t>(k)];
-                QString text;
                 switch (line.kind) {
-                case CountLine::Won:
-                    p.setPen(Rgb(255, 0, 0));
-                    text = CountText("당첨 ", n.won);
-                    break;
-                case CountLine::Awaiting:
-                    p.setPen(Rgb(0, 0, 255));
-                    text = CountText("대기 ", n.awaiting);
-                    break;
+                case CountLine::Won: p.setPen(Rgb(255, 0, 0)); break;
+                case CountLine::Awaiting: p.setPen(Rgb(0, 0, 255)); break;
                 case CountLine::All:
-                    p.setPen(Qt::black);
-                    text = CountText("총 ", n.all);
-                    break;
+                case CountLine::Compact: p.setPen(Qt::black); break;
                 }
-                p.drawText(ToQRect(line.box), Qt::AlignRight | Qt::AlignTop, text);
+                const QString text = Q(line.text);
+                const QRect box = ToQRect(line.box);
+                p.drawText(box, Qt::AlignRight | Qt::AlignTop, text);
+                painted.push_back(kit::PaintedText{
+                    box, text, countMetrics.horizontalAdvance(text) <= box.width() && countMetrics.ascent() < box.height()});
             }
             if (d == today) p.fillRect(ToQRect(layout.bar), Rgb(119, 187, 255));
         }
@@ -161,6 +157,8 @@ void CLottoCalendarWnd::Draw(QPainter& p) const {
         p.setPen(dayColor);
         p.drawText(ToQRect(layout.day), Qt::AlignLeft | Qt::AlignTop, QString::number(d.day));
     }
+    // What each cell shows, for the layout checks of the screens.
+    kit::SetPaintedTexts(const_cast<CLottoCalendarWnd*>(this), std::move(painted));
 
     p.setPen(QPen(Rgb(125, 175, 255), 1));
     for (int k = 1; k <= 6; ++k) p.drawLine(k * g.column, g.band, k * g.column, g.height);

@@ -17,6 +17,7 @@
 
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "controls/KitDateField.h"
 #include "controls/CKRC_ColorButton.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -72,15 +73,12 @@ BOOL CLottoInfoManagerDlg::OnInitDialog() {
     const QRect client = GetClientRect();
     const int right = client.right() + 1;
 
-    m_month = CreateControl<QDateEdit>(IDC_MANAGER_MONTH, QRect(0, 0, 90 * f, 20 * f));
+    m_month = CreateControl<QDateEdit>(IDC_MANAGER_MONTH, QRect(0, 0, 100 * f, 20 * f));
     m_month->setDateRange(QDate(1950, 1, 1), QDate(2050, 12, 31));
     m_month->setDisplayFormat(QStringLiteral("yyyy년 MM월"));
-    m_month->setCalendarPopup(true);
+    kit::SetUpDateField(m_month);
     // small enough that "yyyy년 MM월" fits beside the drop-down arrow on the narrow screen
     m_month->setFont(FontWithHeight(font(), 11 * f));
-    m_month->calendarWidget()->setStyleSheet(
-        QStringLiteral("QCalendarWidget QAbstractItemView { background: rgb(140,198,255); color: white; }"
-                       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: rgb(0,105,210); }"));
 
     struct {
         UINT id;
@@ -203,28 +201,10 @@ void CLottoInfoManagerDlg::ExportMonth() {
 void CLottoInfoManagerDlg::Import() {
     const std::string path = ChooseFile(this, FileChooserKind::CsvOpen);
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    // A CSV of saved sets is small; anything near the picture limit is not one.
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const auto size = static_cast<std::uint64_t>(in.tellg());
-        in.seekg(0);
-        if (size > platform::kQrMaxFileBytes) {
-            ShowMessageBox(u"CSV 파일이 너무 큽니다.", MessageBoxNotice);
-            return;
-        }
-        text << in.rdbuf();
-    }
-    if (!in) {
-        ShowMessageBox(u"CSV 파일을 읽을 수 없습니다.", MessageBoxNotice);
-        return;
-    }
     std::u16string error;
-    std::vector<CalendarDate> written;
     int sets = 0;
-    const bool ok = ImportSavedSets(text.str(), &error, &written, &sets);
-    if (!written.empty()) Show(m_calendar->GetSelectedDate());
+    const bool ok = ImportSavedSetsFile(path, false, &error, &sets);
+    if (ok) Show(m_calendar->GetSelectedDate());
     ShowMessageBox(ok ? DecimalText(sets) + u"개의 번호를 가져왔습니다." : error, MessageBoxNotice);
 }
 

@@ -3,11 +3,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <algorithm>
 #include <QLabel>
 
 #include "app/ui/MessageBox.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
+#include "controls/KitDateField.h"
 #include "controls/CKRC_ColorButton.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
@@ -29,10 +31,7 @@ void SetUpPicker(QDateEdit* picker, const QFont& font) {
     picker->setFont(FontWithHeight(font, 10 * Factor()));
     picker->setDateRange(QDate(1950, 1, 1), QDate(2050, 12, 31));
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setCalendarPopup(true);
-    picker->calendarWidget()->setStyleSheet(
-        QStringLiteral("QCalendarWidget QAbstractItemView { background: rgb(140,198,255); color: white; }"
-                       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: rgb(0,105,210); }"));
+    kit::SetUpDateField(picker);
     const CalendarDate today = CalendarToday();
     picker->setDate(QDate(today.year, today.month, today.day));
 }
@@ -59,54 +58,79 @@ CLottoInfoManagerSearchDlg::CLottoInfoManagerSearchDlg(QWidget* parent)
 void CLottoInfoManagerSearchDlg::OnSize(int cx, int cy) {
     const int f = Factor();
     const QRect area = QRect(0, 0, cx, cy).adjusted(5 * f, 5 * f, -5 * f, -5 * f);
-    const int row2 = area.top() + 24 * f + 25 * f, h = 20 * f;
-    const int buttonLeft = area.left() + 165 * f;
-    MoveDlgItem(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
+    const int h = 20 * f;
+    const int top = area.top() + 24 * f;
     QRect listRect = area;
-    listRect.setTop(row2 + h + 5 * f);
-    listRect.setBottom(area.bottom() - 16 * f);
+    if (ScreenSize().width() > ScreenSize().height()) {
+        // A turned screen is low: the search's fields in a column at the left, the list
+        // beside them the whole height.
+        const int x = area.left(), column = 125 * f;
+        MoveDlgItem(IDC_SEARCH_RANGE_LABEL, QRect(x, top, column, h));
+        MoveDlgItem(IDC_SEARCH_FROM, QRect(x, top + 22 * f, 84 * f, h));
+        MoveDlgItem(IDC_SEARCH_TILDE, QRect(x + 86 * f, top + 22 * f, 8 * f, h));
+        MoveDlgItem(IDC_SEARCH_TO, QRect(x, top + 44 * f, 84 * f, h));
+        MoveDlgItem(IDC_SEARCH_TARGET_LABEL, QRect(x, top + 68 * f, column, h));
+        MoveDlgItem(IDC_SEARCH_TARGET, QRect(x, top + 90 * f, column, h));
+        MoveDlgItem(IDC_SEARCH_START, QRect(x, top + 114 * f, column, h));
+        listRect.setLeft(x + column + 5 * f);
+        listRect.setTop(top);
+    } else {
+        const int row2 = top + 25 * f;
+        int x = area.left();
+        // The label as narrow as its text, so each date field shows "yyyy-MM-dd" whole
+        // beside its drop-down arrow on the 240-wide screen.
+        MoveDlgItem(IDC_SEARCH_RANGE_LABEL, QRect(x, top, 52 * f, h));
+        x += 52 * f + 2 * f;
+        MoveDlgItem(IDC_SEARCH_FROM, QRect(x, top, 84 * f, h));
+        x += 84 * f;
+        MoveDlgItem(IDC_SEARCH_TILDE, QRect(x, top, 8 * f, h));
+        x += 8 * f;
+        MoveDlgItem(IDC_SEARCH_TO, QRect(x, top, 84 * f, h));
+        MoveDlgItem(IDC_SEARCH_TARGET_LABEL, QRect(area.left(), row2, 55 * f, h));
+        MoveDlgItem(IDC_SEARCH_TARGET, QRect(area.left() + 60 * f, row2, 100 * f, h));
+        const int buttonLeft = area.left() + 165 * f;
+        MoveDlgItem(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
+        listRect.setTop(row2 + h + 5 * f);
+    }
+    // The spend / win line takes a second line when its sums do not fit on one; the list
+    // gives up the room.
+    int summaryHeight = 14 * f;
+    if (auto* summary = GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY); summary && !summary->text().isEmpty())
+        summaryHeight = std::max(summaryHeight, summary->heightForWidth(listRect.width()));
+    listRect.setBottom(area.bottom() - summaryHeight - 2 * f);
     MoveDlgItem(IDC_SEARCH_LIST, listRect);
-    MoveDlgItem(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
+    MoveDlgItem(IDC_SEARCH_SUMMARY, QRect(listRect.left(), listRect.bottom() + 2 * f, listRect.width(), summaryHeight));
 }
 
 BOOL CLottoInfoManagerSearchDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     const int f = Factor();
-    const QRect area = GetClientRect().adjusted(5 * f, 5 * f, -5 * f, -5 * f);
-    const int row1 = area.top() + 24 * f, row2 = row1 + 25 * f, h = 20 * f;
-    int x = area.left();
-    auto* range = CreateControl<QLabel>(IDC_SEARCH_RANGE_LABEL, QRect(x, row1, 55 * f, h));
+    auto* range = CreateControl<QLabel>(IDC_SEARCH_RANGE_LABEL, QRect());
     range->setText(QStringLiteral("검색범위:"));
-    x += 55 * f + 5 * f;
-    auto* from = CreateControl<QDateEdit>(IDC_SEARCH_FROM, QRect(x, row1, 80 * f, h));
-    x += 80 * f;
-    auto* tilde = CreateControl<QLabel>(IDC_SEARCH_TILDE, QRect(x, row1, 10 * f, h));
+    auto* from = CreateControl<QDateEdit>(IDC_SEARCH_FROM, QRect());
+    auto* tilde = CreateControl<QLabel>(IDC_SEARCH_TILDE, QRect());
     tilde->setText(QStringLiteral("~"));
     tilde->setAlignment(Qt::AlignCenter);
-    x += 10 * f;
-    auto* to = CreateControl<QDateEdit>(IDC_SEARCH_TO, QRect(x, row1, 80 * f, h));
+    auto* to = CreateControl<QDateEdit>(IDC_SEARCH_TO, QRect());
     SetUpPicker(from, font());
     SetUpPicker(to, font());
 
-    auto* target = CreateControl<QLabel>(IDC_SEARCH_TARGET_LABEL, QRect(area.left(), row2, 55 * f, h));
+    auto* target = CreateControl<QLabel>(IDC_SEARCH_TARGET_LABEL, QRect());
     target->setText(QStringLiteral("검색대상:"));
-    auto* combo = CreateControl<QComboBox>(IDC_SEARCH_TARGET, QRect(area.left() + 60 * f, row2, 100 * f, h));
+    auto* combo = CreateControl<QComboBox>(IDC_SEARCH_TARGET, QRect());
     for (int i = 0; i < 6; ++i) combo->addItem(Q(StateFilterName(i)));
     combo->setCurrentIndex(0);
-    const int buttonLeft = area.left() + 165 * f;
-    auto* search =
-        CreateControl<CKRC_ColorButton>(IDC_SEARCH_START, QRect(buttonLeft, row2, area.right() + 1 - buttonLeft, h));
+    auto* search = CreateControl<CKRC_ColorButton>(IDC_SEARCH_START, QRect());
     search->setText(QStringLiteral("검색"));
     kit::BlueButton(search, font());
 
-    QRect listRect = area;
-    listRect.setTop(row2 + h + 5 * f);
-    listRect.setBottom(area.bottom() - 16 * f);
-    auto* summary =
-        CreateControl<QLabel>(IDC_SEARCH_SUMMARY, QRect(area.left(), listRect.bottom() + 2 * f, area.width(), 14 * f));
+    auto* summary = CreateControl<QLabel>(IDC_SEARCH_SUMMARY, QRect());
     summary->setFont(FontWithHeight(font(), 9 * f));
     summary->setAlignment(Qt::AlignCenter);
-    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_SEARCH_LIST, listRect);
+    summary->setWordWrap(true);
+    m_list = CreateControl<CKRC_ColorListCtrl>(IDC_SEARCH_LIST, QRect());
+    const QRect client = GetClientRect();
+    OnSize(client.width(), client.height());
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"번호", 0.55}, {u"추첨상태", 0.30}});
 
@@ -159,6 +183,8 @@ void CLottoInfoManagerSearchDlg::Search() {
         },
         {});
     GetDlgItemAs<QLabel>(IDC_SEARCH_SUMMARY)->setText(Q(LedgerSummaryText(SumLedger(m_results))));
+    const QRect client = GetClientRect();
+    OnSize(client.width(), client.height());
 }
 
 void CLottoInfoManagerSearchDlg::Details() {

@@ -1,6 +1,9 @@
 #include "saved/ui/FileChooser.h"
 
-#include <QFileDialog>
+#include <memory>
+#include <vector>
+
+#include "controls/CKRC_FileDialog.h"
 
 namespace {
 FileChooserHandler g_handler;
@@ -14,20 +17,24 @@ FileChooserHandler SetFileChooserHandler(FileChooserHandler handler) {
 
 std::string ChooseFile(QWidget* parent, FileChooserKind kind) {
     if (g_handler) return g_handler(kind);
-    QString path;
+    // The kit's chooser: Korean, in the program's colours and fitted to the screen.
+    std::unique_ptr<CKRC_FileDialog> dlg;
     switch (kind) {
     case FileChooserKind::TicketPicture:
-        path = QFileDialog::getOpenFileName(parent, QStringLiteral("티켓 사진 선택"), QString(),
-                                            QStringLiteral("그림 (*.png *.jpg *.jpeg);;모든 파일 (*)"));
+        dlg = std::make_unique<CKRC_FileDialog>(u"사진 선택", CKRC_FileDialog::kOpen,
+                                                std::vector<std::u16string>{u"png", u"jpg", u"jpeg", u"bmp", u"gif"},
+                                                parent);
         break;
     case FileChooserKind::CsvOpen:
-        path = QFileDialog::getOpenFileName(parent, QStringLiteral("가져올 CSV 파일"), QString(),
-                                            QStringLiteral("CSV (*.csv);;모든 파일 (*)"));
+        dlg = std::make_unique<CKRC_FileDialog>(u"CSV 가져오기", CKRC_FileDialog::kOpen,
+                                                std::vector<std::u16string>{u"csv"}, parent);
         break;
     case FileChooserKind::CsvSave:
-        path = QFileDialog::getSaveFileName(parent, QStringLiteral("내보낼 CSV 파일"),
-                                            QStringLiteral("orvek-numbers.csv"), QStringLiteral("CSV (*.csv)"));
+        dlg = std::make_unique<CKRC_FileDialog>(u"CSV 내보내기", CKRC_FileDialog::kSave,
+                                                std::vector<std::u16string>{u"csv"}, parent);
+        dlg->SetFileName(u"orvek-numbers.csv");
         break;
     }
-    return path.toLocal8Bit().toStdString();
+    if (!dlg || dlg->DoModal() != platform::ui::IDOK) return std::string();
+    return dlg->GetPathName();
 }

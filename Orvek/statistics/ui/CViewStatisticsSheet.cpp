@@ -137,14 +137,25 @@ void CStatisticsPage::LayOut() {
         MoveDlgItem(m_ids.secondCombo, QRect(x + 120 * f, y, 80 * f, 20 * f));
         MoveDlgItem(m_ids.secondLabel, QRect(x + 205 * f, y, 15 * f, 20 * f));
     }
-    y += 25 * f;
-    MoveDlgItem(m_ids.check, QRect(x, y, area.width(), 20 * f));
+    // A turned screen is low: the bonus switch goes beside the rounds where the row has
+    // room for it, and the list runs down to the page's margin, so it shows as many rows
+    // as it can.
+    const bool turned = ScreenSize().width() > ScreenSize().height();
+    const int rowEnd = x + (m_kind == StatisticsKind::Recent ? 235 : 225) * f;
+    const QWidget* check = GetDlgItem(m_ids.check);
+    const int checkWidth = check ? check->sizeHint().width() + 4 * f : 0;
+    if (turned && rowEnd + checkWidth <= area.right() + 1) {
+        MoveDlgItem(m_ids.check, QRect(rowEnd, y, area.right() + 1 - rowEnd, 20 * f));
+    } else {
+        y += 25 * f;
+        MoveDlgItem(m_ids.check, QRect(x, y, area.width(), 20 * f));
+    }
     y += 25 * f;
     if (GetStatisticsPageInfo(m_kind).hasAverage) {
         MoveDlgItem(m_ids.average, QRect(x, y, area.width(), 20 * f));
         y += 20 * f;
     }
-    const int bottom = area.bottom() + 1 - 24 * f;
+    const int bottom = area.bottom() + 1 - (turned ? 0 : 24 * f);
     MoveDlgItem(m_ids.list, QRect(x, y, area.width(), std::max(0, bottom - y)));
     MoveDlgItem(ChartId(), QRect(x, y, area.width(), std::max(0, bottom - y)));
     if (CKRC_ColorListCtrl* list = List()) {

@@ -1,8 +1,10 @@
 #include "update/ui/CViewLottoInfoDlg.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
 #include "app/ButtonPictures.h"
@@ -64,15 +66,56 @@ CViewLottoInfoDlg::CViewLottoInfoDlg(QWidget* parent) : CKRC_ColorDialog(IDD_VIE
     SetCaption(u"당첨결과 상세정보");
 }
 
+namespace {
+// Width the tier list needs to show its widest texts whole (frame included).
+int TierListNeed(const platform::ui::ListCtrl* list) {
+    const QFontMetrics fm(list->font());
+    const int pad = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    int total = 2 * list->frameWidth();
+    // The widest texts of a usual round: the fifth tier's count, a first prize in billions
+    // (a wider one makes the list scroll sideways).
+    const QFontMetrics hfm(list->header()->font());
+    const char16_t* samples[] = {u"1등", u"1,097,592명", u"1,286,712,600원"};
+    for (int c = 0; c < 3; ++c) {
+        const QString title = list->headerItem() ? list->headerItem()->text(c) : QString();
+        total += std::max(fm.horizontalAdvance(QString::fromUtf16(samples[c])) + pad, hfm.horizontalAdvance(title) + 4);
+    }
+    return total;
+}
+}  // namespace
+
 void CViewLottoInfoDlg::OnSize(int cx, int cy) {
     const int f = Factor();
     MoveDlgItem(IDC_LOTTOINFO_PREV, QRect(0, kHeaderTop * f, 18 * f, 24 * f));
     MoveDlgItem(IDC_LOTTOINFO_NEXT, QRect(cx - 18 * f, kHeaderTop * f, 18 * f, 24 * f));
     const int x = 5 * f, w = cx - 10 * f;
     int y = (kHeaderTop + kHeaderHeight) * f;
+    auto place = [&](int gx, int gy, int gw, int tierHeight, int sx, int sy, int sw, int storeHeight) {
+        MoveDlgItem(IDC_LOTTOINFO_GROUP, QRect(gx, gy, gw, kGroupTitle * f + tierHeight + 4 * f));
+        MoveDlgItem(IDC_LOTTOINFO_LIST, QRect(gx + 2 * f, gy + kGroupTitle * f, gw - 4 * f, tierHeight));
+        MoveDlgItem(IDC_STOREINFO_GROUP, QRect(sx, sy, sw, kGroupTitle * f + storeHeight + 4 * f));
+        MoveDlgItem(IDC_STOREINFO_LIST, QRect(sx + 2 * f, sy + kGroupTitle * f, sw - 4 * f, storeHeight));
+        MoveDlgItem(IDC_STOREINFO_NONE,
+                    QRect(sx + 2 * f, sy + kGroupTitle * f, sw - 4 * f, std::min(storeHeight, 2 * kNoStoreHeight * f)));
+    };
+    if (ScreenSize().width() > ScreenSize().height()) {
+        // A turned screen is wide and low: the tiers beside the stores, each list the
+        // whole height, so both show as many rows as upright.
+        const int gap = 2 * f;
+        // The tiers' amounts are never cut: their side takes what the list needs, the
+        // stores' list scrolls sideways in what is left.
+        int half = (w - gap) / 2;
+        if (auto* tiers = GetDlgItemAs<platform::ui::ListCtrl>(IDC_LOTTOINFO_LIST)) half = std::max(half, TierListNeed(tiers) + 4 * f);
+        // ... as long as the stores' title keeps its room.
+        if (auto* stores = GetDlgItemAs<QGroupBox>(IDC_STOREINFO_GROUP))
+            half = std::min(half, w - gap - stores->fontMetrics().horizontalAdvance(stores->title()) - 2 - 8 * f);
+        const int height = std::max(cy - y - (kGroupTitle + 4) * f - 2 * f, kNoStoreHeight * f);
+        place(x, y, half, height, x + half + gap, y, w - half - gap, height);
+        return;
+    }
     // The two lists keep their heights while the screen has room for them; a lower screen
-    // (turned, or square) shares what is left between them in the same proportion, and
-    // each list scrolls.
+    // (square) shares what is left between them in the same proportion, and each list
+    // scrolls.
     int tierHeight = kTierListHeight * f, storeHeight = kStoreListHeight * f;
     const int room = cy - y - 2 * (kGroupTitle + 4) * f - 2 * f;
     if (room < tierHeight + storeHeight) {
@@ -80,13 +123,7 @@ void CViewLottoInfoDlg::OnSize(int cx, int cy) {
         tierHeight = shared * kTierListHeight / (kTierListHeight + kStoreListHeight);
         storeHeight = shared - tierHeight;
     }
-    MoveDlgItem(IDC_LOTTOINFO_GROUP, QRect(x, y, w, kGroupTitle * f + tierHeight + 4 * f));
-    MoveDlgItem(IDC_LOTTOINFO_LIST, QRect(x + 2 * f, y + kGroupTitle * f, w - 4 * f, tierHeight));
-    y += kGroupTitle * f + tierHeight + 6 * f;
-    MoveDlgItem(IDC_STOREINFO_GROUP, QRect(x, y, w, kGroupTitle * f + storeHeight + 4 * f));
-    MoveDlgItem(IDC_STOREINFO_LIST, QRect(x + 2 * f, y + kGroupTitle * f, w - 4 * f, storeHeight));
-    MoveDlgItem(IDC_STOREINFO_NONE,
-                QRect(x + 2 * f, y + kGroupTitle * f, w - 4 * f, std::min(storeHeight, kNoStoreHeight * f)));
+    place(x, y, w, tierHeight, x, y + kGroupTitle * f + tierHeight + 6 * f, w, storeHeight);
 }
 
 BOOL CViewLottoInfoDlg::OnInitDialog() {
@@ -138,6 +175,7 @@ BOOL CViewLottoInfoDlg::OnInitDialog() {
     stores->SetColumnWidthRatio(2, 0.4);
     auto* none = CreateControl<QLabel>(IDC_STOREINFO_NONE, QRect(), Q(kNoStoreText));
     none->setAlignment(Qt::AlignCenter);
+    none->setWordWrap(true);  // a narrow side of a turned screen takes it on two lines
     const QRect client = GetClientRect();
     OnSize(client.width(), client.height());
 
@@ -271,9 +309,14 @@ BOOL CViewLottoInfoSearchDlg::OnInitDialog() {
         BlueButton(CreateControl<CKRC_ColorButton>(IDC_SEARCH_CANCEL, QRect(83 * f, 52 * f, 44 * f, 18 * f)));
     cancel->setText(QStringLiteral("취소"));
     CenterWindow();
-    // The hint stays until the user taps the field.
     ok->setFocusPolicy(Qt::StrongFocus);
-    ok->setFocus();
+    // The field takes the keys at once, empty, with the hint on show in it; Enter presses
+    // "조회".
+    m_edit.setPlaceholderText(Q(kRoundEntryHint));
+    m_edit.clear();
+    m_edit.setMaxLength(kRoundEntryMaxDigits);
+    m_edit.setFocus();
+    connect(&m_edit, &QLineEdit::returnPressed, this, [this] { SendCommand(IDC_SEARCH_OK, Notify::Clicked); });
     return TRUE;
 }
 

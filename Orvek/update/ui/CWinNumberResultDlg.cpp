@@ -18,6 +18,17 @@ const bool kResultMenu = RegisterMenuResource(
 
 }  // namespace
 
+std::u16string WinningResultQuestion(const std::vector<UserNumberRecord>& results) {
+    int first = 0, last = 0;
+    for (const UserNumberRecord& r : results) {
+        if (r.round == 0) continue;
+        if (first == 0 || r.round < first) first = r.round;
+        if (r.round > last) last = r.round;
+    }
+    const std::u16string rounds = first == last ? DecimalText(last) : DecimalText(first) + u"~" + DecimalText(last);
+    return rounds + u"회차 당첨결과를 바로 확인하시겠습니까?";
+}
+
 CWinNumberResultDlg::CWinNumberResultDlg(const std::vector<UserNumberRecord>& results, QWidget* parent)
     : CKRC_ColorDialog(IDD_WINNUMBERRESULT, parent), m_results(results) {
     ColorDialogSettings s;
@@ -39,10 +50,10 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     m_list = CreateControl<CKRC_ColorListCtrl>(IDC_WINNUMBERRESULT_LIST, QRect());
     OnSize(GetClientRect().width(), GetClientRect().height());
-    // The numbers column also holds the tick box: wide enough that six numbers show whole
-    // on the small screen too.
+    // Each set with the round it was compared with (a set of last week equal to this week's
+    // numbers is no win); the round column holds the tick box, the numbers show whole.
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
-                       {{u"번호", 0.64}, {u"추첨상태", 0.34}});
+                       {{u"회차", 0.2}, {u"번호", 0.5}, {u"추첨상태", 0.28}});
 
     // Every row in one call, its texts made only when the row is shown: tens of thousands
     // of rows are laid out once and build no texts up front. The results stay as they are
@@ -52,7 +63,8 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
         [this](int row, int column) {
             const UserNumberRecord& r = m_results[static_cast<std::size_t>(row)];
             std::u16string text;
-            if (column == 0) AppendSixNumbersText(text, r.numbers);
+            if (column == 0) text = DecimalText(r.round);
+            else if (column == 1) AppendSixNumbersText(text, r.numbers);
             else text = DrawStateText(r);
             return text;
         },

@@ -3,6 +3,7 @@
 // state, with tick boxes; "상세보기" opens the saved-set details of the one ticked set.
 //
 //     CWinNumberResultDlg dlg(job.Results(), this);  dlg.DoModal();
+#include <string>
 #include <vector>
 
 #include "controls/CKRC_ColorDialog.h"
@@ -15,6 +16,10 @@ constexpr UINT IDR_WINNUMBERRESULT_MENU = 164;
 constexpr UINT IDC_WINNUMBERRESULT_LIST = 1105;
 constexpr UINT ID_WINNUMBERRESULT_CLOSE = 32840;
 constexpr UINT ID_WINNUMBERRESULT_DETAILS = 32841;
+
+// The question before the list names the rounds the checked sets were compared with:
+// "1238회차 당첨결과를 바로 확인하시겠습니까?", or "1237~1238회차 ..." over several weeks.
+std::u16string WinningResultQuestion(const std::vector<UserNumberRecord>& results);
 
 class CWinNumberResultDlg : public CKRC_ColorDialog {
     Q_OBJECT

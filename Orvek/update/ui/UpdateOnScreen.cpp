@@ -2,9 +2,12 @@
 
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
+#include "base/CurrentRound.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "platform/ui/Ui.h"
+#include "store/SavedSetsChange.h"
+#include "update/WinningCheck.h"
 #include "update/ui/CUpdateProcDlg.h"
 #include "update/ui/CUpdateWinNumberProcDlg.h"
 #include "update/ui/CWinNumberResultDlg.h"
@@ -27,15 +30,15 @@ public:
         if (onHistoryUpdated_) onHistoryUpdated_();
     }
 
-    void RunWinningCheck(WinningCheckJob& job, int newest) override {
+    void RunWinningCheck(WinningCheckJob& job, int /*newest*/) override {
         CUpdateWinNumberProcDlg proc(&job, parent_);
         if (proc.DoModal() != platform::ui::IDOK) {
             ShowMessageBox(u"당첨결과 확인처리중 에러가 발생했습니다.", MessageBoxNotice);
             return;
         }
-        if (ShowMessageBox(DecimalText(newest) + u"회차 당첨결과를 바로 확인하시겠습니까?", MessageBoxQuestion) !=
-            kMessageBoxConfirmed)
-            return;
+        // Nothing was checked: nothing to ask about.
+        if (job.Results().empty()) return;
+        if (ShowMessageBox(WinningResultQuestion(job.Results()), MessageBoxQuestion) != kMessageBoxConfirmed) return;
         CWinNumberResultDlg list(job.Results(), parent_);
         list.DoModal();
     }
@@ -56,6 +59,21 @@ private:
 };
 
 }  // namespace
+
+bool RunOwedWinningCheckOnScreen(QWidget* parent) {
+    const int owed = RoundsToCheckFrom();
+    int newest = 0;
+    if (owed <= 0 || !ReadCurrentRound(&newest)) return false;
+    if (owed > newest) {
+        RunOwedWinningCheck();  // the commit never happened: only the mark goes
+        return false;
+    }
+    WinningCheckJob job;
+    job.SetRounds(owed, newest);
+    ScreenFrontEnd(parent, {}).RunWinningCheck(job, newest);
+    job.Join();
+    return true;
+}
 
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated) {

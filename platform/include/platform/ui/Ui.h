@@ -34,6 +34,9 @@ inline int Scale(int units) { return units * Factor(); }
 QRect ScaleRect(int x, int y, int w, int h);  // units -> pixels
 QSize ScreenSize();                           // the emulated screen in pixels
 QRect ScreenRect();                           // where the emulated screen sits (desktop)
+// Moves a top-level window (made smaller where needed) to lie inside the emulated screen.
+// Pop-up menus, drop-down lists and calendars get this by themselves when they open.
+void KeepInsideScreen(QWidget* window);
 // Dialog-template units -> pixels (horizontal 3/2, vertical 13/8 of a unit, times f).
 QSize DialogUnitsToPixels(int duWidth, int duHeight);
 // A rectangle of a dialog template (corner and size in dialog units) -> pixels.
