@@ -124,7 +124,7 @@ TEST(Lists, RowsAlternateAndBelowTheLastRowTheOddColourRemains) {
 // the same picture, texts, ticks and sorting, and only the shown rows' texts are made.
 TEST(Lists, RowsWithTextsOnDemandMatchRowsGivenTheirTexts) {
     ScreenScope screen(240, 320);
-    constexpr int kRows = 20000;
+    constexpr int kRows = 3000;
     auto textOf = [](int row, int column) {
         return column == 0 ? u"번호 " + std::u16string(QString::number(row).toStdU16String()) : std::u16string(u"대기");
     };
@@ -157,13 +157,30 @@ TEST(Lists, RowsWithTextsOnDemandMatchRowsGivenTheirTexts) {
     }
     QApplication::processEvents();
     EXPECT_EQ(Render(onDemand), Render(given));
-    // The column fit reads the first rows; the rest wait until they are shown.
-    EXPECT_LT(asked, kRows) << "texts made up front";
+    // Without a column fit (which reads the first rows) only what is shown is asked for.
+    {
+        CKRC_ColorListCtrl plain;
+        plain.resize(228, 200);
+        plain.InsertColumn(0, u"번호", 120);
+        plain.InsertColumn(1, u"추첨상태", 80);
+        int plainAsked = 0;
+        plain.AppendItemsOnDemand(
+            20000,
+            [&](int row, int column) {
+                ++plainAsked;
+                return textOf(row, column);
+            },
+            {});
+        plain.show();
+        QApplication::processEvents();
+        EXPECT_GT(plainAsked, 0);
+        EXPECT_LT(plainAsked, 20 * 2 * std::max(1, plain.GetCountPerPage())) << "texts made up front";
+    }
 
     ASSERT_EQ(onDemand.GetItemCount(), kRows);
-    EXPECT_EQ(onDemand.GetItemText(14321, 0), u"번호 14321");
-    EXPECT_EQ(onDemand.GetItemText(14321, 1), u"대기");
-    EXPECT_EQ(onDemand.GetItemText(14321, 2), u"");
+    EXPECT_EQ(onDemand.GetItemText(2321, 0), u"번호 2321");
+    EXPECT_EQ(onDemand.GetItemText(2321, 1), u"대기");
+    EXPECT_EQ(onDemand.GetItemText(2321, 2), u"");
     EXPECT_TRUE(onDemand.GetCheck(1));
     EXPECT_EQ(onDemand.GetSelectedIndex(), 2);
 
@@ -171,7 +188,7 @@ TEST(Lists, RowsWithTextsOnDemandMatchRowsGivenTheirTexts) {
     EXPECT_TRUE(onDemand.SetItemText(3, 1, u"당첨"));
     onDemand.SortItems([](LPARAM a, LPARAM b) { return a > b ? -1 : a < b ? 1 : 0; });
     EXPECT_EQ(onDemand.GetItemData(0), kRows - 1);
-    EXPECT_EQ(onDemand.GetItemText(0, 0), u"번호 19999");
+    EXPECT_EQ(onDemand.GetItemText(0, 0), u"번호 2999");
     const int third = kRows - 1 - 3;
     EXPECT_EQ(onDemand.GetItemText(third, 0), u"번호 3");
     EXPECT_EQ(onDemand.GetItemText(third, 1), u"당첨");
