@@ -23,6 +23,7 @@
 #include "RatioReporter.h"
 #include "Spread.h"
 #include "base/Globals.h"
+#include "base/NumberText.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -87,7 +88,8 @@ struct Screens {
     CLottoInfoManagerSearchDlg search;
     QTreeWidget bare;
     std::vector<UserNumberRecord> records;  // what the search finds
-    QList<QStringList> rows;                // their texts
+    QList<QStringList> rows;                // their texts on the search screen
+    QList<QStringList> winRows;             // and on the winning-check result screen
     bool ok = false;
     Screens() {
         if (!search.Create()) return;
@@ -102,8 +104,9 @@ struct Screens {
             records.push_back(hit.Record());
             rows.push_back({platform::ui::Q(SetNumbersText(records.back())),
                             platform::ui::Q(DrawStateText(records.back()))});
+            winRows.push_back({platform::ui::Q(DecimalText(records.back().round)), rows.back()[0], rows.back()[1]});
         }
-        bare.setColumnCount(2);
+        bare.setColumnCount(3);
         bare.setGeometry(search.List()->geometry());
         bare.show();
         ok = records.size() == std::size_t(kSets);
@@ -123,12 +126,14 @@ bool Ready(benchmark::State& state) {
     return false;
 }
 
-void FillBareList() {
+// The bare list with the columns of the screen it stands beside.
+void FillBareList(const QList<QStringList>& rows) {
     QTreeWidget& list = g_screens->bare;
     list.clear();
+    list.setColumnCount(static_cast<int>(rows.value(0).size()));
     QList<QTreeWidgetItem*> items;
-    items.reserve(g_screens->rows.size());
-    for (const QStringList& row : g_screens->rows) items.push_back(new QTreeWidgetItem(row));
+    items.reserve(rows.size());
+    for (const QStringList& row : rows) items.push_back(new QTreeWidgetItem(row));
     list.addTopLevelItems(items);
     QApplication::processEvents();
 }
@@ -153,7 +158,7 @@ void BM_SearchJobAndBareList(benchmark::State& state) {
         job.SetFilter(StateFilterAll);
         job.Run();
         benchmark::DoNotOptimize(job.Results().data());
-        FillBareList();
+        FillBareList(g_screens->rows);
         g_ms["search job + bare list"].push_back(NowMs() - t0);
     }
 }
@@ -194,7 +199,7 @@ void BM_WinResultBareList(benchmark::State& state) {
     if (!Ready(state)) return;
     for (auto _ : state) {
         const double t0 = NowMs();
-        FillBareList();
+        FillBareList(g_screens->winRows);
         g_ms["bare list"].push_back(NowMs() - t0);
     }
 }

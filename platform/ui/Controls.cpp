@@ -34,16 +34,33 @@ namespace {
 // A row that keeps its item data and its tick in members of its own: the plain item keeps
 // each role in a list allocated per column, two allocations more for every row of a long
 // list. Everything else (texts, other roles) is the plain item's.
+// A row of a long list may also take its texts from a source when they are asked for
+// (painting a shown row, reading one) instead of holding them.
+using RowTextSource = std::function<std::u16string(int, int)>;
+
 class RowItem : public QTreeWidgetItem {
 public:
     RowItem() = default;
     explicit RowItem(const QStringList& texts) : QTreeWidgetItem(texts) {}
+    RowItem(const RowTextSource* source, int sourceRow, int columns)
+        : source_(source), sourceRow_(sourceRow), sourceColumns_(columns) {}
     QVariant data(int column, int role) const override {
         if (column == 0 && role == Qt::UserRole) return QVariant::fromValue<qlonglong>(data_);
         if (column == 0 && role == Qt::CheckStateRole) return check_;
+        if (source_ && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            if (column < 0 || column >= sourceColumns_) return QVariant();
+            return Q((*source_)(sourceRow_, column));
+        }
         return QTreeWidgetItem::data(column, role);
     }
     void setData(int column, int role, const QVariant& value) override {
+        if (source_ && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            // A text set by the program: the row holds all its texts from now on.
+            const RowTextSource* source = source_;
+            source_ = nullptr;
+            for (int c = 0; c < sourceColumns_; ++c)
+                QTreeWidgetItem::setData(c, Qt::DisplayRole, Q((*source)(sourceRow_, c)));
+        }
         if (column == 0 && role == Qt::UserRole) {
             data_ = value.toLongLong();
             return;
@@ -61,6 +78,9 @@ public:
 private:
     qlonglong data_ = 0;
     QVariant check_;  // invalid: no tick box
+    const RowTextSource* source_ = nullptr;  // kept by the list
+    int sourceRow_ = 0;
+    int sourceColumns_ = 0;
 };
 }  // namespace
 
@@ -110,6 +130,12 @@ ListCtrl::ListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(0);
     setHeaderLabels({});
     viewport()->setAutoFillBackground(false);
+}
+
+ListCtrl::~ListCtrl() {
+    // The rows go before the text sources they read.
+    const QSignalBlocker block(this);
+    clear();
 }
 
 void ListCtrl::ReplaceHeader(HeaderCtrl* header) {
@@ -215,6 +241,27 @@ void ListCtrl::AppendItems(int count, const std::function<std::u16string_view(in
     addTopLevelItems(items);
 }
 
+void ListCtrl::AppendItemsOnDemand(int count, std::function<std::u16string(int, int)> text,
+                                   const std::function<LPARAM(int)>& data) {
+    if (count <= 0 || !text) return;
+    const int columns = std::max(1, columnCount());
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                                ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+    textSources_.push_back(std::make_unique<RowTextSource>(std::move(text)));
+    const RowTextSource* source = textSources_.back().get();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        auto* item = new RowItem(source, row, columns);
+        if (data) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data(row)));
+        item->setFlags(flags);
+        if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
+        items.push_back(item);
+    }
+    const QSignalBlocker block(this);  // adding is not a user change
+    addTopLevelItems(items);
+}
+
 bool ListCtrl::SetItemText(int row, int column, const std::u16string& text) {
     QTreeWidgetItem* item = topLevelItem(row);
     if (!item || column < 0 || column >= std::max(1, columnCount())) return false;
@@ -238,6 +285,7 @@ bool ListCtrl::DeleteItem(int row) {
 void ListCtrl::DeleteAllItems() {
     const QSignalBlocker block(this);
     clear();
+    textSources_.clear();
 }
 
 bool ListCtrl::SetItemData(int row, LPARAM data) {

@@ -120,6 +120,89 @@ TEST(Lists, RowsAlternateAndBelowTheLastRowTheOddColourRemains) {
     for (int y = origin.y(); y < empty.height(); y += 9) ASSERT_EQ(PixelAt(empty, 100, y), kOdd) << y;
 }
 
+// Rows whose texts are made when asked for look and behave as rows given their texts:
+// the same picture, texts, ticks and sorting, and only the shown rows' texts are made.
+TEST(Lists, RowsWithTextsOnDemandMatchRowsGivenTheirTexts) {
+    ScreenScope screen(240, 320);
+    constexpr int kRows = 3000;
+    auto textOf = [](int row, int column) {
+        return column == 0 ? u"번호 " + std::u16string(QString::number(row).toStdU16String()) : std::u16string(u"대기");
+    };
+    CKRC_ColorListCtrl given, onDemand;
+    int asked = 0;
+    for (CKRC_ColorListCtrl* list : {&given, &onDemand}) {
+        list->resize(228, 200);
+        list->SetExtendedStyle(kListExFullRowSelect | kListExGridLines | kListExCheckBoxes);
+        list->InsertColumn(0, u"번호");
+        list->InsertColumn(1, u"추첨상태");
+        list->SetColumnWidthRatio(0, 0.6);
+        list->SetColumnWidthRatio(1, 0.3);
+        SchemeList(*list);
+    }
+    std::u16string buffer;
+    given.AppendItems(
+        kRows, [&](int row, int column) -> std::u16string_view { return buffer = textOf(row, column); },
+        [](int row) { return LPARAM(row); });
+    onDemand.AppendItemsOnDemand(
+        kRows,
+        [&](int row, int column) {
+            ++asked;
+            return textOf(row, column);
+        },
+        [](int row) { return LPARAM(row); });
+    for (CKRC_ColorListCtrl* list : {&given, &onDemand}) {
+        list->SetCheck(1, true);
+        list->SelectItem(2);
+        list->show();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(Render(onDemand), Render(given));
+    // Without a column fit (which reads the first rows) only what is shown is asked for.
+    {
+        CKRC_ColorListCtrl plain;
+        plain.resize(228, 200);
+        plain.InsertColumn(0, u"번호", 120);
+        plain.InsertColumn(1, u"추첨상태", 80);
+        int plainAsked = 0;
+        plain.AppendItemsOnDemand(
+            20000,
+            [&](int row, int column) {
+                ++plainAsked;
+                return textOf(row, column);
+            },
+            {});
+        plain.show();
+        QApplication::processEvents();
+        EXPECT_GT(plainAsked, 0);
+        EXPECT_LT(plainAsked, 20 * 2 * std::max(1, plain.GetCountPerPage())) << "texts made up front";
+    }
+
+    ASSERT_EQ(onDemand.GetItemCount(), kRows);
+    EXPECT_EQ(onDemand.GetItemText(2321, 0), u"번호 2321");
+    EXPECT_EQ(onDemand.GetItemText(2321, 1), u"대기");
+    EXPECT_EQ(onDemand.GetItemText(2321, 2), u"");
+    EXPECT_TRUE(onDemand.GetCheck(1));
+    EXPECT_EQ(onDemand.GetSelectedIndex(), 2);
+
+    // Sorting moves the texts with their rows; a text set by the program stays.
+    EXPECT_TRUE(onDemand.SetItemText(3, 1, u"당첨"));
+    onDemand.SortItems([](LPARAM a, LPARAM b) { return a > b ? -1 : a < b ? 1 : 0; });
+    EXPECT_EQ(onDemand.GetItemData(0), kRows - 1);
+    EXPECT_EQ(onDemand.GetItemText(0, 0), u"번호 2999");
+    const int third = kRows - 1 - 3;
+    EXPECT_EQ(onDemand.GetItemText(third, 0), u"번호 3");
+    EXPECT_EQ(onDemand.GetItemText(third, 1), u"당첨");
+    onDemand.EnsureVisible(third);
+    QApplication::processEvents();
+
+    // Emptied, the list forgets the source; new rows read their own.
+    onDemand.DeleteAllItems();
+    onDemand.AppendItemsOnDemand(2, [](int row, int) { return std::u16string(row ? u"둘" : u"하나"); }, {});
+    EXPECT_EQ(onDemand.GetItemCount(), 2);
+    EXPECT_EQ(onDemand.GetItemText(1, 0), u"둘");
+    EXPECT_EQ(onDemand.GetItemText(1, 1), u"둘");
+}
+
 namespace {
 // A button of the blue scheme, as screens set it up.
 void SchemeButton(CKRC_ColorButton& b) {

@@ -169,14 +169,14 @@ void CLottoInfoManagerSearchDlg::Search() {
         return;
     }
     m_results = progress.Job().Results();
-    // Every row in one call: tens of thousands of sets are laid out once, not row by row,
-    // their texts made in one reused buffer.
-    std::u16string text;
-    m_list->AppendItems(
+    // Every row in one call, its texts made only when the row is shown: tens of thousands
+    // of rows are laid out once and build no texts up front. The results stay as they are
+    // while the rows exist.
+    m_list->AppendItemsOnDemand(
         static_cast<int>(m_results.size()),
-        [this, &text](int row, int column) -> std::u16string_view {
+        [this](int row, int column) {
             const SavedSearchHit& hit = m_results[static_cast<std::size_t>(row)];
-            text.clear();
+            std::u16string text;
             if (column == 0) AppendSixNumbersText(text, hit.numbers);
             else text = DrawStateText(hit.Record());
             return text;

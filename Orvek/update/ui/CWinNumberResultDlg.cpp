@@ -55,14 +55,14 @@ BOOL CWinNumberResultDlg::OnInitDialog() {
     kit::SetUpBlueList(m_list, kListExFullRowSelect | kListExCheckBoxes | kListExGridLines,
                        {{u"회차", 0.2}, {u"번호", 0.5}, {u"추첨상태", 0.28}});
 
-    // Every row in one call: a long list is laid out once, not row by row, its texts made
-    // in one reused buffer.
-    std::u16string text;
-    m_list->AppendItems(
+    // Every row in one call, its texts made only when the row is shown: tens of thousands
+    // of rows are laid out once and build no texts up front. The results stay as they are
+    // while the rows exist.
+    m_list->AppendItemsOnDemand(
         static_cast<int>(m_results.size()),
-        [this, &text](int row, int column) -> std::u16string_view {
+        [this](int row, int column) {
             const UserNumberRecord& r = m_results[static_cast<std::size_t>(row)];
-            text.clear();
+            std::u16string text;
             if (column == 0) text = DecimalText(r.round);
             else if (column == 1) AppendSixNumbersText(text, r.numbers);
             else text = DrawStateText(r);

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -39,6 +41,7 @@ class ListCtrl : public QTreeWidget {
     Q_OBJECT
 public:
     explicit ListCtrl(QWidget* parent = nullptr);
+    ~ListCtrl() override;
 
     void SetExtendedStyle(DWORD style);
     DWORD GetExtendedStyle() const { return exStyle_; }
@@ -56,6 +59,13 @@ public:
     // until the next call), data(row) its item data; rows count from 0.
     void AppendItems(int count, const std::function<std::u16string_view(int row, int column)>& cell,
                      const std::function<LPARAM(int row)>& data);
+    // Adds `count` rows at the end whose texts are made only when asked for (a shown row,
+    // GetItemText): text(row, column) with the row as appended, so a list of tens of
+    // thousands builds no texts up front. The list keeps `text` until DeleteAllItems or its
+    // end, so what it reads must live as long; a row keeps its texts through sorting and
+    // SetItemText turns it into a plain row.
+    void AppendItemsOnDemand(int count, std::function<std::u16string(int row, int column)> text,
+                             const std::function<LPARAM(int row)>& data);
     bool SetItemText(int row, int column, const std::u16string& text);
     std::u16string GetItemText(int row, int column) const;
     int GetItemCount() const { return topLevelItemCount(); }
@@ -89,6 +99,8 @@ protected:
 private:
     friend class RowDelegate;
     DWORD exStyle_ = 0;
+    // Text sources of the on-demand rows; a row points at its own.
+    std::vector<std::unique_ptr<std::function<std::u16string(int, int)>>> textSources_;
 };
 
 // Progress bar with the platform's range / step / position operations.
