@@ -4,38 +4,35 @@
 #include "combination/CombinationSettings.h"
 #include "combination/VerifyReport.h"
 
-int CliGames::Take(const CliArgs& args, std::size_t i, std::string* error) {
-    if (args[i] == "--seed") {
+bool CliGames::Read(const CliCall& call, std::string* error) {
+    if (call.Has("--seed")) {
         std::uint64_t v = 0;
-        if (seed || i + 1 >= args.size() || !ParseDecimalNumber(args[i + 1], 0xFFFFFFFFull, &v)) {
+        if (!ParseDecimalNumber(call.Get("--seed"), 0xFFFFFFFFull, &v)) {
             *error = "--seed takes one whole number from 0 to 4294967295";
-            return -1;
+            return false;
         }
         seed = static_cast<std::uint32_t>(v);
-        return 2;
     }
-    if (args[i] == "--count") {
+    if (call.Has("--count")) {
         std::uint64_t n = 0;
-        if (haveCount || i + 1 >= args.size() || !ParseDecimalNumber(args[i + 1], kMaxGameCount, &n) || n < 1) {
+        if (!ParseDecimalNumber(call.Get("--count"), kMaxGameCount, &n) || n < 1) {
             *error = "--count takes a whole number from 1 to 5";
-            return -1;
+            return false;
         }
         count = static_cast<int>(n);
         haveCount = true;
-        return 2;
     }
-    if (args[i] == "--exclude") {
+    if (call.Has("--exclude")) {
         std::uint64_t mask = 0;
-        const std::string& t = i + 1 < args.size() ? args[i + 1] : std::string();
-        if (haveExclude || i + 1 >= args.size() || !ParseExcludeList(std::u16string(t.begin(), t.end()), &mask)) {
+        const std::string& t = call.Get("--exclude");
+        if (!ParseExcludeList(std::u16string(t.begin(), t.end()), &mask)) {
             *error = "--exclude takes numbers 1-45 separated by commas, each once, at most 39";
-            return -1;
+            return false;
         }
         excluded = mask;
         haveExclude = true;
-        return 2;
     }
-    return 0;
+    return true;
 }
 
 bool CliGames::Check(const NumberArray& picks, std::string* error) const {

@@ -16,9 +16,8 @@ struct CliGames {
     bool haveCount = false, haveExclude = false;
     std::optional<std::uint32_t> seed;  // none: the job seeds with the time
 
-    // Reads the option at args[i] if it is one of ours: returns the arguments taken
-    // (2), 0 when args[i] is not ours, -1 with *error for a bad value.
-    int Take(const CliArgs& args, std::size_t i, std::string* error);
+    // Reads the three options where given; false with *error for a bad value.
+    bool Read(const CliCall& call, std::string* error);
     // The picks against the excluded numbers: none excluded, six left to complete them.
     bool Check(const NumberArray& picks, std::string* error) const;
     void Apply(VerifyRequest* request) const {

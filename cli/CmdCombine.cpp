@@ -22,47 +22,29 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "combine YYYY-MM-DD [--auto] [--seed S] [--filters all|none|LIST] [--count 1-5] [--exclude LIST] [--save] "
-    "[N ...]   (--filters LIST: 0-8 by commas; --exclude LIST: 1-45 by commas)";
-
 int Fail(const std::string& message) {
     CliErr("orvek-cli combine: " + message);
     return 1;
 }
 
-int RunCombine(const CliArgs& args) {
-    if (args.empty()) return Fail(std::string("usage: orvek-cli ") + kUsage);
+int RunCombine(const CliCall& call) {
+    const std::string& dayText = call.Get("YYYY-MM-DD");
     CalendarDate day;
-    if (!ParseIsoDate(args[0], &day)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
-    bool autoPick = false, save = false;
+    if (!ParseIsoDate(dayText, &day)) return Fail("'" + dayText + "' is not a real date (YYYY-MM-DD)");
+    const bool autoPick = call.Has("--auto"), save = call.Has("--save");
     std::optional<FilterSwitches> ticks;
     CliGames games;
-    CliArgs numberTexts;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string gamesError;
-        const int taken = games.Take(args, i, &gamesError);
-        if (taken < 0) return Fail(gamesError);
-        if (taken > 0) {
-            i += taken - 1;
-        } else if (a == "--auto") {
-            autoPick = true;
-        } else if (a == "--save") {
-            save = true;
-        } else if (a == "--filters") {
-            FilterSwitches t{};
-            if (ticks || i + 1 >= args.size() || !ParseFilterList(args[i + 1], &t))
-                return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
-            ticks = t;
-            ++i;
-        } else {
-            numberTexts.push_back(a);
-        }
+    std::string gamesError;
+    if (!games.Read(call, &gamesError)) return Fail(gamesError);
+    if (call.Has("--filters")) {
+        FilterSwitches t{};
+        if (!ParseFilterList(call.Get("--filters"), &t))
+            return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
+        ticks = t;
     }
     NumberArray numbers;
     std::string error;
-    if (!ParseLottoNumbers(numberTexts, &numbers, &error)) return Fail(error);
+    if (!ParseLottoNumbers(call.List("N"), &numbers, &error)) return Fail(error);
     if (numbers.size() > 6)
         return Fail("the board takes at most six numbers (got " + std::to_string(numbers.size()) + ")");
     if (autoPick && numbers.size() > 5)
@@ -116,7 +98,8 @@ int RunCombine(const CliArgs& args) {
 
     VerifiedSetSaver saver(&sets, &setResults, day);
     if (!saver.Save()) {
-        CliErr(std::u16string_view(kMessageSaveFailed));
+        CliErr(saver.FailureMessage());
+        if (saver.LastEnd() == SavedChangeEnd::Busy) CliErr(BusyHolderLine());
         return 1;
     }
     CliOut(saver.StateText());
@@ -125,4 +108,10 @@ int RunCombine(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("combine", kUsage, RunCombine);
+ORVEK_CLI_COMMAND(
+    RunCombine, "combine",
+    "the combination screen: six picks checked, or --auto completing them (--filters LIST: 0-8 by commas; "
+    "--exclude LIST: 1-45 by commas); --save saves under the day",
+    {{CliArg::Value("YYYY-MM-DD"), CliArg::Flag("--auto"), CliArg::Option("--seed", "S"),
+      CliArg::Option("--filters", "all|none|LIST"), CliArg::Option("--count", "1-5"),
+      CliArg::Option("--exclude", "LIST"), CliArg::Flag("--save"), CliArg::Many("N", 0)}});

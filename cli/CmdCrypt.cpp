@@ -11,35 +11,12 @@
 
 namespace {
 
-constexpr const char* kUsage = "crypt encrypt|decrypt FILE [--key TEXT]";
-
-int RunCrypt(const CliArgs& args) {
-    std::string mode;
-    std::string file;
-    std::string key;  // empty = the library's default key
-    bool haveKey = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--key") {
-            if (haveKey || i + 1 >= args.size()) {
-                CliErr(std::string("usage: orvek-cli ") + kUsage);
-                return 1;
-            }
-            key = args[++i];
-            haveKey = true;
-        } else if (mode.empty()) {
-            mode = args[i];
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            CliErr(std::string("usage: orvek-cli ") + kUsage);
-            return 1;
-        }
-    }
-    if ((mode != "encrypt" && mode != "decrypt") || file.empty()) {
-        CliErr(std::string("usage: orvek-cli ") + kUsage);
-        return 1;
-    }
-    if (haveKey && key.empty()) {
+int RunCrypt(const CliCall& call) {
+    const std::string& mode = call.Get("MODE");
+    const std::string& file = call.Get("FILE");
+    const std::string& key = call.Get("--key");  // empty = the library's default key
+    if (file.empty()) return call.Usage();
+    if (call.Has("--key") && key.empty()) {
         // An empty key would silently mean the default key; say so instead.
         CliErr(std::string_view("orvek-cli crypt: --key needs a key of 16, 24 or 32 characters"));
         return 1;
@@ -71,4 +48,6 @@ int RunCrypt(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("crypt", kUsage, RunCrypt);
+ORVEK_CLI_COMMAND(RunCrypt, "crypt", "encrypt or decrypt a file in place; prints the library's result code",
+                  {{CliArg::Choice("MODE", "encrypt|decrypt"), CliArg::Value("FILE"),
+                    CliArg::Option("--key", "TEXT")}});

@@ -7,12 +7,9 @@
 
 namespace {
 
-int RunDay(const CliArgs& args) {
+int RunDay(const CliCall& call) {
     CalendarDate date;
-    if (args.size() != 1 || !ParseIsoDate(args[0], &date)) {
-        CliErr(std::string_view("usage: orvek-cli day YYYY-MM-DD (a real date)"));
-        return 1;
-    }
+    if (!ParseIsoDate(call.Get("YYYY-MM-DD"), &date)) return call.Usage("give a real date");
     std::vector<UserNumberRecord> records;
     if (!LoadSavedDay(date, &records)) {
         // The day list's own message.
@@ -25,4 +22,4 @@ int RunDay(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("day", "day YYYY-MM-DD   sets saved under that day and their states", RunDay);
+ORVEK_CLI_COMMAND(RunDay, "day", "sets saved under that day and their states", {{CliArg::Value("YYYY-MM-DD")}});

@@ -7,12 +7,9 @@
 
 namespace {
 
-int RunDraw(const CliArgs& args) {
-    if (args.size() != 1) {
-        CliErr(std::string_view("usage: orvek-cli draw ROUND"));
-        return 1;
-    }
-    const std::u16string text(args[0].begin(), args[0].end());
+int RunDraw(const CliCall& call) {
+    const std::string& roundText = call.Get("ROUND");
+    const std::u16string text(roundText.begin(), roundText.end());
     const int round = ParseRoundEntry(text);
     const int newest = ReadNewestDetailsRound();
     std::u16string message;
@@ -24,7 +21,7 @@ int RunDraw(const CliArgs& args) {
     }
     DrawDetails details;
     if (!LoadDrawDetails(round, &details)) {
-        CliErr("orvek-cli draw: round " + args[0] + " cannot be read from the history");
+        CliErr("orvek-cli draw: round " + roundText + " cannot be read from the history");
         return 1;
     }
     CliOut(DrawTitleText(details.record));
@@ -38,4 +35,4 @@ int RunDraw(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("draw", "draw ROUND   a round's result, prize tiers and first-prize stores", RunDraw);
+ORVEK_CLI_COMMAND(RunDraw, "draw", "a round's result, prize tiers and first-prize stores", {{CliArg::Value("ROUND")}});

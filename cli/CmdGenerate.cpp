@@ -17,30 +17,16 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "generate [--seed S] [--count 1-5] [--exclude LIST] [PICK ...]   (0 to 5 picks, 1-45; LIST: numbers by commas)";
-
-int RunGenerateCommand(const CliArgs& args) {
+int RunGenerateCommand(const CliCall& call) {
     CliGames games;
-    CliArgs pickTexts;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string gamesError;
-        const int taken = games.Take(args, i, &gamesError);
-        if (taken < 0) {
-            CliErr("orvek-cli generate: " + gamesError);
-            return 1;
-        }
-        if (taken > 0) {
-            i += taken - 1;
-        } else {
-            pickTexts.push_back(args[i]);
-        }
-    }
-    if (pickTexts.size() > 5) {
-        CliErr("orvek-cli generate: give at most five picks (got " + std::to_string(pickTexts.size()) + ")");
-        CliErr(std::string("usage: orvek-cli ") + kUsage);
+    std::string gamesError;
+    if (!games.Read(call, &gamesError)) {
+        CliErr("orvek-cli generate: " + gamesError);
         return 1;
     }
+    const std::vector<std::string>& pickTexts = call.List("PICK");
+    if (pickTexts.size() > 5)
+        return call.Usage("give at most five picks (got " + std::to_string(pickTexts.size()) + ")");
     NumberArray set;
     std::string error;
     if (!ParseLottoNumbers(pickTexts, &set, &error)) {
@@ -66,4 +52,7 @@ int RunGenerateCommand(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("generate", kUsage, RunGenerateCommand);
+ORVEK_CLI_COMMAND(RunGenerateCommand, "generate",
+                  "complete 0 to 5 picks (1-45) to sets that pass the filters (LIST: numbers by commas)",
+                  {{CliArg::Option("--seed", "S"), CliArg::Option("--count", "1-5"),
+                    CliArg::Option("--exclude", "LIST"), CliArg::Many("PICK", 0)}});

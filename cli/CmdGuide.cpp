@@ -7,12 +7,10 @@
 
 namespace {
 
-int RunGuide(const CliArgs& args) {
-    if (args.size() != 1 || args[0].size() != 1 || args[0][0] < '0' || args[0][0] > '8') {
-        CliErr(std::string_view("orvek-cli guide: give one filter number from 0 to 8"));
-        return 1;
-    }
-    const int filter = args[0][0] - '0';
+int RunGuide(const CliCall& call) {
+    const std::string& n = call.Get("N");
+    if (n.size() != 1 || n[0] < '0' || n[0] > '8') return call.Usage("give one filter number from 0 to 8");
+    const int filter = n[0] - '0';
     CliOut(std::u16string_view(kVerifyFilterNames[filter]));
     CliOut(OptionGuideText(static_cast<std::uint16_t>(filter)));
     return 0;
@@ -20,4 +18,5 @@ int RunGuide(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("guide", "guide N   the option guide's title and explanation of filter N (0-8)", RunGuide);
+ORVEK_CLI_COMMAND(RunGuide, "guide", "the option guide's title and explanation of filter N (0-8)",
+                  {{CliArg::Value("N")}});

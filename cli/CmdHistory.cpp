@@ -24,25 +24,19 @@ void AppendTab2(std::u16string* line, unsigned n) {
     line->append(digits, len);
 }
 
-int RunHistory(const CliArgs& args) {
-    if (args.size() > 2) {
-        CliErr(std::string_view("usage: orvek-cli history [FROM [TO]]"));
-        return 1;
-    }
+int RunHistory(const CliCall& call) {
     std::u16string infoPath;
     GetDataFilePath(DataPathInfo, &infoPath);
     const int held = KB_GetFileSize(infoPath.c_str()) / static_cast<int>(kDrawRecordSize);
     // An empty history still reads round 1, which fails and says so (and is logged).
     int from = 1, to = std::max(1, held);
-    if (!args.empty() && !ParseRoundArg(args[0], &from)) {
-        CliErr("orvek-cli history: '" + args[0] + "' is not a round number");
-        return 1;
-    }
-    if (args.size() == 2 && !ParseRoundArg(args[1], &to)) {
-        CliErr("orvek-cli history: '" + args[1] + "' is not a round number");
-        return 1;
-    }
-    if (args.size() == 1) to = std::max(from, held);
+    auto read = [&call](const char* name, int* round) {
+        if (!call.Has(name) || ParseRoundArg(call.Get(name), round)) return true;
+        CliErr("orvek-cli history: '" + call.Get(name) + "' is not a round number");
+        return false;
+    };
+    if (!read("FROM", &from) || !read("TO", &to)) return 1;
+    if (call.Has("FROM") && !call.Has("TO")) to = std::max(from, held);
     if (to < from) {
         CliErr(std::string_view("orvek-cli history: TO is before FROM"));
         return 1;
@@ -76,4 +70,5 @@ int RunHistory(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("history", "history [FROM [TO]]   rounds of the draw history (tab-separated)", RunHistory);
+ORVEK_CLI_COMMAND(RunHistory, "history", "rounds of the draw history (tab-separated)",
+                  {{CliArg::Optional("FROM"), CliArg::Optional("TO")}});

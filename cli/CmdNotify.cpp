@@ -80,17 +80,13 @@ bool InstallUnitsForThisProgram() {
            platform::ReplaceFileDurably((folder / kTimer).string(), {{timer.data(), timer.size()}});
 }
 
-int RunNotify(const CliArgs& args) {
-    if (args.size() != 1 || (args[0] != "on" && args[0] != "off" && args[0] != "status")) {
-        CliErr(std::string_view("usage: orvek-cli notify on|off|status"));
-        return 1;
-    }
+int RunNotify(const CliCall& call) {
     std::string probe;
     if (Systemctl({"show-environment"}, &probe) != 0) {
         CliErr(std::string_view(kNoUserSystemd));
         return 1;
     }
-    const std::string& what = args[0];
+    const std::string& what = call.Get("WHAT");
     std::string out;
     if (what == "on") {
         if (PackageCopyFolder().empty() && (!InstallUnitsForThisProgram() || Systemctl({"daemon-reload"}, &out) != 0)) {
@@ -126,4 +122,5 @@ int RunNotify(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("notify", "notify on|off|status   the after-draw notice's timer (systemctl --user)", RunNotify);
+ORVEK_CLI_COMMAND(RunNotify, "notify", "the after-draw notice's timer (systemctl --user)",
+                  {{CliArg::Choice("WHAT", "on|off|status")}});

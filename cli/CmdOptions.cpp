@@ -18,16 +18,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "options [range I MIN [MAX] | range I reset | log LEVEL | guide on|off]   show or change the settings screens' "
-    "values";
-
-int Usage(const std::string& why) {
-    CliErr("orvek-cli options: " + why);
-    CliErr(std::string("usage: orvek-cli ") + kUsage);
-    return 1;
-}
-
 int Report(bool ok) {
     if (ok) {
         CliOut(std::u16string_view(kMessageSaved));
@@ -54,10 +44,13 @@ int ShowOptions() {
     return 0;
 }
 
-int ChangeRange(const CliArgs& args) {
-    if (args.size() < 3 || args.size() > 4) return Usage("range takes I MIN [MAX] or I reset");
-    if (args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '8') return Usage("I is a filter number from 0 to 8");
-    const int filter = args[1][0] - '0';
+// The forms, in the order they are declared below.
+enum Form { kShow, kRangeReset, kRange, kLog, kGuide };
+
+int ChangeRange(const CliCall& call) {
+    const std::string& index = call.Get("I");
+    if (index.size() != 1 || index[0] < '0' || index[0] > '8') return call.Usage("I is a filter number from 0 to 8");
+    const int filter = index[0] - '0';
     FilterRangeTable table;
     table.Load();
     // As on the screen: the filter chosen in the list shows its pair in the edits.
@@ -66,38 +59,41 @@ int ChangeRange(const CliArgs& args) {
     const FilterRangeTable::Pair& shown = table.Show(filter, first, second);
     first = Text(std::to_string(shown.min));
     second = Text(std::to_string(shown.max));
-    if (args[2] == "reset") {
-        if (args.size() != 3) return Usage("range I reset takes nothing more");
+    if (call.Form() == kRangeReset) {
         const FilterRangeTable::Pair& pair = table.Reset(filter);
         first = Text(std::to_string(pair.min));
         second = Text(std::to_string(pair.max));
     } else {
-        first = Text(args[2]);
-        if (args.size() == 4) {
-            if (!kFilterRangeInfo[filter].hasRange) return Usage("filter " + args[1] + " has one value only (no MAX)");
-            second = Text(args[3]);
+        first = Text(call.Get("MIN"));
+        if (call.Has("MAX")) {
+            if (!kFilterRangeInfo[filter].hasRange)
+                return call.Usage("filter " + index + " has one value only (no MAX)");
+            second = Text(call.Get("MAX"));
         }
     }
     return Report(table.Save(first, second) == FilterRangeTable::SaveResult::Saved);
 }
 
-int RunOptions(const CliArgs& args) {
-    if (args.empty()) return ShowOptions();
-    if (args[0] == "range") return ChangeRange(args);
-    if (args[0] == "log") {
-        if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '0' || args[1][0] > '3')
-            return Usage("log takes a level from 0 to 3");
-        const LogLevelChange change = ApplyLogLevel(args[1][0] - '0');
+int RunOptions(const CliCall& call) {
+    switch (call.Form()) {
+    case kShow: return ShowOptions();
+    case kLog: {
+        const std::string& level = call.Get("LEVEL");
+        if (level.size() != 1 || level[0] < '0' || level[0] > '3') return call.Usage("log takes a level from 0 to 3");
+        const LogLevelChange change = ApplyLogLevel(level[0] - '0');
         if (change.installPathFailed) CliOut(std::u16string_view(kMessageSettingFailed));
         return Report(change.written);
     }
-    if (args[0] == "guide") {
-        if (args.size() != 2 || (args[1] != "on" && args[1] != "off")) return Usage("guide takes on or off");
-        return Report(WriteNoPrtCng(args[1] == "on" ? 0 : 1, false));
+    case kGuide: return Report(WriteNoPrtCng(call.Get("SHOW") == "on" ? 0 : 1, false));
+    default: return ChangeRange(call);
     }
-    return Usage("unknown setting '" + args[0] + "'");
 }
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("options", kUsage, RunOptions);
+ORVEK_CLI_COMMAND(RunOptions, "options", "show or change the settings screens' values",
+                  {{},
+                   {CliArg::Word("range"), CliArg::Value("I"), CliArg::Word("reset")},
+                   {CliArg::Word("range"), CliArg::Value("I"), CliArg::Value("MIN"), CliArg::Optional("MAX")},
+                   {CliArg::Word("log"), CliArg::Value("LEVEL")},
+                   {CliArg::Word("guide"), CliArg::Choice("SHOW", "on|off")}});

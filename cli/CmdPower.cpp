@@ -13,32 +13,21 @@
 
 namespace {
 
-constexpr const char* kUsage = "power [--filters all|none|LIST] [--threads N]   (LIST: 0-8 by commas)";
-
 int Fail(const std::string& message) {
     CliErr("orvek-cli power: " + message);
     return 1;
 }
 
-int RunPower(const CliArgs& args) {
+int RunPower(const CliCall& call) {
     FilterPowerRequest request;
-    bool haveTicks = false, haveThreads = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--filters") {
-            if (haveTicks || i + 1 >= args.size() || !ParseFilterList(args[i + 1], &request.ticks))
-                return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
-            haveTicks = true;
-            ++i;
-        } else if (args[i] == "--threads") {
-            std::uint64_t n = 0;
-            if (haveThreads || i + 1 >= args.size() || !ParseDecimalNumber(args[i + 1], 256, &n) || n == 0)
-                return Fail("--threads takes a whole number from 1 to 256");
-            request.threads = static_cast<int>(n);
-            haveThreads = true;
-            ++i;
-        } else {
-            return Fail("unknown argument '" + args[i] + "'; usage: orvek-cli " + kUsage);
-        }
+    const bool haveTicks = call.Has("--filters");
+    if (haveTicks && !ParseFilterList(call.Get("--filters"), &request.ticks))
+        return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
+    if (call.Has("--threads")) {
+        std::uint64_t n = 0;
+        if (!ParseDecimalNumber(call.Get("--threads"), 256, &n) || n == 0)
+            return Fail("--threads takes a whole number from 1 to 256");
+        request.threads = static_cast<int>(n);
     }
     if (!haveTicks) request.ticks = ReadFilterTicks();
     ReadStoredFilterRanges(request.ranges);
@@ -56,4 +45,6 @@ int RunPower(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("power", kUsage, RunPower);
+ORVEK_CLI_COMMAND(RunPower, "power",
+                  "per ticked filter, the sets of all 8,145,060 and the past draws it keeps (LIST: 0-8 by commas)",
+                  {{CliArg::Option("--filters", "all|none|LIST"), CliArg::Option("--threads", "N")}});

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orvek-cli reg query KEY [NAME] | reg add KEY NAME dword|sz DATA | reg delete KEY [NAME]";
-
 std::u16string Wide(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
 // "HKLM\..." and "HKEY_LOCAL_MACHINE\..." name the same key as "\...".
@@ -79,11 +76,11 @@ bool PrintValue(HKEY key, const std::u16string& name) {
     return true;
 }
 
-int Query(const CliArgs& args) {
-    if (args.size() < 2 || args.size() > 3) {
-        CliErr(std::string_view(kUsage));
-        return 1;
-    }
+// The forms, in the order they are declared below.
+enum Form { kQuery, kAdd, kDelete };
+
+// args: the positionals as given ("query", KEY, NAME).
+int Query(const std::vector<std::string>& args) {
     std::u16string keyPath = KeyPath(args[1]);
     HKEY key = nullptr;
     if (platform::RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath.c_str(), false, &key) != ERROR_SUCCESS) {
@@ -115,11 +112,7 @@ int Query(const CliArgs& args) {
     return rc;
 }
 
-int Add(const CliArgs& args) {
-    if (args.size() != 5 || (args[3] != "dword" && args[3] != "sz")) {
-        CliErr(std::string_view(kUsage));
-        return 1;
-    }
+int Add(const std::vector<std::string>& args) {
     std::u16string keyPath = KeyPath(args[1]);
     if (IsRootOnly(keyPath)) {
         CliErr(std::string_view("orvek-cli reg: values live below a key, not in the root"));
@@ -146,11 +139,7 @@ int Add(const CliArgs& args) {
     return 0;
 }
 
-int Delete(const CliArgs& args) {
-    if (args.size() < 2 || args.size() > 3) {
-        CliErr(std::string_view(kUsage));
-        return 1;
-    }
+int Delete(const std::vector<std::string>& args) {
     std::u16string keyPath = KeyPath(args[1]);
     if (!KB_IsRegKeyExist(HKEY_LOCAL_MACHINE, keyPath.c_str())) {
         CliErr("orvek-cli reg: key not found: " + args[1]);
@@ -170,23 +159,24 @@ int Delete(const CliArgs& args) {
     return 0;
 }
 
-int RunReg(const CliArgs& args) {
-    if (args.empty()) {
-        CliErr(std::string_view(kUsage));
-        return 1;
-    }
+int RunReg(const CliCall& call) {
     // An empty key would silently name the root of the hive.
-    if (args.size() >= 2 && args[1].empty()) {
+    if (call.Get("KEY").empty()) {
         CliErr(std::string_view("orvek-cli reg: the key must not be empty"));
         return 1;
     }
-    if (args[0] == "query") return Query(args);
-    if (args[0] == "add") return Add(args);
-    if (args[0] == "delete") return Delete(args);
-    CliErr(std::string_view(kUsage));
-    return 1;
+    const std::vector<std::string>& args = call.Positionals();
+    switch (call.Form()) {
+    case kQuery: return Query(args);
+    case kAdd: return Add(args);
+    default: return Delete(args);
+    }
 }
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("reg", "reg query KEY [NAME] | reg add KEY NAME dword|sz DATA | reg delete KEY [NAME]", RunReg);
+ORVEK_CLI_COMMAND(RunReg, "reg", "read and change the settings hive",
+                  {{CliArg::Word("query"), CliArg::Value("KEY"), CliArg::Optional("NAME")},
+                   {CliArg::Word("add"), CliArg::Value("KEY"), CliArg::Value("NAME"),
+                    CliArg::Choice("TYPE", "dword|sz"), CliArg::Value("DATA")},
+                   {CliArg::Word("delete"), CliArg::Value("KEY"), CliArg::Optional("NAME")}});

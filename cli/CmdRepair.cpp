@@ -12,19 +12,15 @@ void OutLines(const std::u16string& text) {
     size_t start = 0;
     while (true) {
         size_t end = text.find(u'\n', start);
-        CliOut(std::u16string_view(text).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
+        CliOut(
+            std::u16string_view(text).substr(start, end == std::u16string::npos ? std::u16string::npos : end - start));
         if (end == std::u16string::npos) break;
         start = end + 1;
     }
 }
 
-int RunRepair(const CliArgs& args) {
-    bool checkOnly = false;
-    if (args.size() == 1 && args[0] == "--check") checkOnly = true;
-    else if (!args.empty()) {
-        CliErr(std::string_view("usage: orvek-cli repair [--check]"));
-        return 1;
-    }
+int RunRepair(const CliCall& call) {
+    const bool checkOnly = call.Has("--check");
     const HistoryHealth health = CheckHistory();
     if (health.ok) {
         CliOut(u"당첨정보 파일이 정상입니다.\t" + DecimalText(health.rounds));
@@ -44,4 +40,5 @@ int RunRepair(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("repair", "repair [--check]   check the draw history; put it right when damaged", RunRepair);
+ORVEK_CLI_COMMAND(RunRepair, "repair", "check the draw history; put it right when damaged",
+                  {{CliArg::Flag("--check")}});

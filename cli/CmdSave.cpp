@@ -1,5 +1,5 @@
 // orvek-cli save YYYY-MM-DD N1 ... N6: saves a set under a day, as the verify result screen
-// does (appended to the day file, then the day recounted in the month summary).
+// does (appended to the day file with the day recounted in the month summary, in one change).
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -18,8 +18,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int RunSave(const CliArgs& args) {
-    if (args.size() != 7) return Fail("usage: orvek-cli save YYYY-MM-DD N1 N2 N3 N4 N5 N6");
+int RunSave(const CliCall& call) {
+    const std::vector<std::string>& args = call.Positionals();  // the day, then the six numbers
     CalendarDate date;
     if (!ParseIsoDate(args[0], &date)) return Fail("'" + args[0] + "' is not a real date (YYYY-MM-DD)");
     NumberArray numbers;
@@ -36,9 +36,12 @@ int RunSave(const CliArgs& args) {
 
     // The same saving as the verify result screen's.
     VerifiedSetSaver saver(&numbers, &verify, date);
-    if (!saver.Save())
-        return Fail(saver.Appended() ? "the month summary could not be updated (see the log)"
-                                     : "the set could not be saved (see the log)");
+    if (!saver.Save()) {
+        if (saver.LastEnd() != SavedChangeEnd::Busy) return Fail("the set could not be saved (see the log)");
+        CliErr(std::u16string_view(kMessageBusy));
+        CliErr(BusyHolderLine());
+        return 1;
+    }
 
     CliOut(FormatText("saved %02d %02d %02d %02d %02d %02d under %s: ", numbers[0], numbers[1], numbers[2], numbers[3],
                       numbers[4], numbers[5], args[0].c_str()) +
@@ -48,4 +51,5 @@ int RunSave(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("save", "save YYYY-MM-DD N1 .. N6   save a set under that day", RunSave);
+ORVEK_CLI_COMMAND(RunSave, "save", "save a set under that day",
+                  {{CliArg::Value("YYYY-MM-DD"), CliArg::Many("N", 6, 6)}});

@@ -1,6 +1,5 @@
 // orvek-cli stats: the lists of the statistics pages, one row a line (cells tab-separated),
 // and the average line where the page shows one.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,17 +13,12 @@
 #include "Cli.h"
 #include "base/NumberText.h"
 #include "controls/paint/BarChartPaint.h"
-#include "platform/FileSystem.h"
 #include "platform/Screen.h"
 #include "statistics/StatisticsCharts.h"
 #include "statistics/StatisticsTables.h"
 #include "store/DrawFiles.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: orvek-cli stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] [--svg FILE] | stats recent WEEKS "
-    "[--bonus] [--svg FILE]";
 
 // The page's chart as the screen draws it in the list's place (the list's size on the
 // emulated screen), written as SVG beside FILE and renamed over it.
@@ -57,7 +51,7 @@ bool WriteChartSvg(const StatisticsChart& chart, const std::string& path) {
         kit::PaintBarChart(painter, QRect(QPoint(0, 0), size), chart, f, font);
     }
     const QByteArray bytes = buffer.data();
-    return platform::ReplaceFileDurably(path, {{bytes.constData(), static_cast<std::size_t>(bytes.size())}});
+    return CliWriteFile("stats", path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool KindFromName(const std::string& name, StatisticsKind* kind) {
@@ -80,19 +74,14 @@ int Fail(const std::string& line) {
     return 1;
 }
 
-int RunStats(const CliArgs& argsIn) {
-    CliArgs args = argsIn;
-    const bool bonus = std::erase(args, "--bonus") > 0;
-    std::string svgPath;
-    if (auto it = std::find(args.begin(), args.end(), "--svg"); it != args.end()) {
-        if (it + 1 == args.end() || (it + 1)->empty()) return Fail(kUsage);
-        svgPath = *(it + 1);
-        args.erase(it, it + 2);
-    }
+int RunStats(const CliCall& call) {
+    const std::vector<std::string>& args = call.Positionals();  // the kind, then its rounds or weeks
+    const bool bonus = call.Has("--bonus");
+    const std::string& svgPath = call.Get("--svg");
+    if (call.Has("--svg") && svgPath.empty()) return call.Usage("--svg takes a file name");
     StatisticsKind kind;
-    if (args.empty() || !KindFromName(args[0], &kind)) return Fail(kUsage);
+    if (!KindFromName(args[0], &kind)) return call.Usage();
     const bool recent = kind == StatisticsKind::Recent;
-    if (args.size() != (recent ? 2u : 3u)) return Fail(kUsage);
     if (bonus && !GetStatisticsPageInfo(kind).usesBonus)
         return Fail("orvek-cli stats: highest minus lowest never counts the bonus (no --bonus)");
 
@@ -110,14 +99,14 @@ int RunStats(const CliArgs& argsIn) {
     const StatisticsTable table = BuildStatisticsTable(kind, history, first, last, bonus);
     for (const StatisticsRow& row : table.rows) CliOut(row.cells[0] + u"\t" + row.cells[1]);
     if (table.hasAverage) CliOut(table.averageLine);
-    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath))
-        return Fail("orvek-cli stats: cannot write " + svgPath);
+    if (!svgPath.empty() && !WriteChartSvg(BuildStatisticsChart(kind, history, first, last, bonus), svgPath)) return 1;
     return 0;
 }
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("stats",
-                  "stats sum|lastdigit|oddeven|spread|count FROM TO [--bonus] [--svg FILE] | stats recent WEEKS "
-                  "[--bonus] [--svg FILE]   the statistics pages' lists (and charts)",
-                  RunStats);
+ORVEK_CLI_COMMAND(RunStats, "stats", "the statistics pages' lists (and with --svg their charts)",
+                  {{CliArg::Choice("KIND", "sum|lastdigit|oddeven|spread|count"), CliArg::Value("FROM"),
+                    CliArg::Value("TO"), CliArg::Flag("--bonus"), CliArg::Option("--svg", "FILE")},
+                   {CliArg::Word("recent"), CliArg::Value("WEEKS"), CliArg::Flag("--bonus"),
+                    CliArg::Option("--svg", "FILE")}});

@@ -15,11 +15,7 @@ std::string DwordLine(const setting::DwordSetting& s) {
     return platform::ToUtf8(s.name) + "\t" + (TryReadRegDword(s, &v) ? std::to_string(v) : std::string("(missing)"));
 }
 
-int RunStatus(const CliArgs& args) {
-    if (!args.empty()) {
-        CliErr(std::string_view("usage: orvek-cli status"));
-        return 1;
-    }
+int RunStatus(const CliCall&) {
     CliOut("install folder\t" + platform::ToNativePath(g_appGlobals.installPath));
     CliOut("hive file\t" + platform::HivePath());
     CliOut(DwordLine(setting::kSetupMode));
@@ -30,4 +26,4 @@ int RunStatus(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("status", "status   install folder, hive file, SetupMode, CurRound, LogLvl", RunStatus);
+ORVEK_CLI_COMMAND(RunStatus, "status", "install folder, hive file, SetupMode, CurRound, LogLvl", {CliForm{}});

@@ -1,4 +1,4 @@
-// orvek-cli update [--server 0|1] [--lucky]: brings the draw history up to date the way the
+// orvek-cli update [--server 0|1|2] [--lucky]: brings the draw history up to date the way the
 // update screen does: the update check, then (when newer rounds exist) the fetch and the
 // whole sequence after it (files, settings, usage notice, the winning check of every new
 // round's week, "LstRndLN"). Prints the check's text, one line per round, the check again,
@@ -16,13 +16,10 @@
 #include "app/MainScreen.h"
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "update/DrawSources.h"
 #include "update/UpdateSequence.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "update [--server 0|1] [--lucky] [--notify]   (0 results site, 1 update server; the choice is kept; --notify: "
-    "a desktop notice per new round)";
 
 // Ctrl-C during the fetch: only the stop flag, which a signal handler may set.
 Job* g_fetch = nullptr;
@@ -108,26 +105,13 @@ private:
     void (*previous_)(int) = SIG_ERR;
 };
 
-int RunUpdateCommand(const CliArgs& args) {
-    bool lucky = false, notify = false;
-    bool chosen = false;
+int RunUpdateCommand(const CliCall& call) {
+    const bool lucky = call.Has("--lucky"), notify = call.Has("--notify");
+    if (call.Has("--operator-base")) SetUpstreamBaseAddress(UpstreamKind::Operator, call.Get("--operator-base"));
+    if (call.Has("--mirror-base")) SetUpstreamBaseAddress(UpstreamKind::Mirror, call.Get("--mirror-base"));
     UpdateSourceChoice source;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--server" && i + 1 < args.size() && (args[i + 1] == "0" || args[i + 1] == "1")) {
-            source.server = args[i + 1] == "1" ? 1 : 0;
-            chosen = true;
-            ++i;
-        } else if (args[i] == "--lucky") {
-            lucky = true;
-        } else if (args[i] == "--notify") {
-            notify = true;
-        } else {
-            CliErr("orvek-cli update: unexpected argument '" + args[i] + "'");
-            CliErr(std::string("usage: orvek-cli ") + kUsage);
-            return 1;
-        }
-    }
-    if (chosen) {
+    if (call.Has("--server")) {
+        source.server = call.Get("--server")[0] - '0';
         // The update runs from the source given; the choice is also remembered, as the
         // update screen remembers it.
         if (!WriteRegDword(setting::kUpdateServer, static_cast<DWORD>(source.server))) {
@@ -151,4 +135,9 @@ int RunUpdateCommand(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("update", kUsage, RunUpdateCommand);
+ORVEK_CLI_COMMAND(RunUpdateCommand, "update",
+                  "bring the draw history up to date as the update screen does (--server 0 results site, 1 update "
+                  "server, 2 the results services directly; the choice is kept; --notify: a desktop notice per new "
+                  "round)",
+                  {{CliArg::Option("--server", "0|1|2", "0|1|2"), CliArg::Flag("--lucky"), CliArg::Flag("--notify"),
+                    CliArg::Option("--operator-base", "URL"), CliArg::Option("--mirror-base", "URL")}});

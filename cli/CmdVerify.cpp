@@ -10,17 +10,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "verify N1 N2 N3 N4 N5 N6";
-
-int RunVerifyCommand(const CliArgs& args) {
-    if (args.size() != 6) {
-        CliErr("orvek-cli verify: give exactly six numbers from 1 to 45 (got " + std::to_string(args.size()) + ")");
-        CliErr(std::string("usage: orvek-cli ") + kUsage);
-        return 1;
-    }
+int RunVerifyCommand(const CliCall& call) {
     NumberArray set;
     std::string error;
-    if (!ParseLottoNumbers(args, &set, &error)) {
+    if (!ParseLottoNumbers(call.List("N"), &set, &error)) {
         CliErr("orvek-cli verify: " + error);
         return 1;
     }
@@ -36,4 +29,5 @@ int RunVerifyCommand(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("verify", kUsage, RunVerifyCommand);
+ORVEK_CLI_COMMAND(RunVerifyCommand, "verify", "verify six numbers (1-45) with the filters",
+                  {{CliArg::Many("N", 6, 6)}});

@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "wheel POOL --guarantee T/M [--keys LIST] [--filters all|none|LIST] [--seed S] [--time SECONDS] | "
-    "wheel --check FILE [POOL] [--guarantee T/M] [--keys LIST]   (POOL, LIST: numbers and ranges by commas, 1-12 or "
-    "3,7,11-20)";
-
 int Fail(const std::string& message) {
     CliErr("orvek-cli wheel: " + message);
     return 1;
@@ -36,56 +31,29 @@ int Print(const WheelOutcome& outcome) {
     return outcome.Holds() ? 0 : 2;
 }
 
-int RunWheel(const CliArgs& args) {
+int RunWheel(const CliCall& call) {
     WheelBuildRequest request;
-    bool havePool = false, haveGuarantee = false, haveKeys = false, haveFilters = false, haveSeed = false,
-         haveTime = false;
-    std::string checkFile;
-    bool check = false;
+    const bool havePool = call.Has("POOL"), haveGuarantee = call.Has("--guarantee"), haveKeys = call.Has("--keys"),
+               haveFilters = call.Has("--filters"), haveSeed = call.Has("--seed"), haveTime = call.Has("--time");
+    const bool check = call.Has("--check");
+    const std::string& checkFile = call.Get("--check");
     FilterSwitches ticks{};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--guarantee") {
-            if (haveGuarantee || !hasValue || !ParseGuarantee(args[i + 1], &request.spec.guarantee))
-                return Fail("--guarantee takes T/M with 1 <= T <= M <= 6, such as 3/4");
-            haveGuarantee = true;
-            ++i;
-        } else if (a == "--keys") {
-            if (haveKeys || !hasValue || !ParseNumberList(args[i + 1], &request.spec.keys))
-                return Fail("--keys takes numbers 1-45 and ranges by commas");
-            haveKeys = true;
-            ++i;
-        } else if (a == "--filters") {
-            if (haveFilters || !hasValue || !ParseFilterList(args[i + 1], &ticks))
-                return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
-            haveFilters = true;
-            ++i;
-        } else if (a == "--seed") {
-            if (haveSeed || !hasValue || !ParseDecimalNumber(args[i + 1], UINT64_MAX, &request.seed))
-                return Fail("--seed takes a whole number");
-            haveSeed = true;
-            ++i;
-        } else if (a == "--time") {
-            std::uint64_t seconds = 0;
-            if (haveTime || !hasValue || !ParseDecimalNumber(args[i + 1], 86400, &seconds) || seconds == 0)
-                return Fail("--time takes whole seconds from 1 to 86400");
-            request.seconds = double(seconds);
-            haveTime = true;
-            ++i;
-        } else if (a == "--check") {
-            if (check || !hasValue) return Fail("--check takes a file");
-            checkFile = args[i + 1];
-            check = true;
-            ++i;
-        } else if (!a.empty() && a[0] != '-' && !havePool) {
-            if (!ParseNumberList(a, &request.spec.pool))
-                return Fail("POOL takes numbers 1-45 and ranges by commas, such as 1-12 or 3,7,11-20");
-            havePool = true;
-        } else {
-            return Fail("unknown argument '" + a + "'; usage: orvek-cli " + kUsage);
-        }
+    if (haveGuarantee && !ParseGuarantee(call.Get("--guarantee"), &request.spec.guarantee))
+        return Fail("--guarantee takes T/M with 1 <= T <= M <= 6, such as 3/4");
+    if (haveKeys && !ParseNumberList(call.Get("--keys"), &request.spec.keys))
+        return Fail("--keys takes numbers 1-45 and ranges by commas");
+    if (haveFilters && !ParseFilterList(call.Get("--filters"), &ticks))
+        return Fail("--filters takes all, none or filter numbers 0-8 separated by commas");
+    if (haveSeed && !ParseDecimalNumber(call.Get("--seed"), UINT64_MAX, &request.seed))
+        return Fail("--seed takes a whole number");
+    if (haveTime) {
+        std::uint64_t seconds = 0;
+        if (!ParseDecimalNumber(call.Get("--time"), 86400, &seconds) || seconds == 0)
+            return Fail("--time takes whole seconds from 1 to 86400");
+        request.seconds = double(seconds);
     }
+    if (havePool && !ParseNumberList(call.Get("POOL"), &request.spec.pool))
+        return Fail("POOL takes numbers 1-45 and ranges by commas, such as 1-12 or 3,7,11-20");
 
     if (check) {
         if (haveFilters || haveSeed || haveTime) return Fail("--check takes no --filters, --seed or --time");
@@ -113,7 +81,7 @@ int RunWheel(const CliArgs& args) {
         return Print(CheckWheel(spec, file.sets));
     }
 
-    if (!havePool) return Fail("give the POOL; usage: orvek-cli " + std::string(kUsage));
+    if (!havePool) return call.Usage("give the POOL");
     if (!haveGuarantee) return Fail("give --guarantee T/M");
     const std::u16string error = WheelSpecError(request.spec);
     if (!error.empty()) {
@@ -141,4 +109,9 @@ int RunWheel(const CliArgs& args) {
 
 }  // namespace
 
-ORVEK_CLI_COMMAND("wheel", kUsage, RunWheel);
+ORVEK_CLI_COMMAND(RunWheel, "wheel",
+                  "the fewest sets guaranteeing T matches when M of the draw are in POOL, proven over every case "
+                  "(POOL, LIST: numbers and ranges by commas, 1-12 or 3,7,11-20); --check FILE proves a list of sets",
+                  {{CliArg::Optional("POOL"), CliArg::Option("--guarantee", "T/M"), CliArg::Option("--keys", "LIST"),
+                    CliArg::Option("--filters", "all|none|LIST"), CliArg::Option("--seed", "S"),
+                    CliArg::Option("--time", "SECONDS"), CliArg::Option("--check", "FILE")}});

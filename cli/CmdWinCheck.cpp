@@ -1,7 +1,5 @@
 // orvek-cli wincheck ROUND: the winning check of one round's week on its own (the seven
 // days ending on that round's draw date), with the lines of "update".
-// orvek-cli rank ROUND N1 ... N6: the rank and amount of a set against a round's draw,
-// "RANK<TAB>AMOUNT" (99 and an empty amount when nothing is won).
 #include <cstdio>
 #include <string>
 
@@ -14,44 +12,12 @@
 
 namespace {
 
-constexpr const char* kWinCheckUsage = "wincheck ROUND   (checks the saved sets of that round's week)";
-constexpr const char* kRankUsage = "rank ROUND N1 N2 N3 N4 N5 N6";
-
-bool ParseRound(const std::string& text, int* round) { return ParseDecimalInt(text, 1, 999999, round); }
-
-int RunWinCheckCommand(const CliArgs& args) {
+int RunWinCheckCommand(const CliCall& call) {
     int round = 0;
-    if (args.size() != 1 || !ParseRound(args[0], &round)) {
-        CliErr(std::string("usage: orvek-cli ") + kWinCheckUsage);
-        return 1;
-    }
+    if (!ParseDecimalInt(call.Get("ROUND"), 1, 999999, &round)) return call.Usage();
     WinningCheckJob job;
     job.SetRounds(round, round);
     return RunWinningCheckFromCli(job) ? 0 : 1;
-}
-
-int RunRankCommand(const CliArgs& args) {
-    int round = 0;
-    if (args.size() != 7 || !ParseRound(args[0], &round)) {
-        CliErr(std::string("usage: orvek-cli ") + kRankUsage);
-        return 1;
-    }
-    NumberArray set;
-    std::string error;
-    if (!ParseLottoNumbers(CliArgs(args.begin() + 1, args.end()), &set, &error) || set.size() != 6) {
-        CliErr("orvek-cli rank: " + (error.empty() ? std::string("give six numbers") : error));
-        return 1;
-    }
-    UserNumberRecord record{};
-    for (int i = 0; i < 6; ++i) record.numbers[i] = set[static_cast<std::size_t>(i)];
-    int rank = 0;
-    std::u16string amount;
-    if (!RankFromMatches({record}, 0, round, &rank, &amount)) {
-        CliErr("orvek-cli rank: round " + std::to_string(round) + " is not in the history");
-        return 1;
-    }
-    CliOut(std::to_string(rank) + "\t" + platform::ToUtf8(amount));
-    return 0;
 }
 
 }  // namespace
@@ -70,5 +36,5 @@ bool RunWinningCheckFromCli(WinningCheckJob& job) {
     return true;
 }
 
-ORVEK_CLI_COMMAND("wincheck", kWinCheckUsage, RunWinCheckCommand);
-ORVEK_CLI_COMMAND("rank", kRankUsage, RunRankCommand);
+ORVEK_CLI_COMMAND(RunWinCheckCommand, "wincheck", "the winning check of the saved sets of that round's week",
+                  {{CliArg::Value("ROUND")}});

@@ -1,10 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Cli.h"
 #include "app/Startup.h"
 #include "base/PackageInstall.h"
-#include "platform/CodePage.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -15,41 +15,51 @@ std::vector<CliCommand>& Table() {
 
 void PrintUsage() {
     CliErr(std::string_view("usage: orvek-cli [--screen WxH] COMMAND [ARGS...]"));
-    for (const CliCommand& c : Table()) CliErr(std::string("  ") + c.usage);
+    CliErr(std::string_view("  help [COMMAND]   this list, or one command's usage"));
+    std::vector<const CliCommand*> sorted;
+    for (const CliCommand& c : Table()) sorted.push_back(&c);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const CliCommand* a, const CliCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+    for (const CliCommand* c : sorted) CliErr("  " + c->Synopsis() + "   " + c->summary);
 }
+
+const CliCommand* FindCommand(const char* name) {
+    for (const CliCommand& c : Table())
+        if (std::strcmp(c.name, name) == 0) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
-void RegisterCliCommand(const CliCommand& command) { Table().push_back(command); }
+void RegisterCliCommand(CliCommand command) { Table().push_back(std::move(command)); }
 const std::vector<CliCommand>& CliCommands() { return Table(); }
-
-void CliOut(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
-void CliOut(std::u16string_view line) { CliOut(std::string_view(platform::ToUtf8(line))); }
-void CliErr(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-}
-void CliErr(std::u16string_view line) { CliErr(std::string_view(platform::ToUtf8(line))); }
 
 int main(int argc, char** argv) {
     if (!platform::ConfigureScreenFromArgs(argc, argv)) {
         CliErr(platform::ScreenSizeRefusal("orvek-cli"));
         return 1;
     }
-    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
-        PrintUsage();
-        return argc < 2 ? 1 : 0;
+    const bool help = argc >= 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0);
+    if (help && argc == 3 && FindCommand(argv[2])) {
+        const CliCommand* c = FindCommand(argv[2]);
+        PrintCliUsage(*c);
+        CliErr(std::string_view(c->summary));
+        return 0;
     }
-    const CliCommand* command = nullptr;
-    for (const CliCommand& c : Table())
-        if (std::strcmp(c.name, argv[1]) == 0) command = &c;
+    if (argc < 2 || help) {
+        if (argc > 2) CliErr(std::string("orvek-cli help: unknown command '") + argv[2] + "'");
+        PrintUsage();
+        return argc == 2 ? 0 : 1;
+    }
+    const CliCommand* command = FindCommand(argv[1]);
     if (!command) {
         CliErr(std::string("orvek-cli: unknown command '") + argv[1] + "'");
         PrintUsage();
         return 1;
     }
+    // The line is read before anything is started: a refused one changes nothing.
+    CliCall call;
+    if (!ParseCliCall(*command, std::vector<std::string>(argv + 2, argv + argc), &call)) return 1;
     // Installed from a package: run from the user's own install folder.
     UserInstall user;
     std::string userError;
@@ -62,9 +72,13 @@ int main(int argc, char** argv) {
         CliErr(error);
         return 1;
     }
-    CliArgs args(argv + 2, argv + argc);
     std::fflush(stdout);
-    int rc = command->run(args);
-    std::fflush(stdout);
+    const int rc = command->run(call);
+    // Output that did not reach its file is a failure, whatever the command made of it.
+    std::string reason;
+    if (CliOutputFailed(&reason)) {
+        CliErr("orvek-cli " + std::string(command->name) + ": standard output could not be written (" + reason + ")");
+        return 1;
+    }
     return rc;
 }

@@ -78,6 +78,8 @@ install(FILES "${ORVEK_PKG_STAGE}/gz/changelog.gz" "${CMAKE_SOURCE_DIR}/packagin
         DESTINATION "${ORVEK_PKG_DOC}")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
         RENAME orvek)
+# The follower as a systemd user service.
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/orvek-update-server.service" DESTINATION "lib/systemd/user")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/update-server/nginx/orvek-update.conf"
         DESTINATION "${ORVEK_PKG_DOC}/examples")
 
@@ -100,8 +102,9 @@ set(CPACK_STRIP_FILES ON)
 # libraries are found in the package. What is loaded at run time without being linked is
 # named here: Qt's platform plugins, the Korean fonts, Qt's Korean texts, libcurl (the HTTP client opens
 # libcurl.so.4 at its first request, so no program names it) and OpenSSL's libcrypto (the
-# file and text encryption opens it when the first cipher is made).
+# file and text encryption opens it when the first cipher is made), and the system's
+# certificates, which the HTTPS requests to the results services are checked against.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "usr/${ORVEK_PKG_LIB}/lib")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-nanum, qt6-translations-l10n, libcurl4, libssl3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-nanum, qt6-translations-l10n, libcurl4, libssl3, ca-certificates")
 include(CPack)

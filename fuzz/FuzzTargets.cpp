@@ -18,7 +18,8 @@ const std::vector<FuzzTarget>& FuzzTargets() {
         {"store_csv", FuzzStoreCsv},       {"history_files", FuzzHistoryFiles},
         {"day_files", FuzzDayFiles},       {"hive", FuzzHive},
         {"decrypt", FuzzDecrypt},          {"ticket_address", FuzzTicketAddress},
-        {"saved_csv", FuzzSavedCsv},
+        {"saved_csv", FuzzSavedCsv},       {"operator_json", FuzzOperatorJson},
+        {"mirror_json", FuzzMirrorJson},
     };
     return targets;
 }

@@ -35,3 +35,5 @@ int FuzzHive(const std::uint8_t* data, std::size_t size);
 int FuzzDecrypt(const std::uint8_t* data, std::size_t size);
 int FuzzTicketAddress(const std::uint8_t* data, std::size_t size);
 int FuzzSavedCsv(const std::uint8_t* data, std::size_t size);
+int FuzzOperatorJson(const std::uint8_t* data, std::size_t size);
+int FuzzMirrorJson(const std::uint8_t* data, std::size_t size);

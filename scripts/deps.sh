@@ -4,9 +4,9 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-svg-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
-      fonts-nanum qt6-translations-l10n openssl curl xvfb xauth python3
+      fonts-nanum qt6-translations-l10n openssl ca-certificates curl xvfb xauth python3
       nginx dpkg-dev lintian desktop-file-utils
-      libzxing-dev qrencode dbus-daemon systemd)
+      libzxing-dev qrencode dbus-daemon systemd nlohmann-json3-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

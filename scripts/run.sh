@@ -6,7 +6,9 @@
 # The update works out of the box: on each default local port of the two update sources
 # (8645 for the first, 8646 for the second) our update server is started, serving
 # data/draws.csv, unless something already listens there; the servers started here are
-# stopped when the program ends.
+# stopped when the program ends. The one on 8646 follows the results services: it serves
+# and appends to copies of the CSV files in build/follow/ (data/ is never written), and
+# keeps serving what it has when they cannot be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh >/dev/null
@@ -23,12 +25,21 @@ stop_servers() {
 }
 trap stop_servers EXIT
 trap 'exit 143' INT TERM HUP
+mkdir -p build/follow
+for f in draws stores; do
+  # A copy kept from an earlier run has every round it had and the ones followed since.
+  [ -s "build/follow/$f.csv" ] || cp "data/$f.csv" "build/follow/$f.csv"
+done
 for port in 8645 8646; do
   if listening "$port"; then
     echo "Port $port already answers: using what listens there as the update source." >&2
     continue
   fi
-  "$server" "${server_args[@]}" --port "$port" >"build/update-server-$port.log" 2>&1 &
+  args=("${server_args[@]}")
+  if [ "$port" = 8646 ]; then
+    args=(--data build/follow/draws.csv --stores build/follow/stores.csv --bind 127.0.0.1 --follow operator,mirror)
+  fi
+  "$server" "${args[@]}" --port "$port" >"build/update-server-$port.log" 2>&1 &
   started+=("$!")
   for _ in $(seq 50); do listening "$port" && break; sleep 0.1; done
   echo "Update server on http://127.0.0.1:$port (log build/update-server-$port.log)." >&2

@@ -1,10 +1,14 @@
 #include "app/Startup.h"
 
 #include "KRCBL.h"
+#include "base/CurrentRound.h"
 #include "base/Settings.h"
 #include "platform/CodePage.h"
+#include "platform/InstallLock.h"
 #include "platform/Registry.h"
+#include "store/SavedSetsChange.h"
 #include "update/HistoryCommit.h"
+#include "update/WinningCheck.h"
 
 std::u16string RegistryFailureText() {
     std::u16string text = u"레지스트리 초기화 작업에 실패했습니다.";
@@ -25,7 +29,7 @@ std::u16string RegistryFailureText() {
     return text;
 }
 
-bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onStepFailed) {
+bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onStepFailed, bool runOwedCheck) {
     auto failed = [&] {
         if (onStepFailed) onStepFailed();
     };
@@ -52,8 +56,14 @@ bool RunHeadlessStartup(std::u16string* error, const std::function<void()>& onSt
             return false;
         }
     }
-    // An update cut off by a crash or power loss is finished or thrown away before anything
-    // reads the history; it logs what it does itself.
-    RecoverInterruptedUpdate();
+    // An update or a change of saved sets cut off by a crash or power loss is finished or
+    // thrown away before anything reads them, and a winning check the update still owes is
+    // run; they log what they do themselves. While another writer is at work they are its
+    // to finish, and the start does not wait for it.
+    if (platform::InstallLock lock(0); lock) {
+        RecoverInterruptedUpdate();
+        RecoverInterruptedSavedChange();
+        if (runOwedCheck) RunOwedWinningCheck();
+    }
     return true;
 }

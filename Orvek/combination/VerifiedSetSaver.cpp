@@ -12,11 +12,7 @@ VerifiedSetSaver::VerifiedSetSaver(const std::vector<NumberArray>* sets, const s
 
 bool VerifiedSetSaver::Save() {
     if (saved_) return true;
-    if (!appended_) {
-        if (!(sets_ ? store_.AppendDayRecords(day_, *sets_, *setResults_) : store_.AppendDayRecord(day_))) return false;
-        appended_ = true;
-    }
-    if (!store_.RecountDay(day_)) return false;
-    saved_ = true;
-    return true;
+    // One change: the set appended and the day recounted together, or nothing.
+    saved_ = sets_ ? store_.AppendDayRecords(day_, *sets_, *setResults_) : store_.AppendDayRecord(day_);
+    return saved_;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Saving a verified set under its day: appended to the day file, then the day recounted
-// in the month summary. The result screen ("번호저장") and orvek-cli save through this one
-// object. It remembers a successful append, so a retry after a failed recount only
-// recounts and never saves the set twice.
+// Saving a verified set under its day: appended to the day file with the day recounted in
+// the month summary, in one saved-sets change. The result screen ("번호저장") and
+// orvek-cli save through this one object. It remembers a successful save, so a second call
+// never saves the set twice.
 #include <string>
 #include <vector>
 
@@ -22,10 +22,15 @@ public:
                      const CalendarDate& day);
 
     // True when the set is in the day file and the day is counted in the month summary.
-    // A failure is logged by the store; call again to retry.
+    // A failure is logged by the store and changed nothing; call again to retry.
     bool Save();
-    bool Appended() const { return appended_; }
     bool Saved() const { return saved_; }
+    // Why the last Save failed (Busy: another writer kept the install).
+    SavedChangeEnd LastEnd() const { return store_.LastChangeEnd(); }
+    // The message for a failed Save: "다른 작업이 진행중입니다" or "번호저장처리에 실패했습니다.".
+    std::u16string FailureMessage() const {
+        return LastEnd() == SavedChangeEnd::Busy ? kMessageBusy : kMessageSaveFailed;
+    }
     // The state text the set was saved with ("미사용", "사용불가").
     std::u16string StateText() const { return DrawStateText(store_.CurrentRecord()); }
     const UserNumberRecord& Record() const { return store_.CurrentRecord(); }
@@ -35,6 +40,5 @@ private:
     const std::vector<NumberArray>* sets_ = nullptr;
     const std::vector<NumberArray>* setResults_ = nullptr;
     DayFileStore store_;
-    bool appended_ = false;
     bool saved_ = false;
 };

@@ -7,7 +7,7 @@
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
 #include "store/DrawFiles.h"
-#include "update/WinningCheck.h"
+#include "store/SetRanking.h"
 
 bool BacktestSet(const std::uint16_t (&numbers)[6], BacktestResult* result, std::u16string* error) {
     *result = BacktestResult{};

@@ -6,8 +6,14 @@
 // registered (the registration date), state (the state text, for people; not read back).
 // Dates are YYYY-MM-DD; a field holding a comma or a quote is quoted.
 //
-// An import checks every line before anything is written; then each day gets its sets
-// appended exactly as given, in one write of the day file and one recount.
+// An import is one saved-sets change for the whole file: every set appended to its day
+// exactly as given and the days recounted, or (a bad line, a full day, a failed write)
+// nothing at all. The file is read in pieces, so memory does not grow with it; one larger
+// than kImportMaxBytes is refused before it is read. The install keeps a fingerprint of
+// every imported file ("Data\System\imported.lst"), so the same file a second time adds
+// nothing unless asked again.
+#include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +38,12 @@ struct SavedCsvRow {
 // header) and *rows is empty.
 bool ParseSavedCsv(std::string_view text, std::vector<SavedCsvRow>* rows, std::u16string* error);
 
-// Parses, then writes day by day (ascending). On a write failure *error names the day that
-// failed and the days already written; *written lists those days.
-bool ImportSavedSets(std::string_view text, std::u16string* error, std::vector<CalendarDate>* written, int* sets);
+inline constexpr std::uint64_t kImportMaxBytes = 64ull << 20;
+// "CSV 파일이 너무 큽니다(64MB까지 가져올 수 있습니다)."
+std::u16string ImportTooLargeMessage();
+
+// Imports the CSV read from `in`; *sets counts the sets added. `again`: also a file that
+// was imported before. False with *error (nothing added).
+bool ImportSavedSets(std::istream& in, bool again, std::u16string* error, int* sets);
+bool ImportSavedSets(std::string_view text, bool again, std::u16string* error, int* sets);
+bool ImportSavedSetsFile(const std::string& nativePath, bool again, std::u16string* error, int* sets);

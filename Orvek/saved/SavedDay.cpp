@@ -8,11 +8,9 @@
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
-#include "store/FixedRecordFile.h"
+#include "store/SavedSetsChange.h"
 
 namespace {
-
-constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
 
 bool SameRecord(const UserNumberRecord& a, const UserNumberRecord& b) {
     std::uint8_t x[kUserNumberRecordSize], y[kUserNumberRecordSize];
@@ -30,44 +28,40 @@ bool IndexesValid(const std::vector<int>& indexes, std::size_t count) {
     return true;
 }
 
-bool Recount(const CalendarDate& day) {
-    DayFileStore store;
-    return store.RecountDay(day);
-}
-
-// Replaces the day file by `records` in one write.
-bool ReplaceDay(const CalendarDate& day, const std::vector<UserNumberRecord>& records) {
-    const std::u16string path = DayFileStore::GetDayFilePath(day, false);
-    std::vector<std::uint8_t> bytes(records.size() * kUserNumberRecordSize + 1, 0);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        SerializeUserNumberRecord(records[i], bytes.data() + i * kUserNumberRecordSize);
-    CFixedRecordFile file;
-    file.SetFilePath(path);
-    if (!file.RewriteFile(bytes.data(), bytes.size() - 1)) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
+DayEditResult ResultOf(SavedChangeEnd end) {
+    switch (end) {
+    case SavedChangeEnd::Done: return DayEditResult::Done;
+    case SavedChangeEnd::Busy: return DayEditResult::Busy;
+    case SavedChangeEnd::ReadFailed: return DayEditResult::Changed;
+    default: return DayEditResult::WriteFailed;
     }
-    return true;
 }
 
-// The shared frame of both batch changes: check, change a copy, replace, recount.
+// The shared frame of both batch changes: check, change a copy, write it, in one change
+// that recounts the day.
 template <class Change>
 DayEditResult EditDay(const CalendarDate& day, const std::vector<UserNumberRecord>& listed,
                       const std::vector<int>& indexes, Change change) {
     if (indexes.empty()) return DayEditResult::NothingSelected;
     if (!IndexesValid(indexes, listed.size())) return DayEditResult::BadIndex;
-    DayFileStore store;
     DayEditResult result = DayEditResult::Done;
-    if (!store.LoadDay(day) || store.Records().size() != listed.size() ||
-        !std::equal(listed.begin(), listed.end(), store.Records().begin(), SameRecord)) {
-        result = DayEditResult::Changed;
-    } else {
-        std::vector<UserNumberRecord> next = store.Records();
-        change(next);
-        if (!ReplaceDay(day, next)) result = DayEditResult::WriteFailed;
+    {
+        SavedSetsChange edit;
+        std::vector<UserNumberRecord> records;
+        if (!edit.ReadDay(day, &records)) return ResultOf(edit.End());
+        if (records.size() != listed.size() || !std::equal(listed.begin(), listed.end(), records.begin(), SameRecord)) {
+            result = DayEditResult::Changed;
+        } else {
+            change(records);
+            if (edit.PutDay(day, records)) edit.Commit();
+            result = ResultOf(edit.End());
+        }
     }
-    // Recounted in every case: the summary then matches the file, whatever happened.
-    if (!Recount(day) && result == DayEditResult::Done) result = DayEditResult::RecountFailed;
+    // Whatever kept the change from being made, the summary then matches the file.
+    if (result == DayEditResult::Changed || result == DayEditResult::WriteFailed) {
+        SavedSetsChange repair;
+        if (repair.RecountDay(day)) repair.Commit();
+    }
     return result;
 }
 
@@ -82,9 +76,15 @@ bool LoadSavedDay(const CalendarDate& day, std::vector<UserNumberRecord>* record
     records->clear();
     if (!store.LoadDay(day)) return false;
     *records = store.Records();
-    if (day.day >= 1 && day.day <= 31 && store.LoadMonthSummary(day) &&
-        store.Summary().days[day.day - 1].all != records->size())
-        Recount(day);
+    // A summary entry that does not match the day (any of its counts) is put right when
+    // the day is opened; a reader never waits for the lock, so a busy install skips it.
+    if (day.day >= 1 && day.day <= 31 && store.LoadMonthSummary(day)) {
+        const DayCounts counts = CountDaySets(*records);
+        if (std::memcmp(&store.Summary().days[day.day - 1], &counts, sizeof counts) != 0) {
+            SavedSetsChange repair(0);
+            if (repair.RecountDay(day)) repair.Commit();
+        }
+    }
     return true;
 }
 
@@ -113,6 +113,7 @@ std::u16string DayEditMessage(DayEditResult result, bool deleting) {
     case DayEditResult::Done: return {};
     case DayEditResult::NothingSelected:
     case DayEditResult::BadIndex: return u"선택된 번호가 없습니다.";
+    case DayEditResult::Busy: return kMessageBusy;
     default: return deleting ? u"번호삭제처리에 실패했습니다." : u"상태변경처리에 실패했습니다.";
     }
 }
@@ -123,4 +124,8 @@ std::u16string DayDateText(const CalendarDate& day) {
 
 std::u16string DayReadFailedMessage(const CalendarDate& day) {
     return DayDateText(day) + u" 저장된 번호를 읽을 수 없습니다.";
+}
+
+std::u16string DayFullMessage(const CalendarDate& day) {
+    return DayDateText(day) + u"에는 번호를 65,535개까지 저장할 수 있습니다.";
 }

@@ -17,7 +17,8 @@
 #include "saved/SavedDay.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
-#include "update/WinningCheck.h"
+#include "store/SavedSetsChange.h"
+#include "store/SetRanking.h"
 
 namespace {
 
@@ -48,15 +49,16 @@ bool ReadTicketRegister(std::vector<std::string>* lines) {
     return true;
 }
 
-bool RegisterTicket(const TicketPlan& plan) {
+// The register with the plan's ticket added.
+bool TicketRegisterText(const TicketPlan& plan, std::string* text) {
     std::vector<std::string> lines;
     if (!ReadTicketRegister(&lines)) return false;
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", plan.day.year, plan.day.month, plan.day.day);
     lines.push_back(plan.serial + "\t" + std::to_string(plan.round) + "\t" + date);
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return platform::ReplaceFileDurably(TicketRegisterPath(), {{text.data(), text.size()}});
+    text->clear();
+    for (const std::string& line : lines) *text += line + "\n";
+    return true;
 }
 
 std::u16string Format(const char* format, int a, int b = 0) { return FormatText(format, a, b); }
@@ -297,29 +299,35 @@ bool SaveTicket(const TicketPlan& plan, std::u16string* error) {
         std::copy(std::begin(plan.records[i].numbers), std::end(plan.records[i].numbers), game.numbers);
         code.games.push_back(game);
     }
+    // Under the install lock from the plan to the write: no other save slips in between.
+    SavedSetsChange change;
+    if (change.End() == SavedChangeEnd::Busy) {
+        *error = kMessageBusy;
+        return false;
+    }
     TicketPlan now;
     if (!PlanTicket(code, &now, error)) return false;
     if (now.duplicate) {
         *error = u"이미 등록된 티켓입니다.";
         return false;
     }
-    DayFileStore store;
-    if (!store.LoadDay(now.day)) {
+    std::vector<UserNumberRecord> records;
+    if (!change.ReadDay(now.day, &records)) {
         *error = u"저장된 번호를 읽을 수 없습니다.";
         return false;
     }
-    std::vector<UserNumberRecord> records = store.Records();
     records.insert(records.end(), now.records.begin(), now.records.end());
-    if (!store.WriteDay(now.day, records)) {
-        *error = u"티켓의 번호를 저장하지 못했습니다.";
+    // The ticket's serial goes into the register in the same change as its sets.
+    std::string registerText;
+    if (!TicketRegisterText(now, &registerText)) {
+        *error = u"티켓의 일련번호를 기록하지 못했습니다.";
         return false;
     }
-    if (!RegisterTicket(now)) {
-        *error = u"티켓의 번호는 저장했지만 티켓의 일련번호를 기록하지 못했습니다.";
-        return false;
-    }
-    if (!store.RecountDay(now.day)) {
-        *error = u"티켓의 번호는 저장했지만 월별 요약을 갱신하지 못했습니다.";
+    if (!change.PutDay(now.day, records) ||
+        !change.PutFile(platform::FromNativePath(TicketRegisterPath()), registerText) ||
+        change.Commit() != SavedChangeEnd::Done) {
+        *error =
+            change.End() == SavedChangeEnd::DayFull ? DayFullMessage(now.day) : u"티켓의 번호를 저장하지 못했습니다.";
         return false;
     }
     ORVEK_LOG(LOG_PROGRESS, u"티켓 등록이 정상적으로 종료되었습니다.[%d회차]\n", now.round);

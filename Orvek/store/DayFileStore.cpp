@@ -13,30 +13,11 @@ namespace {
 constexpr const char16_t* kOpenFailed = u"사용자정보파일 열기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kReadFailed = u"사용자정보파일 읽기에 실패했습니다.[파일경로:%s]\n";
 constexpr const char16_t* kWriteFailed = u"사용자정보파일 쓰기에 실패했습니다.[파일경로:%s]\n";
-constexpr LONG kRecordSize = static_cast<LONG>(kUserNumberRecordSize);
-
-// Opens (or creates) a user file; a failure is logged with the file's path.
+// Opens a user file; a failure is logged with the file's path.
 bool OpenLogged(CFixedRecordFile& file) {
     if (file.Open()) return true;
     ORVEK_LOG(LOG_ERROR, kOpenFailed, file.GetFilePath().c_str());
     return false;
-}
-
-// Replaces an open user file's content; a failure is logged with the file's path.
-bool RewriteLogged(CFixedRecordFile& file, const std::vector<std::uint8_t>& bytes, bool durable = true) {
-    if (file.RewriteFile(bytes.data(), bytes.size(), durable)) return true;
-    ORVEK_LOG(LOG_ERROR, kWriteFailed, file.GetFilePath().c_str());
-    return false;
-}
-
-// Reads the whole of an open file of `size` bytes. A size that could not be taken (-1)
-// fails: rewriting from an empty read would drop the file's content.
-bool ReadWhole(CFixedRecordFile& file, std::vector<std::uint8_t>* bytes) {
-    bytes->clear();
-    if (file.GetFileSize() < 0) return false;
-    bytes->assign(static_cast<std::size_t>(file.GetFileSize()), 0);
-    if (bytes->empty()) return true;
-    return file.ReadRecord(bytes->data(), 0, static_cast<LONG>(bytes->size()));
 }
 
 // Blanks as the C library's conversions skip them.
@@ -100,28 +81,33 @@ bool DayFileStore::LoadDay(const CalendarDate& date) {
     return true;
 }
 
-bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
-    const std::u16string path = GetDayFilePath(date, false);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
-    // The record goes in by rewriting the whole file; reading it is part of that write.
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, &bytes) || index < 0) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
+template <class Edit>
+bool DayFileStore::ChangeDay(const CalendarDate& date, Edit edit) {
+    SavedSetsChange change;
+    std::vector<UserNumberRecord> records;
+    bool ok = change.ReadDay(date, &records) && edit(records) && change.PutDay(date, records) &&
+              change.Commit() == SavedChangeEnd::Done;
+    lastEnd_ = change.End();
+    if (!ok) {
+        if (lastEnd_ == SavedChangeEnd::Done) lastEnd_ = SavedChangeEnd::WriteFailed;
+        ORVEK_LOG(LOG_ERROR, kWriteFailed, GetDayFilePath(date, false).c_str());
         return false;
     }
-    // The record replaces the bytes at its place; writing past the end extends the file.
-    const std::size_t at = static_cast<std::size_t>(index) * kUserNumberRecordSize;
-    if (bytes.size() < at + kUserNumberRecordSize) bytes.resize(at + kUserNumberRecordSize, 0);
-    SerializeUserNumberRecord(current_, bytes.data() + at);
-    return RewriteLogged(file, bytes);
+    return true;
+}
+
+bool DayFileStore::WriteDayRecord(const CalendarDate& date, int index) {
+    return ChangeDay(date, [&](std::vector<UserNumberRecord>& records) {
+        if (index < 0) return false;
+        // Writing past the end extends the day with empty records, as a file write would.
+        if (records.size() <= static_cast<std::size_t>(index)) records.resize(static_cast<std::size_t>(index) + 1);
+        records[static_cast<std::size_t>(index)] = current_;
+        return true;
+    });
 }
 
 bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
     current_ = UserNumberRecord{};
-    const std::u16string path = GetDayFilePath(date, false);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
     const int unusable = IsRegistrationUsable(date);
     static const NumberArray kNone;
     if (!FillCurrentRecord(numberSource_ ? *numberSource_ : kNone, verifySource_ ? *verifySource_ : kNone, unusable, 0,
@@ -129,73 +115,52 @@ bool DayFileStore::AppendDayRecord(const CalendarDate& date) {
         ORVEK_LOG(LOG_ERROR, u"사용자정보 설정처리에 실패했습니다.\n");
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, &bytes)) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    // A torn tail (not a whole record) would shift every later record; the new set goes
-    // right behind the last whole record.
-    bytes.resize(bytes.size() / kUserNumberRecordSize * kUserNumberRecordSize);
-    const std::size_t at = bytes.size();
-    bytes.resize(at + kUserNumberRecordSize);
-    SerializeUserNumberRecord(current_, bytes.data() + at);
-    return RewriteLogged(file, bytes);
+    return ChangeDay(date, [&](std::vector<UserNumberRecord>& records) {
+        records.push_back(current_);
+        return true;
+    });
 }
 
 bool DayFileStore::AppendDayRecords(const CalendarDate& date, const std::vector<NumberArray>& sets,
                                     const std::vector<NumberArray>& verifyResults) {
     current_ = UserNumberRecord{};
-    const std::u16string path = GetDayFilePath(date, false);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
     const int unusable = IsRegistrationUsable(date);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, &bytes)) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    bytes.resize(bytes.size() / kUserNumberRecordSize * kUserNumberRecordSize);
     static const NumberArray kNone;
+    std::vector<UserNumberRecord> added;
     for (std::size_t i = 0; i < sets.size(); ++i) {
         if (!FillCurrentRecord(sets[i], i < verifyResults.size() ? verifyResults[i] : kNone, unusable, 0, 0, 0, 0,
                                nullptr, date.year, date.month, date.day)) {
             ORVEK_LOG(LOG_ERROR, u"사용자정보 설정처리에 실패했습니다.\n");
             return false;
         }
-        const std::size_t at = bytes.size();
-        bytes.resize(at + kUserNumberRecordSize);
-        SerializeUserNumberRecord(current_, bytes.data() + at);
+        added.push_back(current_);
     }
-    return RewriteLogged(file, bytes);
+    return ChangeDay(date, [&](std::vector<UserNumberRecord>& records) {
+        records.insert(records.end(), added.begin(), added.end());
+        return true;
+    });
 }
 
 bool DayFileStore::WriteDay(const CalendarDate& date, const std::vector<UserNumberRecord>& records) {
-    const std::u16string path = GetDayFilePath(date, false);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
-    std::vector<std::uint8_t> bytes(records.size() * kUserNumberRecordSize);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        SerializeUserNumberRecord(records[i], bytes.data() + i * kUserNumberRecordSize);
-    if (!RewriteLogged(file, bytes)) return false;
+    if (!ChangeDay(date, [&](std::vector<UserNumberRecord>& day) {
+            day = records;
+            return true;
+        }))
+        return false;
     records_ = records;
     return true;
 }
 
 bool DayFileStore::DeleteDayRecord(const CalendarDate& date, int index) {
-    const std::u16string path = GetDayFilePath(date, false);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
-    if (!file.DeleteRecord(index, kRecordSize)) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    return true;
+    return ChangeDay(date, [&](std::vector<UserNumberRecord>& records) {
+        if (index < 0 || static_cast<std::size_t>(index) >= records.size()) return false;
+        records.erase(records.begin() + index);
+        return true;
+    });
 }
 
 bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
     summary_ = MonthSummary{};
-    summaryHeld_ = false;
     const std::u16string path = GetDayFilePath(date, true);
     const LONG size = KB_GetFileSize(path.c_str());
     if (size <= 0) return true;
@@ -207,51 +172,15 @@ bool DayFileStore::LoadMonthSummary(const CalendarDate& date) {
         return false;
     }
     summary_ = ParseMonthSummary(bytes);
-    std::memcpy(summaryBytes_, bytes, kMonthSummarySize);
-    summaryHeld_ = true;
     return true;
 }
 
-bool DayFileStore::SaveMonthSummary(const CalendarDate& date, bool durable) {
-    const std::u16string path = GetDayFilePath(date, true);
-    CFixedRecordFile file(path, KB_GetFileSize(path.c_str()));
-    if (!OpenLogged(file)) return false;
-    // The summary takes the first 496 bytes; anything the file holds behind them stays.
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWhole(file, &bytes)) {
-        ORVEK_LOG(LOG_ERROR, kWriteFailed, path.c_str());
-        return false;
-    }
-    if (bytes.size() < kMonthSummarySize) bytes.resize(kMonthSummarySize, 0);
-    SerializeMonthSummary(summary_, bytes.data());
-    return RewriteLogged(file, bytes, durable);
-}
-
 bool DayFileStore::RecountDay(const CalendarDate& date) {
-    if (!LoadMonthSummary(date) || !LoadDay(date)) return false;
     if (date.day < 1 || date.day > 31) return false;
-    DayCounts& counts = summary_.days[date.day - 1];
-    counts = DayCounts{};
-    counts.all = static_cast<std::uint16_t>(records_.size());
-    for (const UserNumberRecord& r : records_) {
-        if (r.awaiting == 1 && r.unusable == 0 && r.checked == 0) ++counts.awaiting;
-        if (r.checked == 1 && r.rank != NoRank) ++counts.won;
-        if (r.rank >= 1 && r.rank <= 5) ++counts.ranks[r.rank - 1];
-    }
-    // The file already holds exactly these bytes (the update's winning check recounts
-    // every day of every week, mostly without a change): nothing to write.
-    if (summaryHeld_) {
-        std::uint8_t bytes[kMonthSummarySize];
-        SerializeMonthSummary(summary_, bytes);
-        if (std::memcmp(bytes, summaryBytes_, kMonthSummarySize) == 0) return true;
-        return SaveMonthSummary(date, true);
-    }
-    // A summary made where there was none, all zero (the winning check recounts every
-    // empty day of a month it reaches): a missing or empty file reads as all zero too, so
-    // it need not wait for the disk -- no loss of power can change what it reads as.
-    static const MonthSummary kEmpty{};
-    const bool allZero = std::memcmp(&summary_, &kEmpty, sizeof kEmpty) == 0;
-    return SaveMonthSummary(date, !allZero);
+    SavedSetsChange change;
+    const bool ok = change.RecountDay(date) && change.Commit() == SavedChangeEnd::Done;
+    lastEnd_ = change.End();
+    return ok && LoadMonthSummary(date) && LoadDay(date);
 }
 
 bool DayFileStore::FillCurrentRecord(const NumberArray& numbers, const NumberArray& verifyResults, int unusable,

@@ -1,20 +1,17 @@
 #pragma once
-// The saved-number day files and month summaries, and the work object through which every
-// screen and the winning check reads and changes them.
+// The saved-number day files and month summaries: reading them, and the small changes of
+// the screens' and tests' own (one set saved, one record written or deleted). Each change
+// here is one SavedSetsChange: the day written once, its month summary recounted inside
+// the same change, all or nothing. Larger changes use SavedSetsChange directly.
 //
-//   saving a set     AppendDayRecord, then RecountDay
-//   changing states  LoadDay, then per record FillCurrentRecord + WriteDayRecord, RecountDay
-//                    (or all records at once: WriteDay, then RecountDay)
-//   deleting         DeleteDayRecord, then RecountDay
 //   listing          LoadDay;  the calendar reads LoadMonthSummary
-//
-// Every change writes the whole file anew beside the old one and renames it into place, so
-// a failure or a crash leaves each day file and month summary as it was before or after.
+//   repairing        RecountDay: the day's summary entry counted again from its file
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/CalendarDate.h"
+#include "store/SavedSetsChange.h"
 #include "store/UserRecords.h"
 
 class DayFileStore {
@@ -53,9 +50,10 @@ public:
 
     // All zero, without creating a file, when the month has no summary.
     bool LoadMonthSummary(const CalendarDate& date);
-    bool SaveMonthSummary(const CalendarDate& date) { return SaveMonthSummary(date, true); }
     // Counts the date's day file into its entry of the month summary and saves it.
     bool RecountDay(const CalendarDate& date);
+    // How the last change ended (Busy: another writer kept the install).
+    SavedChangeEnd LastChangeEnd() const { return lastEnd_; }
 
     // Sets every field of the current record. Fails unless `numbers` holds exactly six;
     // at most 30 verify results are kept. A null amount stores an empty text.
@@ -70,17 +68,16 @@ public:
     std::u16string GetAmountText(int index) const;
 
 private:
-    bool SaveMonthSummary(const CalendarDate& date, bool durable);
+    // Runs `edit` on the day's records inside one change and commits it.
+    template <class Edit>
+    bool ChangeDay(const CalendarDate& date, Edit edit);
 
     const NumberArray* numberSource_ = nullptr;
     const NumberArray* verifySource_ = nullptr;
     UserNumberRecord current_{};
     std::vector<UserNumberRecord> records_;
     MonthSummary summary_{};
-    // The summary bytes as the last LoadMonthSummary read them from the file (held: the
-    // file had them), so that a recount that changes nothing leaves the file alone.
-    std::uint8_t summaryBytes_[kMonthSummarySize] = {};
-    bool summaryHeld_ = false;
+    SavedChangeEnd lastEnd_ = SavedChangeEnd::Done;
 };
 
 // 0 when a set registered on `date` can take part in the coming draw (the date is later

@@ -1,5 +1,7 @@
 #include "store/DrawCsv.h"
 
+#include <cstdio>
+
 #include "base/NumberText.h"
 #include "store/CalendarDate.h"
 #include "store/CsvLines.h"
@@ -114,4 +116,15 @@ DrawRecord BuildDrawRecord(const DrawFacts& facts) {
     SetFixedText(record.date, FormatDrawDate(facts.year, facts.month, facts.day));
     record.numbers = BuildStatisticsInfo(facts);
     return record;
+}
+
+std::string DrawCsvLine(const DrawFacts& f) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", f.year, f.month, f.day);
+    std::string line = std::to_string(f.round) + "," + date;
+    for (const std::uint16_t n : f.numbers) line += "," + std::to_string(n);
+    line += "," + std::to_string(f.bonus);
+    for (int t = 0; t < 5; ++t) line += "," + std::to_string(f.winners[t]) + "," + std::to_string(f.prize[t]);
+    for (const auto* c : {&f.auto1, &f.semi1, &f.manual1}) line += "," + (*c ? std::to_string(**c) : std::string());
+    return line;
 }

@@ -41,3 +41,7 @@ std::u16string RankLabel(int rank);
 // The records of one round as the history files hold them.
 StatisticsInfo BuildStatisticsInfo(const DrawFacts& facts);
 DrawRecord BuildDrawRecord(const DrawFacts& facts);
+
+// One line of the file for a round, without the line end (empty fields for unknown
+// selection counts), as the file holds it.
+std::string DrawCsvLine(const DrawFacts& facts);

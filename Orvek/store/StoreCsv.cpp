@@ -103,3 +103,15 @@ DrawDetailRecord BuildDrawDetailRecord(const std::vector<StoreFacts>& stores) {
     }
     return record;
 }
+
+std::string StoreCsvLine(const StoreFacts& s) {
+    auto field = [](const std::u16string& text) {
+        std::string v = platform::ToUtf8(text);
+        if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
+        std::string quoted = "\"";
+        for (const char c : v) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    };
+    return std::to_string(s.round) + "," + std::to_string(s.seq) + "," + field(s.name) + "," + field(s.kind) + "," +
+           field(s.address) + ",,";
+}

@@ -31,3 +31,7 @@ bool ReadStoreCsv(const std::string& nativePath, StoreFactsByRound* out, std::st
 // The detail record of a round: its first 20 stores; names and addresses longer than their
 // fields are cut at a character boundary.
 DrawDetailRecord BuildDrawDetailRecord(const std::vector<StoreFacts>& stores);
+
+// One line of the file for a store, without the line end; fields holding a comma or a
+// quote are quoted. The position is left empty.
+std::string StoreCsvLine(const StoreFacts& store);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "store/DrawFiles.h"
 #include "store/FixedRecordFile.h"
+#include "update/DrawCheck.h"
 #include "update/RoundSettings.h"
 
 namespace {
@@ -323,6 +325,37 @@ bool RecoverInterruptedUpdate() {
     return true;
 }
 
+namespace {
+
+// Every new record, whichever source it came from, continues the history: the next round,
+// valid numbers and a date after the round before it.
+bool NewRecordsFollowTheHistory(const std::vector<std::uint8_t>& added) {
+    DrawRecord previous{};
+    bool havePrevious = false;
+    std::uint64_t size = 0;
+    const std::string path = Native(DataPath(DataPathInfo));
+    if (Exists(path, &size) && size >= kDrawRecordSize) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>((size / kDrawRecordSize - 1) * kDrawRecordSize));
+        std::uint8_t bytes[kDrawRecordSize];
+        havePrevious = static_cast<bool>(in.read(reinterpret_cast<char*>(bytes), kDrawRecordSize));
+        if (havePrevious) previous = ParseDrawRecord(bytes);
+    }
+    for (std::size_t at = 0; at + kDrawRecordSize <= added.size(); at += kDrawRecordSize) {
+        const DrawRecord record = ParseDrawRecord(added.data() + at);
+        const int round = havePrevious ? previous.round + 1 : record.round;
+        if (const auto refusal = CheckPageRecord(record, round, u"업데이트", havePrevious ? &previous : nullptr)) {
+            ORVEK_LOG(LOG_ERROR, u"%s\n", refusal->c_str());
+            return false;
+        }
+        previous = record;
+        havePrevious = true;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CommitHistoryUpdate() {
     static constexpr HistoryCommitPoint kAppended[kFileCount] = {
         HistoryCommitPoint::StagedStatistics, HistoryCommitPoint::StagedInfo, HistoryCommitPoint::StagedDetail};
@@ -334,6 +367,7 @@ bool CommitHistoryUpdate() {
     for (int i = 0; i < kFileCount; ++i) {
         if (!ReadTempFile(DataPath(kTempKinds[i]), &added[i])) return false;
         if (added[i].empty()) continue;  // nothing to append to this file
+        if (kDataKinds[i] == DataPathInfo && !NewRecordsFollowTheHistory(added[i])) return false;
         std::uint64_t old = 0;
         j.oldSizes[i] = Exists(Native(DataPath(kDataKinds[i])), &old) ? old : kNoFile;
         j.sizes[i] = (j.oldSizes[i] == kNoFile ? 0 : old) + added[i].size();

@@ -1,5 +1,8 @@
 #include "update/LottoDataUpdater.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -14,10 +17,14 @@
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallLock.h"
 #include "store/FixedRecordFile.h"
+#include "store/SavedSetsChange.h"
+#include "update/DrawCheck.h"
 #include "update/HistoryCommit.h"
 #include "update/PageParser.h"
 #include "update/RoundSettings.h"
+#include "update/UpdateSources.h"
 
 namespace {
 
@@ -72,7 +79,9 @@ UpdateOptions ReadUpdateOptions() {
     return options;
 }
 
-UpdateSourceChoice StoredSourceChoice() { return UpdateSourceChoice{static_cast<int>(ReadUpdateOptions().serverIndex)}; }
+UpdateSourceChoice StoredSourceChoice() {
+    return UpdateSourceChoice{static_cast<int>(ReadUpdateOptions().serverIndex)};
+}
 
 bool CLottoDataUpdater::EmptyTempFolder() {
     ORVEK_LOG(LOG_PROGRESS, u"임시파일 삭제처리를 시작합니다.\n");
@@ -143,6 +152,15 @@ bool CLottoDataUpdater::AppendToTempFile(DataPathKind kind, const void* data, LO
 DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
+    if (direct_) {
+        const DownloadResult r = round == 0 ? direct_->Newest(&record->round) : direct_->Round(round, record);
+        if (r != DownloadOk) {
+            ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+            return r;
+        }
+        ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리가 정상적으로 종료되었습니다.\n");
+        return DownloadOk;
+    }
     // The page goes to its file as before; the text is made from the same bytes in memory.
     std::string body;
     const DownloadResult r = DownloadResultPage(round, source_.server, &body, connection);
@@ -162,6 +180,13 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
         return DownloadParseFailed;
     }
+    // Numbers a hostile or broken server made up never reach the history.
+    const std::u16string source = source_.server == UpdateSourceUpdateServer ? u"제2서버" : u"제1서버";
+    if (const auto refusal = CheckPageRecord(*record, round, source, nullptr)) {
+        ORVEK_LOG(LOG_ERROR, u"%s\n", refusal->c_str());
+        ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 분석처리에 실패했습니다.\n");
+        return DownloadParseFailed;
+    }
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리가 정상적으로 종료되었습니다.\n");
     return DownloadOk;
 }
@@ -170,6 +195,15 @@ DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDeta
                                              int connection) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리를 시작합니다.\n");
+    if (direct_) {
+        const DownloadResult r = direct_->Stores(round, record);
+        if (r != DownloadOk) {
+            ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
+            return r;
+        }
+        ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리가 정상적으로 종료되었습니다.\n");
+        return DownloadOk;
+    }
     std::string body;
     const DownloadResult r = DownloadStorePage(round, source_.server, &body, connection);
     if (r != DownloadOk) {
@@ -208,8 +242,9 @@ DownloadResult CLottoDataUpdater::GetNewestRound(int* newest) {
 CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     *newest = 0;
     *device = 0;
-    // An update interrupted earlier is finished (or discarded) before "CurRound" is read.
-    RecoverInterruptedUpdate();
+    // An update interrupted earlier is finished (or discarded) before "CurRound" is read;
+    // while another writer is at work it is that writer's to finish.
+    if (platform::InstallLock lock(0); lock) RecoverInterruptedUpdate();
     ORVEK_LOG(LOG_PROGRESS, u"업데이트항목 확인 처리를 시작합니다.\n");
     const DownloadResult r = GetNewestRound(newest);
     if (r == DownloadNoConnection) return CheckNoConnection;
@@ -229,7 +264,18 @@ bool CLottoDataUpdater::UpdateRound(int round) {
 bool CLottoDataUpdater::FileUpdate() {
     CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
-    if (!CommitHistoryUpdate()) return false;
+    // One writer at a time; the new rounds are owed their winning check from before the
+    // commit until the check has written its days, whatever ends the process in between.
+    platform::InstallLock lock;
+    if (!lock) {
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromUtf8(lock.Holder()).c_str());
+        return false;
+    }
+    int device = 0;
+    if (ReadCurrentRound(&device) && !MarkRoundsToCheck(device + 1)) return false;
+    const bool committed = CommitHistoryUpdate();
+    ReleaseFetchLock();
+    if (!committed) return false;
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리가 정상적으로 종료되었습니다.\n");
     return true;
 }
@@ -389,12 +435,54 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
     return JobEnd::Done;
 }
 
+namespace {
+
+std::mutex g_fetchMutex;
+int g_fetchFd = -1;
+bool g_fetchHeld = false;
+
+}  // namespace
+
+bool HoldFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchHeld) return true;
+    // Byte 1 of the install's lock file, as a lock of its own: the writers' lock (flock on
+    // the whole file) is another kind and does not meet it.
+    const std::string path = platform::InstallLockPath();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return g_fetchHeld = true;  // a folder that takes no file: the fetch fails on its own
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 1;
+    range.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        ::close(fd);
+        ORVEK_LOG(LOG_ERROR, u"다른 작업이 진행중입니다.[%s]\n", platform::FromNativePath(path).c_str());
+        return false;
+    }
+    g_fetchFd = fd;
+    return g_fetchHeld = true;
+}
+
+bool HoldsFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    return g_fetchHeld;
+}
+
+void ReleaseFetchLock() {
+    std::lock_guard<std::mutex> lock(g_fetchMutex);
+    if (g_fetchFd >= 0) ::close(g_fetchFd);
+    g_fetchFd = -1;
+    g_fetchHeld = false;
+}
+
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
     CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
-    if (updater.EnsureDataFolder() && updater.DeleteTempInfoFiles()) {
+    if (updater.EnsureDataFolder() && HoldFetchLock() && updater.DeleteTempInfoFiles()) {
         const int connections = std::max(1, std::min(connections_, std::min(8, last_ - first_)));
         if (connections == 1) {
             end = RunRounds([&](int round) { return updater.UpdateRound(round); });
@@ -418,8 +506,12 @@ JobEnd UpdateFetchJob::Work() {
 }
 
 void UpdateFetchJob::AfterEnd(JobEnd end) {
-    // The rounds of a failed or stopped fetch are thrown away.
-    if (end != JobEnd::Done) updater_.DeleteTempInfoFiles();
+    // The rounds of a failed or stopped fetch are thrown away; a fetch that another update
+    // kept out leaves that update's files alone.
+    if (end != JobEnd::Done) {
+        if (HoldsFetchLock()) updater_.DeleteTempInfoFiles();
+        ReleaseFetchLock();
+    }
     g_appGlobals.updateState = end == JobEnd::Done || end == JobEnd::Stopped ? UpdateIdle : UpdateAbnormal;
 }
 

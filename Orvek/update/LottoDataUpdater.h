@@ -16,7 +16,9 @@
 #include "store/DrawFiles.h"
 #include "store/DrawRecords.h"
 #include "store/FixedRecordFile.h"
+#include "update/DirectResults.h"
 #include "update/Download.h"
+#include "update/UpdateSources.h"
 
 struct UpdateOptions {
     DWORD serverIndex;            // "UpdateServer": 0 results site, 1 update server
@@ -32,7 +34,7 @@ UpdateOptions ReadUpdateOptions();
 // site, 1 update server). Passed to every step of an update; the hive only keeps the
 // user's choice.
 struct UpdateSourceChoice {
-    int server = 0;
+    int server = 0;  // 2: the results services directly ("공식결과(직접)")
 };
 // The user's choice, as the hive keeps it.
 UpdateSourceChoice StoredSourceChoice();
@@ -46,7 +48,8 @@ enum CheckResult : int {
 
 class CLottoDataUpdater {
 public:
-    explicit CLottoDataUpdater(UpdateSourceChoice source) : source_(source) {}
+    explicit CLottoDataUpdater(UpdateSourceChoice source)
+        : source_(source), direct_(source.server == UpdateSourceDirect ? std::make_unique<DirectResults>() : nullptr) {}
 
     const UpdateSourceChoice& Source() const { return source_; }
 
@@ -97,6 +100,8 @@ private:
     bool AppendToTempFile(DataPathKind kind, const void* data, LONG length);
 
     UpdateSourceChoice source_;
+    // Source 2: the rounds come as agreed facts, not pages; kept from a round to its stores.
+    std::unique_ptr<DirectResults> direct_;
     std::unique_ptr<CFixedRecordFile> tempFiles_[3];  // stcs.tmp, info.tmp, infod.tmp
 };
 
@@ -112,10 +117,23 @@ int UpdateConnectionCount();
 // ends after the round under way, and the rounds fetched ahead are dropped.
 // As it ends the job writes the end's log line; after its end notice it sets `UpdateState`
 // and a failed or stopped fetch throws its rounds away (the temporary info files).
+// The fetched rounds' files have fixed names, so one update fetches at a time per install,
+// across processes: the fetch holds a lock on byte 1 of the install's "orvek.lock" from
+// before it clears those files until the history commit, or the clean-up of a stopped or
+// failed fetch, lets go of it. A fetch that finds it held fails at once and leaves the
+// other update's files alone. HoldFetchLock is false when another process holds it.
+bool HoldFetchLock();
+bool HoldsFetchLock();  // this process's fetch holds it
+void ReleaseFetchLock();
+
 class UpdateFetchJob : public Job {
 public:
     UpdateFetchJob(UpdateSourceChoice source, int first, int last, int connections = UpdateConnectionCount())
-        : updater_(source), first_(first), last_(last), connections_(connections) {}
+        : updater_(source),
+          first_(first),
+          last_(last),
+          // The results services take one request at a time anyway, each after the last.
+          connections_(source.server == UpdateSourceDirect ? 1 : connections) {}
     ~UpdateFetchJob() override { StopAndJoin(); }
 
     int First() const { return first_; }

@@ -6,6 +6,7 @@
 enum UpdateSource : int {
     UpdateSourceResultsSite = 0,   // "제1서버(권장)"
     UpdateSourceUpdateServer = 1,  // "제2서버"
+    UpdateSourceDirect = 2,        // "공식결과(직접)": the results services themselves (update/DirectResults.h)
 };
 
 // Base address of a source (scheme, host, port, no trailing slash). Built in, with an

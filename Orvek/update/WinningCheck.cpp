@@ -3,42 +3,16 @@
 #include <cstring>
 
 #include "KRCBL.h"
+#include "base/CurrentRound.h"
 #include "base/Globals.h"
 #include "base/NumberText.h"
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "store/DayFileStore.h"
 #include "store/DrawFiles.h"
+#include "store/SavedSetsChange.h"
 
-void RankAgainstDraw(const std::uint16_t (&numbers)[6], const DrawRecord& draw, int* rank, std::u16string* amount) {
-    int matches = 0;
-    bool bonus = false;
-    for (std::uint16_t n : numbers) {
-        for (std::uint16_t w : draw.numbers.numbers) matches += n == w;
-        bonus = bonus || n == draw.numbers.bonus;
-    }
-    switch (matches) {
-    case 6: *rank = 1; break;
-    case 5: *rank = bonus ? 2 : 3; break;
-    case 4: *rank = 4; break;
-    case 3: *rank = 5; break;
-    default: *rank = NoRank; break;
-    }
-    *amount = *rank == NoRank ? std::u16string() : FixedText(draw.tiers[*rank - 1].amount);
-}
-
-bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, int round, int* rank,
-                     std::u16string* amount) {
-    if (index < 0 || static_cast<std::size_t>(index) >= records.size()) return false;
-    DrawRecord draw;
-    if (!ReadDrawRecord(round, &draw)) return false;
-    RankAgainstDraw(records[static_cast<std::size_t>(index)].numbers, draw, rank, amount);
-    return true;
-}
-
-std::u16string FormatSetNumbers(const UserNumberRecord& r) {
-    return SixNumbersText(r.numbers);
-}
+std::u16string FormatSetNumbers(const UserNumberRecord& r) { return SixNumbersText(r.numbers); }
 
 std::u16string SearchDateText(const CalendarDate& day) {
     return FormatText("검색일자 : %04d년 %02d월 %02d일", day.year, day.month, day.day);
@@ -84,15 +58,28 @@ void WinningCheckJob::SetRounds(int first, int last) {
 
 JobEnd WinningCheckJob::Work() {
     SummaryCache cache;
-    for (int round = first_; round <= last_; ++round) {
+    JobEnd end = JobEnd::Done;
+    SavedSetsChange change;
+    if (!change.Locked()) end = JobEnd::Failed;
+    int round = first_;
+    for (; end == JobEnd::Done && round <= last_; ++round) {
         bool stopped = false;
-        if (!CheckWeek(round, &stopped, &cache)) {
-            // No partial result is shown after a failure.
-            if (!stopped) results_.clear();
-            return stopped ? JobEnd::Stopped : JobEnd::Failed;
+        if (!CheckWeek(round, &stopped, &cache, &change)) {
+            end = stopped ? JobEnd::Stopped : JobEnd::Failed;
+            break;
         }
     }
-    return JobEnd::Done;
+    // The owed check is paid for the rounds this run covered.
+    const int owed = RoundsToCheckFrom();
+    if (end != JobEnd::Failed && owed >= first_ && owed <= last_) {
+        int newest = 0;
+        const int next = end == JobEnd::Stopped ? round : last_ + 1;
+        change.SetRoundsToCheck(ReadCurrentRound(&newest) && next <= newest ? next : 0);
+    }
+    if (end != JobEnd::Failed && change.Commit() != SavedChangeEnd::Done) end = JobEnd::Failed;
+    // No partial result is shown after a failure.
+    if (end == JobEnd::Failed) results_.clear();
+    return end;
 }
 
 void WinningCheckJob::LogEnd(JobEnd end) {
@@ -103,7 +90,7 @@ void WinningCheckJob::LogEnd(JobEnd end) {
     }
 }
 
-bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache) {
+bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache, SavedSetsChange* change) {
     DrawRecord draw;
     if (!ReadDrawRecord(round, &draw)) return false;
     const std::u16string dateText = FixedText(draw.date);
@@ -114,21 +101,28 @@ bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache) {
         return false;
     }
 
+    // The week's days go into the change together once they are checked; a stop keeps the
+    // days done so far.
     DayFileStore store;
+    std::vector<std::pair<CalendarDate, std::vector<UserNumberRecord>>> week;
+    std::vector<UserNumberRecord> weekResults;
     for (int offset = -6; offset <= 0; ++offset) {
         if (StopRequested()) {
+            // The days done so far are kept; the round stays owed for the rest.
             *stopped = true;
-            return false;
+            break;
         }
         const CalendarDate day = drawDate.AddDays(offset);
         Text(0, SearchDateText(day));
         if (cache->DayIsUntouched(day)) continue;
         cache->Forget(day);
-        if (!store.LoadDay(day)) return false;
-
-        // The day's new records are built first and written in one go, so a failure
-        // leaves the day file as it was.
-        const std::vector<UserNumberRecord> old = store.Records();
+        std::vector<UserNumberRecord> old;
+        if (!change->ReadDay(day, &old)) return false;
+        if (old.empty()) {
+            // No sets, yet a summary entry that says otherwise: put right with the rest.
+            if (!change->RecountDay(day)) return false;
+            continue;
+        }
         std::vector<UserNumberRecord> updated;
         updated.reserve(old.size());
         std::vector<UserNumberRecord> checked;
@@ -136,7 +130,10 @@ bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache) {
             const UserNumberRecord& r = old[i];
             int unusable = r.unusable, isChecked = r.checked, setRound = r.round, rank = r.rank;
             std::u16string amount = FixedText(r.amount);
-            if (RecordMatchesStateFilter(r, StateFilterAwaiting)) {
+            if (r.checked == 1 && r.round == round) {
+                // Checked against this draw already (a check run again after it was cut
+                // off): stays as it is.
+            } else if (RecordMatchesStateFilter(r, StateFilterAwaiting)) {
                 RankAgainstDraw(r.numbers, draw, &rank, &amount);
                 isChecked = 1;
                 setRound = round;
@@ -154,9 +151,31 @@ bool WinningCheckJob::CheckWeek(int round, bool* stopped, SummaryCache* cache) {
                 checked.push_back(copy);
             }
         }
-        if (!updated.empty() && !store.WriteDay(day, updated)) return false;
-        if (!store.RecountDay(day)) return false;
-        results_.insert(results_.end(), checked.begin(), checked.end());
+        week.emplace_back(day, std::move(updated));
+        weekResults.insert(weekResults.end(), checked.begin(), checked.end());
     }
-    return true;
+    for (const auto& [day, records] : week)
+        if (!change->PutDay(day, records)) {
+            *stopped = false;
+            return false;
+        }
+    results_.insert(results_.end(), weekResults.begin(), weekResults.end());
+    return !*stopped;
+}
+
+JobEnd RunOwedWinningCheck() {
+    const int owed = RoundsToCheckFrom();
+    if (owed <= 0) return JobEnd::Done;
+    int newest = 0;
+    if (!ReadCurrentRound(&newest)) return JobEnd::Failed;
+    if (owed > newest) {
+        // A commit that never happened: only the mark goes.
+        SavedSetsChange change;
+        change.SetRoundsToCheck(0);
+        return change.Commit() == SavedChangeEnd::Done ? JobEnd::Done : JobEnd::Failed;
+    }
+    ORVEK_LOG(LOG_PROGRESS, u"밀린 당첨번호 확인을 시작합니다.[%d회~%d회]\n", owed, newest);
+    WinningCheckJob job;
+    job.SetRounds(owed, newest);
+    return job.Run(nullptr);
 }

@@ -13,24 +13,26 @@
 // before its next day.
 // The week of a round is the seven days ending on its draw date, taken from the round's
 // record in the history (never from the settings), so several new rounds are each checked
-// against their own draw. Each day is written once, as a whole, and then recounted into
-// its month summary: a failure leaves every day file and summary as before or after.
+// against their own draw. The whole run is one saved-sets change: every day written once
+// with its month summary recounted, and the owed check ("to check" after an update)
+// cleared with them. A failure leaves every day file and summary as before, still owed; a
+// stop keeps the days checked so far and leaves the rest owed. A set already checked
+// against a round's draw is left as it is, so a check run again changes nothing twice.
 #include <string>
 #include <vector>
 
 #include "base/Job.h"
 #include "store/CalendarDate.h"
 #include "store/DrawRecords.h"
+#include "store/SetRanking.h"
 #include "store/UserRecords.h"
 
-// Rank and amount of a set against a draw: 1 for six matches; five matches 2 with the
-// bonus among the set, else 3; 4 for four; 5 for three; NoRank otherwise. The amount is the
-// won tier's amount text, empty for NoRank.
-void RankAgainstDraw(const std::uint16_t (&numbers)[6], const DrawRecord& draw, int* rank, std::u16string* amount);
-// The same for record `index` of a day's records against the draw of `round`, read from
-// the history. False when the index is outside the records or the round cannot be read.
-bool RankFromMatches(const std::vector<UserNumberRecord>& records, int index, int round, int* rank,
-                     std::u16string* amount);
+class SavedSetsChange;
+
+// The check an update still owes (its process ended between the history commit and the
+// check): run over the owed rounds that the history holds, on this thread. A mark naming
+// no round of the history is dropped. Done when nothing was owed.
+JobEnd RunOwedWinningCheck();
 
 // "01 10 19 20 24 45": the numbers column of the result list.
 std::u16string FormatSetNumbers(const UserNumberRecord& record);
@@ -56,7 +58,7 @@ private:
     JobEnd Work() override;
     void LogEnd(JobEnd end) override;
     struct SummaryCache;
-    bool CheckWeek(int round, bool* stopped, SummaryCache* cache);
+    bool CheckWeek(int round, bool* stopped, SummaryCache* cache, SavedSetsChange* change);
 
     int first_ = 0;
     int last_ = -1;

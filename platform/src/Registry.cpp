@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallLock.h"
 
 namespace platform {
 namespace {
@@ -237,6 +239,15 @@ sqlite3* Db() {
 // commit itself fails.
 template <typename Fn>
 LONG Transaction(bool write, Fn fn) {
+    // A write is a change of the install: one writer at a time, across processes.
+    std::optional<InstallLock> installLock;
+    if (write) {
+        installLock.emplace();
+        if (!*installLock) {
+            t_fault = HiveFault::Locked;
+            return ERROR_LOCK_VIOLATION;
+        }
+    }
     sqlite3* db = Db();
     if (!db) return ERROR_REGISTRY_IO_FAILED;
     if (write && t_readOnly) {
@@ -344,7 +355,10 @@ LONG OpenKeyHandle(HKEY root, const char16_t* subKey, bool create, bool write, H
     if (!rootId || !result) return rootId ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
     if (!SplitPath(subKey, &parts)) return ERROR_INVALID_PARAMETER;
     sqlite3_int64 id = 0;
-    LONG rc = Transaction(create, [&](sqlite3* db) { return Walk(db, rootId, parts, create, &id); });
+    // A key that is there already is only opened: no change, so no writer's lock.
+    LONG rc = Transaction(false, [&](sqlite3* db) { return Walk(db, rootId, parts, false, &id); });
+    if (rc != ERROR_SUCCESS && create)
+        rc = Transaction(true, [&](sqlite3* db) { return Walk(db, rootId, parts, true, &id); });
     if (rc == ERROR_SUCCESS) *result = NewHandle(id, write);
     return rc;
 }
@@ -455,6 +469,26 @@ LONG RegSetValuesEx(HKEY key, const RegValueWrite* values, size_t count, size_t*
         }
     }
     size_t failed = count;
+    // Values that already hold exactly this are left alone: a start that writes its
+    // defaults again changes nothing and need not wait for another writer.
+    bool same = count > 0;
+    const LONG read = Transaction(false, [&](sqlite3* db) -> LONG {
+        for (size_t i = 0; i < count && same; ++i) {
+            Stmt s(db, "SELECT type, data FROM \"values\" WHERE key_id = ? AND name = ?;");
+            if (!s.ok()) return same = false, ERROR_SUCCESS;
+            s.bind(1, id);
+            s.bind(2, ValueName(values[i].name));
+            if (s.step() != SQLITE_ROW || static_cast<DWORD>(s.int64(0)) != values[i].type) {
+                same = false;
+                break;
+            }
+            const std::vector<BYTE> stored = s.blob(1);
+            same = stored.size() == values[i].size &&
+                   (values[i].size == 0 || std::memcmp(stored.data(), values[i].data, values[i].size) == 0);
+        }
+        return ERROR_SUCCESS;
+    });
+    if (read == ERROR_SUCCESS && same) return ERROR_SUCCESS;
     LONG rc = Transaction(true, [&](sqlite3* db) -> LONG {
         if (!KeyRowExists(db, id)) {
             failed = 0;

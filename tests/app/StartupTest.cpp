@@ -27,7 +27,8 @@ std::map<std::string, std::string> Storage(const std::string& root) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         std::string rel = fs::relative(e.path(), root).string();
-        if (rel.rfind("registry.db", 0) == 0 || rel.rfind("Log", 0) == 0) continue;
+        // The hive, the log and the lock file are not what a start keeps.
+        if (rel.rfind("registry.db", 0) == 0 || rel.rfind("Log", 0) == 0 || rel == "orvek.lock") continue;
         files[rel] = e.is_regular_file() ? TempInstall::readFile(e.path().string()) : std::string("<dir>");
     }
     return files;
@@ -149,7 +150,8 @@ TEST_F(StartupTest, FailuresShowTheirMessageAndChangeNothingElse) {
         seams.boxes.clear();
         start();
         // A spoilt history is said first (the repair then finds no shipped copy here).
-        if (std::string(c.what).find("history") != std::string::npos && std::string(c.what).find("hive") == std::string::npos) {
+        if (std::string(c.what).find("history") != std::string::npos &&
+            std::string(c.what).find("hive") == std::string::npos) {
             ASSERT_EQ(seams.boxes.size(), 3u);
             EXPECT_TRUE(seams.boxes[0].first.starts_with(u"당첨정보 파일이 손상되었습니다.\n"));
             EXPECT_EQ(seams.boxes[0].second, MessageBoxQuestion);

@@ -217,9 +217,11 @@ TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
     const std::u16string hiveText = platform::FromUtf8(hive);
     const std::u16string head = u"레지스트리 초기화 작업에 실패했습니다.\n";
 
-    // Held by another process longer than the wait.
+    // Held by another process longer than the wait, at a start that has to write (a start
+    // that finds its values in place writes nothing and is not held up).
     platform::SetHivePath(hive);
     ASSERT_TRUE(start());
+    ASSERT_TRUE(WriteRegText(setting::kProgramVersion, u"0.0"));
     {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(hive.c_str(), &other), SQLITE_OK);
@@ -262,10 +264,11 @@ TEST_F(SettingsTest, HiveFailuresNameTheirCause) {
 TEST_F(SettingsTest, FullDiskIsNamedAtStart) {
     const std::string hive = install.nativeRoot() + "/full.db";
     platform::SetHivePath(hive);
-    struct sigaction ignore {}, old {};
+    struct sigaction ignore {
+    }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &old);
-    rlimit before {};
+    rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit tiny = before;
     tiny.rlim_cur = 0;
@@ -274,7 +277,8 @@ TEST_F(SettingsTest, FullDiskIsNamedAtStart) {
     setrlimit(RLIMIT_FSIZE, &before);
     sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(lastError, u"레지스트리 초기화 작업에 실패했습니다.\n저장 공간이 부족합니다. 공간을 확보한 뒤 다시 실행하십시오.");
+    EXPECT_EQ(lastError,
+              u"레지스트리 초기화 작업에 실패했습니다.\n저장 공간이 부족합니다. 공간을 확보한 뒤 다시 실행하십시오.");
 }
 
 TEST_F(SettingsTest, FailedInitialisationLogsTheStepThatFailed) {

@@ -179,7 +179,7 @@ TEST_F(CombinationSettingsTest, GuideTextsAndNoPrtCng) {
     EXPECT_FALSE(OptionGuideEnabled());
 }
 
-TEST_F(CombinationSettingsTest, SavingASetAppendsItOnceEvenWhenTheRecountFailsFirst) {
+TEST_F(CombinationSettingsTest, ASaveThatCannotRecountSavesNothingAndARetrySavesOnce) {
     ASSERT_TRUE(KB_SetRegSZ(HKEY_LOCAL_MACHINE, kLottoInfoKey, u"CurLotteryDate", u"2009년 10월 17일"));
     const CalendarDate day{2009, 10, 18};
     const NumberArray set{5, 11, 23, 30, 41, 44};
@@ -190,7 +190,11 @@ TEST_F(CombinationSettingsTest, SavingASetAppendsItOnceEvenWhenTheRecountFailsFi
 
     VerifiedSetSaver saver(&set, &results, day);
     EXPECT_FALSE(saver.Save());
-    EXPECT_TRUE(saver.Appended());
+    {
+        DayFileStore before;
+        ASSERT_TRUE(before.LoadDay(day));
+        EXPECT_EQ(before.RecordCount(), 0);
+    }
     fs::remove(summary);
     EXPECT_TRUE(saver.Save());
     EXPECT_EQ(saver.StateText(), u"미사용");

@@ -178,9 +178,10 @@ TEST_F(PackageTest, DependsOnWhatTheProgramsLinkAndWhatTheyLoadAtRunTime) {
     }
     // Linked (found by dpkg-shlibdeps), then loaded without being linked: the platform
     // plugins, the fonts, Qt's Korean texts, libcurl, which the HTTP client opens at its first
-    // request, and libcrypto (in libssl3), which the encryption opens at its first cipher.
+    // request, libcrypto (in libssl3), which the encryption opens at its first cipher, and the
+    // certificates the HTTPS requests are checked against.
     for (const char* needed : {"libqt6widgets6", "libsqlite3-0", "libssl3", "libzxing2", "qt6-qpa-plugins",
-                               "fonts-nanum", "qt6-translations-l10n", "libcurl4"})
+                               "fonts-nanum", "qt6-translations-l10n", "libcurl4", "ca-certificates"})
         EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << r.out;
 }
 

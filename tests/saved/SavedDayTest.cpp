@@ -2,6 +2,8 @@
 // nothing, and the day recounted whatever happened.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "saved/SavedDay.h"
@@ -74,7 +76,7 @@ TEST_F(SavedDayTest, AFailedReplaceLeavesTheFileWholeAndTheSummaryRight) {
     WriteSavedDay(day, {SavedSet(1, 0), SavedSet(2, 1), SavedSet(3, 0)});
     const std::string before = TempInstall::readFile(DayFilePath(day));
     // the sibling the new content is written to cannot be created
-    fs::create_directories(DayFilePath(day) + ".new");
+    fs::create_directories(DayFilePath(day) + "." + std::to_string(getpid()) + ".new");
     // and the summary is stale, as after an interrupted change
     MonthSummary stale{};
     stale.days[day.day - 1].all = 7;

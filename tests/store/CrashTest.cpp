@@ -1,5 +1,6 @@
-// A process killed at any moment while it deletes, rewrites and recounts saved sets leaves
-// every day file and month summary as it was before or after one operation.
+// A process killed at any moment while it deletes, rewrites and recounts saved sets leaves,
+// once the next start has finished or undone the cut-off change, every day file and month
+// summary as it was before or after one operation.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include "platform/FileSystem.h"
 #include "store/DayFileStore.h"
+#include "store/SavedSetsChange.h"
 #include "support/TempInstall.h"
 
 namespace {
@@ -109,6 +111,8 @@ TEST_F(CrashTest, KilledWhileDeletingAndRecountingLeavesBeforeOrAfter) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own: " << status;
+        // What the next start does first: the change the kill cut off is finished or undone.
+        ASSERT_TRUE(RecoverInterruptedSavedChange());
 
         // The day file: whole records, a window of 4 or 5 consecutive known records.
         const std::string day = TempInstall::readFile(dayFile);

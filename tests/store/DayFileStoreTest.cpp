@@ -1,6 +1,8 @@
 // Saved-number day files and month summaries on real files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -272,8 +274,9 @@ TEST_F(DayFileStoreTest, FailuresLogAndLoseNothing) {
     const std::string dayPath = platform::ToUtf8(DayFileStore::GetDayFilePath(day, false));
 
     // The replacement files cannot be written: their sibling names are taken by folders.
-    fs::create_directories(DayFilePath(day) + ".new");
-    fs::create_directories(SummaryFile(day) + ".new");
+    const std::string fresh = "." + std::to_string(getpid()) + ".new";
+    fs::create_directories(DayFilePath(day) + fresh);
+    fs::create_directories(SummaryFile(day) + fresh);
     install.clearLog();
     EXPECT_FALSE(store.DeleteDayRecord(day, 0));
     EXPECT_NE(install.readLog().find("사용자정보파일 쓰기에 실패했습니다.[파일경로:" + dayPath + "]"),
@@ -286,8 +289,8 @@ TEST_F(DayFileStoreTest, FailuresLogAndLoseNothing) {
     EXPECT_FALSE(store.RecountDay({2009, 10, 20}));
     EXPECT_EQ(TempInstall::readFile(DayFilePath(day)), dayBefore);
     EXPECT_EQ(TempInstall::readFile(SummaryFile(day)), summaryBefore);
-    fs::remove(DayFilePath(day) + ".new");
-    fs::remove(SummaryFile(day) + ".new");
+    fs::remove(DayFilePath(day) + fresh);
+    fs::remove(SummaryFile(day) + fresh);
 
     // Deleting from a missing day fails and leaves an empty file at most.
     install.clearLog();

@@ -331,23 +331,24 @@ TEST(DecimalArguments, ASingleDigitAboveTheMaximumIsRefused) {
     }
 }
 
-TEST_F(TicketTest, AnImportThatFailsOnADayNamesTheDaysAlreadyWritten) {
+TEST_F(TicketTest, AnImportThatFailsOnADayAddsNothingAtAll) {
     WriteSavedDay({2009, 10, 9}, {SavedSet(9, 0)});
+    const auto before = UserFiles(install.nativeRoot());
     const std::string header = std::string(kSavedCsvHeader) + "\n";
     const std::string csv = header +
-                            "2009-10-09,7,8,9,10,11,12,0,1,0,0,0,,0,0,0,0,0,0,0,0,0,2009-10-09,x\n"
-                            "2009-10-03,1,2,3,4,5,6,0,0,0,0,0,,0,0,0,0,0,0,0,0,0,2009-10-03,x\n";
+                            "2009-10-03,1,2,3,4,5,6,0,0,0,0,0,,0,0,0,0,0,0,0,0,0,2009-10-03,x\n"
+                            "2009-10-09,7,8,9,10,11,12,0,1,0,0,0,,0,0,0,0,0,0,0,0,0,2009-10-09,x\n";
     std::u16string error;
-    std::vector<CalendarDate> written;
     int sets = 0;
     {
         ScopedUnreadable unreadable(DayFilePath({2009, 10, 9}));
-        EXPECT_FALSE(ImportSavedSets(csv, &error, &written, &sets));
+        EXPECT_FALSE(ImportSavedSets(csv, false, &error, &sets));
     }
-    // days go in ascending order: the 3rd is in, the 9th as it was
-    EXPECT_EQ(error, u"2009-10-09의 저장된 번호를 읽을 수 없습니다. 이미 저장한 날: 2009-10-03");
-    EXPECT_EQ(written, (std::vector<CalendarDate>{CalendarDate{2009, 10, 3}}));
-    EXPECT_EQ(sets, 1);
-    EXPECT_EQ(Run("day 2009-10-09").out, "09 10 11 12 13 14\t미사용\n");
-    EXPECT_EQ(Run("day 2009-10-03").out, "01 02 03 04 05 06\t미사용\n");
+    // the 3rd came first and is not kept either
+    EXPECT_EQ(error, u"2009-10-09의 저장된 번호를 읽을 수 없습니다. 아무 번호도 가져오지 않았습니다.");
+    EXPECT_EQ(sets, 0);
+    EXPECT_TRUE(UserFiles(install.nativeRoot()) == before);
+    EXPECT_TRUE(ImportSavedSets(csv, false, &error, &sets)) << platform::ToUtf8(error);
+    EXPECT_EQ(sets, 2);
+    EXPECT_EQ(Run("day 2009-10-09").out, "09 10 11 12 13 14\t미사용\n07 08 09 10 11 12\t추첨대기\n");
 }

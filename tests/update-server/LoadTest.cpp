@@ -1,7 +1,14 @@
 // Our update server when every device asks at once: as many kept-alive clients as the
 // Saturday hour brings, each answered while the others stay connected, none refused.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +83,48 @@ TEST(UpdateServerLoad, AServerStoppedRightAfterItsStartStops) {
         ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
         server.Stop();
     }
+}
+
+// Clients that send a header byte now and then hold neither the others up nor their own
+// connection beyond the request's read limit; a stop ends kept-alive connections at once.
+TEST(UpdateServerLoad, SlowClientsStarveNobodyAndAStopDoesNotWaitForIdleClients) {
+    UpdateServer server(PagesUpTo(400), {}, 16);
+    server.SetRequestReadLimit(300);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, &error)) << error;
+    const UpdatePages pages = PagesUpTo(400);
+    const PageAnswer last = Expected(pages, "/Orvek/Update/last.htm");
+    {
+        // More of them than the pool's cap.
+        serving::Dawdlers slow(server.Port(), 40, std::chrono::milliseconds(50));
+        ASSERT_EQ(slow.Connected(), 40);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto asked = std::chrono::steady_clock::now();
+        int status = 0;
+        std::string type, body;
+        ASSERT_TRUE(serving::FetchOnce(server.Port(), "/Orvek/Update/last.htm", &status, &type, &body));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(body, last.body);
+        for (int i = 0; i < 300 && slow.ClosedByServer() < 40; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(slow.ClosedByServer(), 40);
+    }
+    // A client that keeps its connection open after its answer.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(server.Port()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request = "GET /Orvek/Update/last.htm HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    char answer[64];
+    ASSERT_GT(::recv(fd, answer, sizeof answer, 0), 0);
+    const auto stopping = std::chrono::steady_clock::now();
+    server.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(500));
+    ::close(fd);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,36 @@ TEST_F(HistoryCommitTest, CompletedFileUpdateIsTheOldFilesFollowedByTheNewRecord
     EXPECT_EQ(DataFolder(), kOnlyHistory);
     EXPECT_TRUE(RecoverInterruptedUpdate());
     EXPECT_TRUE(Snapshot() == newState);
+}
+
+// Whatever the source, fetched records that do not continue the history never reach it.
+TEST_F(HistoryCommitTest, FetchedRecordsThatDoNotContinueTheHistoryAreRefusedNamingTheRound) {
+    struct Case {
+        const char* what;
+        std::size_t record;  // which fetched record (0 = round 360)
+        std::function<void(DrawRecord&)> spoil;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a gap", 0, [](DrawRecord& r) { r.round = 361; }, "업데이트 결과 360회: 회차 361: 요청한 360회가 아님"},
+        {"a date before the round before", 5,
+         [](DrawRecord& r) { std::copy_n(u"2009년 10월 10일", 14, r.date); }, "업데이트 결과 365회: 추첨일 2009-10-10"},
+        {"a bonus among the numbers", 3, [](DrawRecord& r) { r.numbers.bonus = r.numbers.numbers[0]; },
+         "업데이트 결과 363회: 보너스번호"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrepareFetchedRounds();
+        std::vector<std::uint8_t> info = added.info;
+        DrawRecord record;
+        std::memcpy(&record, info.data() + c.record * kDrawRecordSize, kDrawRecordSize);
+        c.spoil(record);
+        std::memcpy(info.data() + c.record * kDrawRecordSize, &record, kDrawRecordSize);
+        TempInstall::writeFile(install.nativePath(u"Data\\System") + "/info.tmp", Bytes(info));
+        EXPECT_FALSE(CLottoDataUpdater(UpdateSourceChoice{}).FileUpdate());
+        EXPECT_TRUE(Snapshot() == oldState);
+        EXPECT_NE(Log().find(c.said), std::string::npos) << Log();
+    }
 }
 
 TEST_F(HistoryCommitTest, FailureBeforeTheJournalKeepsTheOldHistoryAfterItTheNew) {

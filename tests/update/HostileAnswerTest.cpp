@@ -2,7 +2,10 @@
 // gives a clear failure (or the right result) and changes nothing it should not.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "UpdateFixture.h"
 #include "platform/CodePage.h"
@@ -103,6 +106,42 @@ TEST_F(HostileAnswerTest, ResultPageOfAnotherRoundFailsThatRound) {
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(TempInfoFilesGone());
     EXPECT_NE(Log().find("Orvek임시데이터 분석처리에 실패했습니다."), std::string::npos);
+}
+
+// A server that makes numbers up: each bad record is refused with the round named, and the
+// history stays as it was.
+TEST_F(HostileAnswerTest, MadeUpNumbersAndDatesAreRefusedNamingTheRound) {
+    struct Case {
+        const char* what;
+        std::function<void(DrawFacts&)> spoil;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a zero", [](DrawFacts& f) { f.numbers[0] = 0; }, "361회: "},
+        {"46", [](DrawFacts& f) { f.numbers[5] = 46; }, "361회: 당첨번호6 46: 1~45 밖"},
+        {"99", [](DrawFacts& f) { f.numbers[5] = 99; }, "361회: 당첨번호6 99: 1~45 밖"},
+        {"a repeated number", [](DrawFacts& f) { f.numbers[1] = f.numbers[0]; }, "361회: 당첨번호2"},
+        {"unsorted", [](DrawFacts& f) { std::swap(f.numbers[0], f.numbers[5]); }, "361회: 당첨번호2"},
+        {"bonus among them", [](DrawFacts& f) { f.bonus = f.numbers[2]; }, "361회: 보너스번호"},
+        {"garbage date", [](DrawFacts& f) { f.month = 13, f.day = 40; }, "361회: 추첨일 날짜 아님"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawFacts> facts = AllFacts();
+        facts.resize(400);
+        c.spoil(facts[360]);
+        UpdatePages spoiled;
+        std::string error;
+        ASSERT_TRUE(spoiled.Load(facts, AllStores(), 0, &error)) << error;
+        RawHttpServer raw([&](const std::string& target, const std::string&) { return PageAnswer(spoiled, target); });
+        PointSourcesAt(raw.Base());
+        SelectSource(1);
+        const HistorySnapshot before = Snapshot();
+        const UpdateRun run = RunUpdate();
+        EXPECT_EQ(run.end, UpdateNoticeFailure);
+        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_NE(Log().find(std::string("제2서버 결과 ") + c.said), std::string::npos) << Log();
+    }
 }
 
 TEST_F(HostileAnswerTest, MalformedUsageNoticeAnswersAfterAnUpdateChangeNothingOfIt) {

@@ -2,6 +2,8 @@
 // failures in the middle of a week, the stop flag, and the check as part of the update.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -201,13 +203,14 @@ TEST_F(WinningCheckTest, DrawDateThatNamesNoDayFailsWithoutTouchingAFile) {
     EXPECT_EQ(job.Run(nullptr), JobEnd::Failed);
 }
 
-TEST_F(WinningCheckTest, WriteFailureOnTheThirdDayKeepsThatDayAndItsSummaryWhole) {
+TEST_F(WinningCheckTest, WriteFailureOnTheThirdDayLeavesEveryDayAndSummaryAsBefore) {
     for (int d = 11; d <= 17; ++d) SaveDay(D(2009, 10, d), {{{1, 10, 19, 20, 24, 45}, 1}, {{2, 3, 4, 5, 6, 7}, 0}});
     std::map<int, std::string> before;
     for (int d = 11; d <= 17; ++d) before[d] = DayBytes(install, D(2009, 10, d));
     // The day file is replaced through a new file beside it; a folder in its place makes
     // that write fail, even for root.
-    const std::string blocker = platform::ToNativePath(DayFileStore::GetDayFilePath(D(2009, 10, 13), false)) + ".new";
+    const std::string blocker = platform::ToNativePath(DayFileStore::GetDayFilePath(D(2009, 10, 13), false)) + "." +
+                                std::to_string(getpid()) + ".new";
     fs::create_directories(blocker + "/x");
 
     WinningCheckJob job;
@@ -216,18 +219,14 @@ TEST_F(WinningCheckTest, WriteFailureOnTheThirdDayKeepsThatDayAndItsSummaryWhole
     EXPECT_EQ(job.Run(&rec), JobEnd::Failed);
     EXPECT_EQ(rec.ends.size(), 1u);
     EXPECT_TRUE(job.Results().empty());
-    // Days 1 and 2 carry their new values, with counts to match; day 3 and later as before.
-    for (int d : {11, 12}) {
-        EXPECT_EQ(DrawStateText(LoadDay(D(2009, 10, d))[0]), u"3등 당첨");
-        EXPECT_EQ(Counts(D(2009, 10, d)).won, 1);
-    }
-    for (int d = 13; d <= 17; ++d) {
+    // The check is one change: not even the days before the failure carry new values.
+    for (int d = 11; d <= 17; ++d) {
         SCOPED_TRACE(d);
         EXPECT_EQ(DayBytes(install, D(2009, 10, d)), before[d]);
         EXPECT_EQ(Counts(D(2009, 10, d)).awaiting, 1);
         EXPECT_EQ(Counts(D(2009, 10, d)).won, 0);
     }
-    EXPECT_NE(Log().find("사용자정보파일 쓰기에 실패했습니다."), std::string::npos);
+    EXPECT_NE(Log().find("사용자정보파일 열기에 실패했습니다."), std::string::npos);
 }
 
 TEST_F(WinningCheckTest, StopEndsBeforeTheNextDayWithOneStopEnd) {

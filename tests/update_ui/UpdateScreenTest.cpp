@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "KRCBL.h"
+#include "support/RawHttpServer.h"
 #include "UpdatePages.h"
 #include "UpdateServer.h"
 #include "app/ui/CMainApp.h"
@@ -32,10 +33,12 @@
 #include "controls/CKRC_ColorProgressCtrl.h"
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
+#include "platform/InstallLock.h"
 #include "platform/ui/Dialog.h"
 #include "saved/ui/CLottoNumberPropertySheet.h"
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
+#include "store/SavedSetsChange.h"
 #include "support/ShippedData.h"
 #include "support/SkinFixture.h"
 #include "support/TempInstall.h"
@@ -184,6 +187,32 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     ASSERT_TRUE(again.Create());
     EXPECT_EQ(again.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 362회차의 정보를 업데이트 할 수 있습니다.");
     again.DestroyWindow();
+}
+
+// The third entry reads the results services directly; chosen, it is kept and checked.
+TEST_F(UpdateScreenTest, TheDirectResultsEntryIsOfferedKeptAndChecked) {
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(UnusedLocalPort());
+    setenv("ORVEK_UPSTREAM_INTERVAL_MS", "0", 1);
+    setenv("ORVEK_OPERATOR_BASE", nowhere.c_str(), 1);
+    setenv("ORVEK_MIRROR_BASE", nowhere.c_str(), 1);
+    StartServer(360);
+    CUpdateDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    auto* serverCombo = dlg.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER);
+    ASSERT_EQ(serverCombo->count(), 3);
+    EXPECT_EQ(serverCombo->itemText(2), QStringLiteral("공식결과(직접)"));
+    serverCombo->setCurrentIndex(2);
+    dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 2u);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
+    dlg.DestroyWindow();
+    CUpdateDlg again;
+    ASSERT_TRUE(again.Create());
+    EXPECT_EQ(again.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER)->currentIndex(), 2);
+    again.DestroyWindow();
+    unsetenv("ORVEK_OPERATOR_BASE");
+    unsetenv("ORVEK_MIRROR_BASE");
+    unsetenv("ORVEK_UPSTREAM_INTERVAL_MS");
 }
 
 TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
@@ -453,3 +482,27 @@ TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfter
 }
 
 }  // namespace
+
+TEST_F(UpdateScreenTest, AnOwedCheckRunsBehindItsPopUpWithTheQuestionAfterAnUpdate) {
+    // An update committed round 359 and ended before its check.
+    SaveAwaiting(CalendarDate{2009, 10, 12}, {{1, 10, 19, 20, 24, 45}});
+    {
+        platform::InstallLock lock;
+        ASSERT_TRUE(MarkRoundsToCheck(359));
+    }
+    QWidget parent;
+    answer = [](const std::u16string&) { return kMessageBoxRefused; };
+    EXPECT_TRUE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_WINNUMBERPROC}));
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{u"359회차 당첨결과를 바로 확인하시겠습니까?"}));
+    EXPECT_EQ(RoundsToCheckFrom(), 0);
+    DayFileStore store;
+    ASSERT_TRUE(store.LoadDay({2009, 10, 12}));
+    EXPECT_EQ(DrawStateText(store.Records()[0]), u"3등 당첨");
+    // Nothing owed: nothing shown.
+    dialogs.clear();
+    boxes.clear();
+    EXPECT_FALSE(RunOwedWinningCheckOnScreen(&parent));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(boxes.empty());
+}

@@ -79,7 +79,7 @@ TEST_F(WheelCli, BadArgumentsExitOneWithTheReason) {
              Case{"wheel 1-12,12 --guarantee 3/3", "POOL takes"},
              Case{"wheel 1-12 --guarantee 3/3 --time 0", "--time takes"},
              Case{"wheel 1-12 --guarantee 3/3 --filters 9", "--filters takes"},
-             Case{"wheel 1-12 --guarantee 3/3 --bogus", "unknown argument"},
+             Case{"wheel 1-12 --guarantee 3/3 --bogus", "unknown option '--bogus'"},
              Case{"wheel --check /nonexistent/file", "cannot read"},
          }) {
         const TempInstall::CliResult r = Cli(c.args);

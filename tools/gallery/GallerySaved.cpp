@@ -40,7 +40,7 @@ const FixtureSet kSets[] = {
 }  // namespace
 
 ORVEK_GALLERY_FIXTURE(saved_sets) {
-    // Written through the store, record by record, then each day recounted.
+    // Written through the store, record by record; each write recounts its day.
     const std::uint16_t verify[kVerifySlots] = {2, 2, 1, 2, 0, 2, 2, 1, 2};
     DayFileStore store;
     int count[32] = {};
@@ -50,12 +50,9 @@ ORVEK_GALLERY_FIXTURE(saved_sets) {
                                 s.amount, day.year, day.month, day.day);
         store.WriteDayRecord(day, count[s.day]++);
     }
-    for (int d = 1; d <= 31; ++d)
-        if (count[d]) store.RecountDay({2009, 10, d});
     const std::uint16_t september[6] = {7, 11, 23, 29, 34, 45};
     store.FillCurrentRecord(september, verify, 0, 0, 0, 0, 0, nullptr, 2009, 9, 29);
     store.WriteDayRecord({2009, 9, 29}, 0);
-    store.RecountDay({2009, 9, 29});
 }
 
 // A day of twenty sets in September: its list scrolls, and each set keeps all six numbers.

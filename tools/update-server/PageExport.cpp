@@ -1,5 +1,7 @@
 #include "PageExport.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <cerrno>
@@ -25,7 +27,11 @@ bool WriteWhole(const fs::path& file, const std::string& bytes, std::string* err
 
 }  // namespace
 
-bool ExportPageTree(const UpdatePages& pages, const std::string& dir, int* written, std::string* error) {
+namespace {
+
+// The checks of the target and the tree written into a fresh sibling folder.
+bool WriteTreeBeside(const UpdatePages& pages, const std::string& dir, bool mayExist, fs::path* targetOut,
+                     fs::path* stagingOut, int* written, std::string* error) {
     *written = 0;
     if (dir.empty()) {
         *error = "no export folder given";
@@ -40,7 +46,7 @@ bool ExportPageTree(const UpdatePages& pages, const std::string& dir, int* writt
     }
     if (fs::exists(target, ec)) {
         // Never mixed with an older tree: a round beyond the newest must stay missing.
-        if (!fs::is_directory(target, ec) || !fs::is_empty(target, ec)) {
+        if (!fs::is_directory(target, ec) || (!mayExist && !fs::is_empty(target, ec))) {
             *error = dir + " exists and is not an empty folder; export into a new folder";
             return false;
         }
@@ -79,7 +85,41 @@ bool ExportPageTree(const UpdatePages& pages, const std::string& dir, int* writt
         if (!WriteWhole(file, body, &message)) return fail(message);
         ++*written;
     }
+    *targetOut = target;
+    *stagingOut = staging;
+    return true;
+}
+
+}  // namespace
+
+bool ExportPageTree(const UpdatePages& pages, const std::string& dir, int* written, std::string* error) {
+    fs::path target, staging;
+    if (!WriteTreeBeside(pages, dir, false, &target, &staging, written, error)) return false;
+    std::error_code ec;
     fs::rename(staging, target, ec);
-    if (ec) return fail("cannot move the pages to " + dir + ": " + ec.message());
+    if (ec) {
+        *error = "cannot move the pages to " + dir + ": " + ec.message();
+        fs::remove_all(staging, ec);
+        *written = 0;
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceExportedTree(const UpdatePages& pages, const std::string& dir, int* written, std::string* error) {
+    fs::path target, staging;
+    if (!WriteTreeBeside(pages, dir, true, &target, &staging, written, error)) return false;
+    std::error_code ec;
+    const bool exists = fs::is_directory(target, ec);
+    // One rename either way: into a free name, or exchanged with the tree in place.
+    const int r = exists ? ::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE)
+                         : ::rename(staging.c_str(), target.c_str());
+    if (r != 0) {
+        *error = "cannot switch the pages in " + dir + ": " + std::strerror(errno);
+        fs::remove_all(staging, ec);
+        *written = 0;
+        return false;
+    }
+    if (exists) fs::remove_all(staging, ec);  // now the old tree
     return true;
 }

@@ -13,9 +13,14 @@ class UpdateServer {
 public:
     using LogFn = std::function<void(const std::string& line)>;
 
-    // Every connection holds one thread for as long as its client keeps it open, so the
-    // pool is sized for the clients expected at once, not for the cores.
-    static constexpr int kDefaultThreads = 256;
+    // Every connection holds one thread for as long as its client keeps it open. The pool
+    // starts small and grows up to this many threads, so that slow or idle clients never
+    // leave a new one waiting for a thread.
+    static constexpr int kDefaultThreads = 1024;
+    // The longest one request may take to arrive, headers and body, from its first byte: a
+    // client that dribbles a byte now and then is cut off here rather than holding its
+    // thread for as long as it likes.
+    static constexpr int kDefaultRequestReadLimitMs = 10000;
 
     explicit UpdateServer(UpdatePages pages, LogFn log = {}, int threads = kDefaultThreads);
     ~UpdateServer();
@@ -32,6 +37,11 @@ public:
     // Waits `ms` milliseconds before every answer (0: none), to stand for a distant
     // server; may be changed while serving.
     void SetAnswerDelay(int ms) { delayMs_ = ms; }
+    // Set before Start.
+    void SetRequestReadLimit(int ms) { requestReadLimitMs_ = ms; }
+
+    // Serves these pages from now on (requests under way finish with the old ones).
+    void ReplacePages(UpdatePages pages);
 
     int Port() const { return port_; }
     // "http://127.0.0.1:PORT" for the address it is bound to.
@@ -42,10 +52,10 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    UpdatePages pages_;
     LogFn log_;
     std::string bind_;
     int port_ = 0;
     std::atomic<int> delayMs_{0};
+    int requestReadLimitMs_ = kDefaultRequestReadLimitMs;
     std::thread thread_;
 };

@@ -40,7 +40,7 @@ bool CMainApp::InitInstance() {
     };
 
     std::u16string error;
-    if (!RunHeadlessStartup(&error, restoreCursor)) return FailStartup(error.c_str());
+    if (!RunHeadlessStartup(&error, restoreCursor, false)) return FailStartup(error.c_str());
 
     // The pictures are read now and decoded as the window draws them; unpacking and
     // checking the rest waits for the window's first paint (see below).
@@ -91,6 +91,8 @@ bool CMainApp::InitInstance() {
         reachedMainScreen_ = true;
         // Once the home screen is up: the automatic update (when chosen), then a redraw.
         QTimer::singleShot(0, &dlg, [this, &dlg] {
+            // A check an update still owes comes first, as after that update.
+            RunOwedWinningCheckOnScreen(&dlg);
             if (RunAutomaticUpdate(&dlg)) {
                 dlg.RefreshMainScreen();
                 dlg.update();

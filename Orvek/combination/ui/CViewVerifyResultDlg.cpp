@@ -138,7 +138,7 @@ void CViewVerifyResultDlg::SaveSet() {
         m_saver = SetCount() > 1 ? std::make_unique<VerifiedSetSaver>(m_sets, m_setResults, m_day)
                                  : std::make_unique<VerifiedSetSaver>(m_set, m_results, m_day);
     if (!m_saver->Save()) {
-        ShowMessageBox(kMessageSaveFailed, MessageBoxNotice);
+        ShowMessageBox(m_saver->FailureMessage(), MessageBoxNotice);
         return;
     }
     int result = IDOK;

@@ -201,28 +201,10 @@ void CLottoInfoManagerDlg::ExportMonth() {
 void CLottoInfoManagerDlg::Import() {
     const std::string path = ChooseFile(this, FileChooserKind::CsvOpen);
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    // A CSV of saved sets is small; anything near the picture limit is not one.
-    if (in) {
-        in.seekg(0, std::ios::end);
-        const auto size = static_cast<std::uint64_t>(in.tellg());
-        in.seekg(0);
-        if (size > platform::kQrMaxFileBytes) {
-            ShowMessageBox(u"CSV 파일이 너무 큽니다.", MessageBoxNotice);
-            return;
-        }
-        text << in.rdbuf();
-    }
-    if (!in) {
-        ShowMessageBox(u"CSV 파일을 읽을 수 없습니다.", MessageBoxNotice);
-        return;
-    }
     std::u16string error;
-    std::vector<CalendarDate> written;
     int sets = 0;
-    const bool ok = ImportSavedSets(text.str(), &error, &written, &sets);
-    if (!written.empty()) Show(m_calendar->GetSelectedDate());
+    const bool ok = ImportSavedSetsFile(path, false, &error, &sets);
+    if (ok) Show(m_calendar->GetSelectedDate());
     ShowMessageBox(ok ? DecimalText(sets) + u"개의 번호를 가져왔습니다." : error, MessageBoxNotice);
 }
 

@@ -10,6 +10,7 @@
 #include "base/Settings.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
+#include "update/UpdateSources.h"
 #include "update/ui/UpdateOnScreen.h"
 
 using namespace platform::ui;
@@ -79,7 +80,9 @@ BOOL CUpdateDlg::OnInitDialog() {
     SetDlgItemText(IDC_UPDATE_METHOD_TEXT, UpdateMethodDescription(static_cast<DWORD>(methodIndex)));
     server->addItem(QStringLiteral("제1서버(권장)"));
     server->addItem(QStringLiteral("제2서버"));
-    server->setCurrentIndex(ReadSelection(setting::kUpdateServer, 0) == 1 ? 1 : 0);
+    server->addItem(QStringLiteral("공식결과(직접)"));
+    const int chosen = ReadSelection(setting::kUpdateServer, 0);
+    server->setCurrentIndex(chosen >= 0 && chosen <= UpdateSourceDirect ? chosen : 0);
 
     ShowCheck();
     if (!CreateMenuBar(IDR_UPDATE_MENU))

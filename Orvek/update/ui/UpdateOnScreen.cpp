@@ -2,9 +2,12 @@
 
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
+#include "base/CurrentRound.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
 #include "platform/ui/Ui.h"
+#include "store/SavedSetsChange.h"
+#include "update/WinningCheck.h"
 #include "update/ui/CUpdateProcDlg.h"
 #include "update/ui/CUpdateWinNumberProcDlg.h"
 #include "update/ui/CWinNumberResultDlg.h"
@@ -56,6 +59,21 @@ private:
 };
 
 }  // namespace
+
+bool RunOwedWinningCheckOnScreen(QWidget* parent) {
+    const int owed = RoundsToCheckFrom();
+    int newest = 0;
+    if (owed <= 0 || !ReadCurrentRound(&newest)) return false;
+    if (owed > newest) {
+        RunOwedWinningCheck();  // the commit never happened: only the mark goes
+        return false;
+    }
+    WinningCheckJob job;
+    job.SetRounds(owed, newest);
+    ScreenFrontEnd(parent, {}).RunWinningCheck(job, newest);
+    job.Join();
+    return true;
+}
 
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated) {

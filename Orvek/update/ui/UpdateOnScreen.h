@@ -16,6 +16,10 @@ class QWidget;
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated = {});
 
+// A winning check an update still owes (its process ended before the check): run behind
+// its pop-up, then the question and the result list, as after an update. True when one ran.
+bool RunOwedWinningCheckOnScreen(QWidget* parent);
+
 // The lucky-number refresh of the update: a new number behind the verification pop-up,
 // whether or not one is stored. False when it was not stored.
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent);

@@ -66,6 +66,7 @@ constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr LONG ERROR_WRITE_FAULT = 29;
+constexpr LONG ERROR_LOCK_VIOLATION = 33;  // another writer holds the install
 constexpr LONG ERROR_READ_FAULT = 30;
 constexpr LONG ERROR_FILE_EXISTS = 80;
 constexpr LONG ERROR_DISK_FULL = 112;

@@ -486,4 +486,53 @@ LoadResult RunLoad(int port, int clients, const std::vector<LoadRequest>& reques
     return r;
 }
 
+struct Dawdlers::State {
+    std::vector<int> fds;
+    std::vector<bool> closed;
+    std::atomic<int> closedCount{0};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+Dawdlers::Dawdlers(int port, int count, std::chrono::milliseconds interval) : state_(new State) {
+    for (int i = 0; i < count; ++i) {
+        const int fd = ConnectLoopback(port, 1000);
+        if (fd < 0) continue;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        state_->fds.push_back(fd);
+    }
+    state_->closed.assign(state_->fds.size(), false);
+    state_->thread = std::thread([s = state_, interval] {
+        // An endless header: each byte keeps the connection from ever being idle.
+        static const std::string text = "GET /Orvek/Update/last.htm HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        for (std::size_t sent = 0; !s->stop; ++sent) {
+            const char byte = sent < text.size() ? text[sent] : 'a';
+            for (std::size_t i = 0; i < s->fds.size(); ++i) {
+                if (s->closed[i]) continue;
+                char sink[256];
+                const ssize_t got = ::recv(s->fds[i], sink, sizeof sink, 0);
+                const bool gone = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ||
+                                  ::send(s->fds[i], &byte, 1, MSG_NOSIGNAL) < 0;
+                if (gone) {
+                    s->closed[i] = true;
+                    ++s->closedCount;
+                }
+            }
+            for (auto waited = std::chrono::milliseconds(0); waited < interval && !s->stop;
+                 waited += std::chrono::milliseconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+Dawdlers::~Dawdlers() {
+    state_->stop = true;
+    state_->thread.join();
+    for (int fd : state_->fds) ::close(fd);
+    delete state_;
+}
+
+int Dawdlers::Connected() const { return static_cast<int>(state_->fds.size()); }
+int Dawdlers::ClosedByServer() const { return state_->closedCount; }
+
 }  // namespace serving

@@ -85,6 +85,22 @@ int AnswersWhileAllConnected(int port, int clients, const LoadRequest& request, 
 // One GET on a connection of its own: false when no complete answer came.
 bool FetchOnce(int port, const std::string& target, int* status, std::string* type, std::string* body);
 
+// `count` connections that each send the start of a request one byte every `interval` and
+// never finish it, until destroyed; how many of them the server has closed so far.
+class Dawdlers {
+public:
+    Dawdlers(int port, int count, std::chrono::milliseconds interval);
+    ~Dawdlers();
+    Dawdlers(const Dawdlers&) = delete;
+    Dawdlers& operator=(const Dawdlers&) = delete;
+    int Connected() const;
+    int ClosedByServer() const;
+
+private:
+    struct State;
+    State* state_;
+};
+
 // The user agent the program sends.
 extern const char kDeviceUserAgent[];
 
