@@ -1,6 +1,7 @@
 #include "CliNotice.h"
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,11 @@ int TapWaitSeconds() {
 
 // The program beside this orvek-cli, started on the winning-check result of the rounds.
 void OpenResult(int first, int last) {
-    std::string exe = platform::ToNativePath(platform::GetModuleFileName());
+    // The program file beside this one (a package's user install folder holds neither).
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string exe = n > 0 ? std::string(self, static_cast<std::size_t>(n))
+                            : platform::ToNativePath(platform::GetModuleFileName());
     exe = exe.substr(0, exe.find_last_of('/') + 1) + "Orvek";
     std::string a = "--wincheck-result", b = std::to_string(first), c = std::to_string(last);
     char* argv[] = {exe.data(), a.data(), b.data(), c.data(), nullptr};

@@ -3,8 +3,9 @@
 // whole sequence after it (files, settings, usage notice, the winning check of every new
 // round's week, "LstRndLN"). Prints the check's text, one line per round, the check again,
 // then one line per checked set; with --lucky it refreshes the lucky number and prints it.
-// Exit 0 when the history is up to date afterwards and the check ran, 1 otherwise.
-// Ctrl-C stops the fetch: the round under way is finished and the update ends unchanged;
+// Exit 0 when the history is up to date afterwards and the check ran, 1 otherwise; a
+// damaged history is refused with its text before anything is fetched (see "repair").
+// Ctrl-C stops the fetch: the round under way is abandoned and the update ends unchanged;
 // once the fetch is over, the rest of the update is not interrupted.
 #include <csignal>
 #include <string>
@@ -28,13 +29,15 @@ void OnInterrupt(int) {
 }
 
 void PrintLines(std::u16string text) {
-    // The screen shows a line break as "\r\n"; the terminal wants plain lines.
-    std::size_t at;
-    while ((at = text.find(u"\r\n")) != std::u16string::npos) {
-        CliOut(std::u16string_view(text).substr(0, at));
-        text.erase(0, at + 2);
-    }
+    // The screen's texts break lines with "\r\n" or "\n"; the terminal wants plain lines.
     if (!text.empty() && text.back() == u'\n') text.pop_back();
+    if (!text.empty() && text.back() == u'\r') text.pop_back();
+    std::size_t at;
+    while ((at = text.find(u'\n')) != std::u16string::npos) {
+        const std::size_t end = at > 0 && text[at - 1] == u'\r' ? at - 1 : at;
+        CliOut(std::u16string_view(text).substr(0, end));
+        text.erase(0, at + 1);
+    }
     CliOut(text);
 }
 
@@ -50,6 +53,7 @@ public:
         : source_(source), lucky_(lucky), notify_(notify) {}
 
     void OnCheck(const UpdateCheck& check) override { PrintCheck(check.result, check.newest, check.device); }
+    void OnHistoryDamaged(const HistoryHealth& health) override { PrintLines(HistoryDamageText(health)); }
     JobEnd RunFetch(UpdateFetchJob& fetch) override {
         g_fetch = &fetch;
         const auto previous = std::signal(SIGINT, OnInterrupt);
@@ -127,7 +131,8 @@ int RunUpdateCommand(const CliCall& call) {
     frontEnd.RestoreInterrupt();
     switch (outcome) {
     case UpdateOutcome::UpToDate: return 0;
-    case UpdateOutcome::NotChecked: return 1;
+    case UpdateOutcome::NotChecked:
+    case UpdateOutcome::HistoryDamaged: return 1;
     case UpdateOutcome::Completed: return frontEnd.Succeeded() ? 0 : 1;
     default: PrintLines(kUpdateAbnormalEndText); return 1;
     }

@@ -61,6 +61,7 @@ void CKRC_JobProgressDlg::ShowTextLine(int line, UINT controlId) {
 BOOL CKRC_JobProgressDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
     m_ending = false;
+    m_stopping = false;
     m_textTimer = false;
     m_lastTake = {};
     CreateJobControls();
@@ -76,7 +77,7 @@ BOOL CKRC_JobProgressDlg::OnInitDialog() {
 
 void CKRC_JobProgressDlg::OnCommand(UINT id, Notify code) {
     if (m_stop && id != 0 && id == GetDlgCtrlID(m_stop)) {
-        m_job->RequestStop();
+        StopJob();
         return;
     }
     CKRC_ColorDialog::OnCommand(id, code);
@@ -84,14 +85,27 @@ void CKRC_JobProgressDlg::OnCommand(UINT id, Notify code) {
 
 void CKRC_JobProgressDlg::OnCancel() {
     // Closing the pop-up any other way stops the job too; it still ends through the end.
-    if (!m_ending) m_job->RequestStop();
+    if (!m_ending) StopJob();
+}
+
+void CKRC_JobProgressDlg::StopJob() {
+    m_job->RequestStop();
+    if (m_stopping || m_ending) return;
+    m_stopping = true;
+    // Said at once: the job may still take a moment to end.
+    if (!m_stoppingText.empty() && !m_lines.empty() && m_lines[0]->controlId)
+        SetDlgItemText(m_lines[0]->controlId, m_stoppingText);
 }
 
 void CKRC_JobProgressDlg::TakeTexts() {
     m_lastTake = std::chrono::steady_clock::now();
     std::u16string text;
-    for (const auto& line : m_lines)
-        if (line->box.Take(&text) && line->controlId) SetDlgItemText(line->controlId, text);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const auto& line = m_lines[i];
+        // Once stopping is said, the job's status line no longer replaces it.
+        const bool kept = i == 0 && m_stopping && !m_stoppingText.empty();
+        if (line->box.Take(&text) && line->controlId && !kept) SetDlgItemText(line->controlId, text);
+    }
 }
 
 void CKRC_JobProgressDlg::OnTimer(UINT id) {

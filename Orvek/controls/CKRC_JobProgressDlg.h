@@ -8,8 +8,9 @@
 //   - the job's text lines go to the controls named by ShowTextLine, its steps move the
 //     bar named by SetProgressBar (only the newest text of a line is ever pending);
 //   - the stop button (SetStopButton), Escape and closing the pop-up stop the job, which
-//     still ends the pop-up through its end; a time limit (SetTimeLimit) does what the
-//     job's OnTimeLimit does;
+//     still ends the pop-up through its end; the button's stopping text, when given,
+//     replaces text line 0 at once and the job's later texts of that line are not shown;
+//     a time limit (SetTimeLimit) does what the job's OnTimeLimit does;
 //   - on the job's end the last texts are shown, the stop button is disabled, and the
 //     pop-up waits for the worker off the UI thread (it keeps serving its messages).
 //
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/Job.h"
@@ -77,7 +79,10 @@ protected:
     // Text line `line` of the job is shown in control `controlId`.
     void ShowTextLine(int line, UINT controlId);
     void SetProgressBar(CKRC_ColorProgressCtrl* bar) { m_bar = bar; }
-    void SetStopButton(CKRC_ColorButton* button) { m_stop = button; }
+    void SetStopButton(CKRC_ColorButton* button, std::u16string stoppingText = {}) {
+        m_stop = button;
+        m_stoppingText = std::move(stoppingText);
+    }
     // The job's time limit (0: none).
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     // Texts are taken at most this often (0: as they come).
@@ -89,6 +94,7 @@ private:
     bool WantsJobText(int line) override;
     void OnJobEnd(JobEnd end) override;
     void TakeTexts();
+    void StopJob();
     void EndAfterWorker();
 
     std::unique_ptr<Job> m_owned;
@@ -100,6 +106,8 @@ private:
     std::vector<std::unique_ptr<Line>> m_lines;  // by text line
     CKRC_ColorProgressCtrl* m_bar = nullptr;
     CKRC_ColorButton* m_stop = nullptr;
+    std::u16string m_stoppingText;
+    bool m_stopping = false;  // the user asked for the stop
     std::chrono::milliseconds m_timeLimit{0};
     std::chrono::milliseconds m_textInterval{0};
     platform::ui::WindowHandle m_handle;  // for the worker; empty while no window exists

@@ -84,7 +84,11 @@ HttpAnswer UpstreamGet(const std::string& base, const std::string& path) {
     const auto interval = std::chrono::milliseconds(UpstreamIntervalMs());
     HttpAnswer a;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::this_thread::sleep_until(gate.next);
+        // A stopped fetch neither waits for its turn nor tries again.
+        while (Clock::now() < gate.next && !platform::HttpStopRequested())
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(gate.next - Clock::now(), std::chrono::milliseconds(20)));
+        if (platform::HttpStopRequested()) break;
         a = GetOnce(base + path);
         gate.next = Clock::now() + interval;
         // Only a fault on the way is worth another try; an answer is an answer.

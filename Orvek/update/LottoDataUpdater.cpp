@@ -17,6 +17,7 @@
 #include "base/TextKit.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Http.h"
 #include "platform/InstallLock.h"
 #include "store/FixedRecordFile.h"
 #include "store/SavedSetsChange.h"
@@ -380,6 +381,8 @@ private:
     };
 
     void Connection(int k) {
+        // A stop (or the fetch's end) abandons the page this connection is waiting for.
+        platform::HttpStopScope stop([this] { return stop_.StopRequested(); });
         for (;;) {
             int round = 0;
             {
@@ -421,7 +424,8 @@ private:
 }  // namespace
 
 // The rounds first + 1 to last, one by one in order, with the notices of each round around
-// `doRound` (which fetches and appends it); a stop is honoured before each round.
+// `doRound` (which fetches and appends it); a stop is honoured before each round and
+// abandons the round under way.
 template <typename DoRound>
 JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
     for (int round = first_ + 1; round <= last_; ++round) {
@@ -429,7 +433,11 @@ JobEnd UpdateFetchJob::RunRounds(DoRound doRound) {
         Step();
         Text(0, Format("제 %03d 회차의 정보를 업데이트 중...", round));
         Step();
-        if (!doRound(round)) return JobEnd::Failed;
+        const bool fetched = doRound(round);
+        // A stop ends the transfer under way (the round then fails) and abandons the round
+        // even when its pages had already come: a stopped fetch keeps nothing anyway.
+        if (StopRequested()) return JobEnd::Stopped;
+        if (!fetched) return JobEnd::Failed;
         Step();
     }
     return JobEnd::Done;
@@ -480,6 +488,7 @@ void ReleaseFetchLock() {
 void UpdateFetchJob::Prepare() { g_appGlobals.updateState = UpdateRunning; }
 
 JobEnd UpdateFetchJob::Work() {
+    platform::HttpStopScope stop([this] { return StopRequested(); });
     CLottoDataUpdater& updater = updater_;
     JobEnd end = JobEnd::Failed;
     if (updater.EnsureDataFolder() && HoldFetchLock() && updater.DeleteTempInfoFiles()) {

@@ -5,8 +5,8 @@
 //
 // The whole update (the check, the fetch, files, settings, usage notice, winning check,
 // lucky number, "LstRndLN") is one procedure in update/UpdateSequence.h; every front end
-// calls it. The fetch job below does the fetching: stopped, it ends before its next round
-// (the round under way is finished first).
+// calls it. The fetch job below does the fetching: stopped, it abandons the page under way
+// and ends at once, with nothing of its rounds kept.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,11 +110,12 @@ int UpdateConnectionCount();
 
 // The fetch of rounds first + 1 to last as a job. Each round sends, in this order, one
 // step, text line 0 "제 %03d 회차의 정보를 업데이트 중...", one step, the round's fetch and
-// one step, so the bar has 3 steps per round; a stop is honoured before each round. With
-// more than one connection the next rounds are fetched at the same time (at most
-// `connections` rounds ahead of the one under way), while the notices, the bar and the
-// temporary info files still follow the rounds one by one, in order; a stop or failure
-// ends after the round under way, and the rounds fetched ahead are dropped.
+// one step, so the bar has 3 steps per round. With more than one connection the next
+// rounds are fetched at the same time (at most `connections` rounds ahead of the one under
+// way), while the notices, the bar and the temporary info files still follow the rounds one
+// by one, in order. A stop ends the transfers under way (the round under way is abandoned)
+// and the job ends as stopped; a failure ends after its round; rounds fetched ahead are
+// dropped either way.
 // As it ends the job writes the end's log line; after its end notice it sets `UpdateState`
 // and a failed or stopped fetch throws its rounds away (the temporary info files).
 // The fetched rounds' files have fixed names, so one update fetches at a time per install,

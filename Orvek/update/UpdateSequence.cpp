@@ -2,21 +2,39 @@
 
 #include "base/Globals.h"
 #include "base/Settings.h"
+#include "platform/Http.h"
 #include "update/Download.h"
+#include "update/HistoryCommit.h"
+
+JobEnd UpdateCheckJob::Work() {
+    // A stop ends the page under way, not only the next one.
+    platform::HttpStopScope stop([this] { return StopRequested(); });
+    result_.result = CLottoDataUpdater(source_).CheckUpdate(&result_.newest, &result_.device);
+    return StopRequested() ? JobEnd::Stopped : JobEnd::Done;
+}
 
 UpdateCheck CheckForUpdate(const UpdateSourceChoice& source) {
-    UpdateCheck check;
-    check.result = CLottoDataUpdater(source).CheckUpdate(&check.newest, &check.device);
-    return check;
+    UpdateCheckJob job(source);
+    job.Run();
+    return job.Result();
 }
 
 UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontEnd, const UpdateCheck* checked) {
+    // New rounds go only behind a history that can be trusted; an update interrupted
+    // earlier is finished first, so that its files are not taken for damage.
+    RecoverInterruptedUpdate();
+    const HistoryHealth health = CheckHistory();
+    if (!health.ok) {
+        ORVEK_LOG(LOG_ERROR, u"%s\n", HistoryDamageText(health).c_str());
+        frontEnd.OnHistoryDamaged(health);
+        return UpdateOutcome::HistoryDamaged;
+    }
     CLottoDataUpdater updater(source);
     UpdateCheck check;
-    if (checked) {
+    if (checked && checked->device == health.curRound) {
         check = *checked;
     } else {
-        check.result = updater.CheckUpdate(&check.newest, &check.device);
+        check = CheckForUpdate(source);
         frontEnd.OnCheck(check);
     }
     if (check.result == CheckUpToDate) return UpdateOutcome::UpToDate;

@@ -2,7 +2,9 @@
 // The whole data update as one procedure that the update screen, the automatic update at
 // start, orvek-cli and the tests all call, from the source it is given:
 //
-//   the check of the source (unless the caller passes the check it has just shown)
+//   the history check: a damaged history is refused before anything is fetched
+//   the check of the source (an UpdateCheckJob, unless the caller passes the check it has
+//     just shown for the round the history still ends with)
 //   the fetch of rounds device + 1 .. newest (an UpdateFetchJob; the screen runs it behind
 //     its progress pop-up, orvek-cli on a worker it can stop with Ctrl-C)
 //   the file update, the settings update, the usage notice, the winning check of every new
@@ -13,6 +15,7 @@
 // shows kUpdateAbnormalEndText.
 #include <string>
 
+#include "update/HistoryCheck.h"
 #include "update/LottoDataUpdater.h"
 #include "update/WinningCheck.h"
 
@@ -26,6 +29,30 @@ struct UpdateCheck {
     int newest = 0;
     int device = 0;
 };
+
+// The check of a source as a job, so that a screen keeps taking taps while the source is
+// asked: Done with Result() when the check ran to its answer (whatever it found), Stopped
+// when a stop came first; a stop abandons the page under way at once.
+class UpdateCheckJob : public Job {
+public:
+    explicit UpdateCheckJob(UpdateSourceChoice source = {}) : source_(source) {}
+    ~UpdateCheckJob() override { StopAndJoin(); }
+
+    // Between runs.
+    void SetSource(const UpdateSourceChoice& source) { source_ = source; }
+    const UpdateSourceChoice& Source() const { return source_; }
+    // After Join (or Run).
+    const UpdateCheck& Result() const { return result_; }
+
+private:
+    void Prepare() override { result_ = UpdateCheck(); }
+    JobEnd Work() override;
+
+    UpdateSourceChoice source_;
+    UpdateCheck result_;
+};
+
+// The check job run on the calling thread.
 UpdateCheck CheckForUpdate(const UpdateSourceChoice& source);
 
 // The parts of the update where front ends differ. Defaults: what a front end without a
@@ -35,6 +62,8 @@ public:
     virtual ~UpdateFrontEnd() = default;
     // The procedure's own check (not called when the caller passed one).
     virtual void OnCheck(const UpdateCheck& check) {}
+    // The history failed its check (HistoryDamageText tells the user); nothing was fetched.
+    virtual void OnHistoryDamaged(const HistoryHealth& health) {}
     // Runs the fetch and returns its end once its worker has ended.
     virtual JobEnd RunFetch(UpdateFetchJob& fetch) { return fetch.Run(); }
     // The history and the round settings now hold the newest round (the screen shows its
@@ -50,6 +79,7 @@ public:
 
 enum class UpdateOutcome {
     Completed,
+    HistoryDamaged,        // the history failed its check; nothing was fetched
     UpToDate,              // the check found no new round; nothing else ran
     NotChecked,            // no connection, or no answer that names a round
     FetchEnded,            // the fetch failed or was stopped: the history is as before
@@ -58,5 +88,6 @@ enum class UpdateOutcome {
 };
 
 // The update from `source`. `checked`: the check the caller has just made and shown of
-// the same source (the update screen's), or null for the procedure's own.
+// the same source (the update screen's), or null for the procedure's own; a check made
+// before the history changed (its device round is no longer "CurRound") is made again.
 UpdateOutcome RunUpdate(const UpdateSourceChoice& source, UpdateFrontEnd& frontEnd, const UpdateCheck* checked = nullptr);

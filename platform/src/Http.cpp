@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -51,7 +52,19 @@ struct HttpRequest : HttpHandle {
     std::uint64_t cap = 0;
     std::string body;
     std::size_t readPos = 0;
+    // Ending the exchange early: the thread's stop check, and the idle limit measured from
+    // the last byte that arrived (or the start).
+    const HttpStopScope* stop = nullptr;
+    std::chrono::milliseconds idleLimit{0};
+    std::chrono::steady_clock::time_point lastByte{};
+
+    bool ShouldEnd() const {
+        if (stop && stop->Stopped()) return true;
+        return idleLimit.count() > 0 && std::chrono::steady_clock::now() - lastByte >= idleLimit;
+    }
 };
+
+thread_local HttpStopScope* t_stopScope = nullptr;
 
 std::mutex g_limitsMutex;
 bool g_limitsSet = false;
@@ -111,6 +124,7 @@ bool ParseLength(const std::string& text, std::uint64_t* out) {
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* r = static_cast<HttpRequest*>(user);
     std::size_t n = size * count;
+    r->lastByte = std::chrono::steady_clock::now();
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim 1xx answer, for example) starts over.
@@ -152,6 +166,7 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* r = static_cast<HttpRequest*>(user);
     std::size_t n = size * count;
+    r->lastByte = std::chrono::steady_clock::now();
     // Returning less than n aborts the transfer: nothing of an over-long body is kept.
     if (r->overCap) return 0;
     if (r->body.size() + n > r->cap) {
@@ -163,6 +178,11 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     }
     r->body.append(data, n);
     return n;
+}
+
+// Called by libcurl many times a second while a transfer runs; non-zero ends it.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<HttpRequest*>(user)->ShouldEnd() ? 1 : 0;
 }
 
 // The libcurl entry points we use, resolved once from the shared library.
@@ -256,18 +276,21 @@ CURLM* ThreadTransferDriver() {
     return local.multi;
 }
 
-// Runs one transfer to its end (done, failed or timed out by its own limits).
-void PerformTransfer(CURL* curl) {
+// Runs one transfer to its end (done, failed, timed out by its own limits, or ended by the
+// request's stop check or idle limit). The driver wakes at least every 50 ms even on a
+// silent connection, so that a stop is seen at once.
+void PerformTransfer(CURL* curl, const HttpRequest& req) {
     CURLM* multi = ThreadTransferDriver();
     if (!multi || Curl().multi_add_handle(multi, curl) != CURLM_OK) {
-        Curl().easy_perform(curl);
+        Curl().easy_perform(curl);  // the progress callback ends it
         return;
     }
     int running = 1;
-    while (running > 0) {
+    while (running > 0 && !req.ShouldEnd()) {
         if (Curl().multi_perform(multi, &running) != CURLM_OK) break;
-        if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+        if (running > 0 && Curl().multi_poll(multi, nullptr, 0, 50, nullptr) != CURLM_OK) break;
     }
+    // Removing an unfinished transfer abandons it and its connection.
     Curl().multi_remove_handle(multi, curl);
 }
 
@@ -308,8 +331,17 @@ HttpLimits DefaultHttpLimits() {
     l.connectTimeoutMs = EnvLong("ORVEK_HTTP_CONNECT_TIMEOUT_MS", l.connectTimeoutMs);
     l.pageTimeoutMs = EnvLong("ORVEK_HTTP_PAGE_TIMEOUT_MS", l.pageTimeoutMs);
     l.maxLength = static_cast<std::uint64_t>(EnvLong("ORVEK_HTTP_MAX_LENGTH", static_cast<long>(l.maxLength)));
+    l.idleTimeoutMs = EnvLong("ORVEK_HTTP_IDLE_TIMEOUT_MS", l.idleTimeoutMs);
     return l;
 }
+
+HttpStopScope::HttpStopScope(std::function<bool()> stopped) : stopped_(std::move(stopped)), previous_(t_stopScope) {
+    t_stopScope = this;
+}
+
+HttpStopScope::~HttpStopScope() { t_stopScope = previous_; }
+
+bool HttpStopRequested() { return t_stopScope && t_stopScope->Stopped(); }
 
 HttpLimits GetHttpLimits() {
     std::lock_guard<std::mutex> lock(g_limitsMutex);
@@ -351,6 +383,9 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     req->magic = kRequestMagic;
     req->root = root;
     req->cap = limits.maxLength;
+    req->stop = t_stopScope;
+    req->idleLimit = std::chrono::milliseconds(std::max(0L, limits.idleTimeoutMs));
+    req->lastByte = std::chrono::steady_clock::now();
 
     CURL* curl = NewEasyHandle();
     if (!curl) {
@@ -376,7 +411,10 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     Curl().easy_setopt(curl, CURLOPT_HEADERDATA, req);
     Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     Curl().easy_setopt(curl, CURLOPT_WRITEDATA, req);
-    PerformTransfer(curl);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, req);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    PerformTransfer(curl, *req);
     Curl().easy_cleanup(curl);
     Curl().slist_free_all(extra);
 

@@ -94,6 +94,10 @@ void RawHttpServer::Serve() {
             continue;
         }
         SendAll(fd, answer.bytes);
+        if (answer.hold) {
+            held_.push_back(fd);
+            continue;
+        }
         ::shutdown(fd, SHUT_WR);
         ::close(fd);
     }

@@ -12,6 +12,7 @@
 struct RawAnswer {
     std::string bytes;    // sent as they are
     bool silent = false;  // accept the request and never answer
+    bool hold = false;    // after the bytes, keep the connection open and send nothing more
 };
 
 class RawHttpServer {

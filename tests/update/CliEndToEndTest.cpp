@@ -138,6 +138,29 @@ TEST_F(CliUpdateTest, ReportsWhatWentWrongWithExitStatusOne) {
     EXPECT_EQ(Snapshot().curRound, 359u);
 }
 
+// A torn info.lif: the update refuses with the damage text before it asks the server, and
+// appends nothing; after "repair" the same update brings the rounds.
+TEST_F(CliUpdateTest, ADamagedHistoryIsRefusedUntilRepaired) {
+    const std::string base = StartServerProcess({"--last", "361"});
+    ASSERT_FALSE(base.empty());
+    install.installShippedCopy();
+    fs::resize_file(install.nativePath(u"Data\\System\\info.lif"), 1000);
+    const HistorySnapshot damaged = Snapshot();
+
+    std::string out;
+    EXPECT_EQ(RunCli(base, {"update"}, &out), 1);
+    const std::vector<std::string> lines = TextLines(out);
+    ASSERT_GE(lines.size(), 2u) << out;
+    EXPECT_EQ(lines[0], "당첨정보 파일이 손상되었습니다.");
+    EXPECT_TRUE(Snapshot() == damaged);
+    EXPECT_EQ(TempInstall::readFile(serverLog).find("GET /"), std::string::npos) << "nothing is fetched";
+
+    EXPECT_EQ(RunCli(base, {"repair"}, &out), 0) << out;
+    ASSERT_EQ(RunCli(base, {"update"}, &out), 0) << out;
+    EXPECT_EQ(TextLines(out).front(), "360 ~ 361회차의 정보를 업데이트 할 수 있습니다.");
+    EXPECT_EQ(Snapshot().curRound, 361u);
+}
+
 TEST_F(CliUpdateTest, RankAndWinCheckPrintTheScreensRows) {
     DrawRecord draw;
     ASSERT_TRUE(ReadDrawRecord(359, &draw));

@@ -1,9 +1,11 @@
 // The HTTP client stand-in: what the download relies on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/Http.h"
 #include "support/RawHttpServer.h"
@@ -109,6 +111,55 @@ TEST_F(HttpClientTest, FailsToOpenWithoutAnAnswer) {
     EXPECT_LT(waited, std::chrono::seconds(5));
 
     EXPECT_FALSE(Fetch("file:///etc/passwd").opened);
+}
+
+// A server that leaves the exchange hanging: it ends once nothing has come for the idle
+// limit (before the answer the request does not open, after part of the body the body is
+// cut short), and at once when the thread's stop check says so, whatever the limits.
+TEST_F(HttpClientTest, IdleLimitAndStopEndAnExchangeTheServerLeavesHanging) {
+    RawHttpServer silent([](const std::string&, const std::string&) { return RawAnswer{"", true}; });
+    RawHttpServer stalls([](const std::string&, const std::string&) {
+        RawAnswer a = RawHttpServer::Short(std::string(3000, 'x'), 1000);
+        a.hold = true;
+        return a;
+    });
+    using std::chrono::milliseconds;
+    auto timed = [](const std::string& url, Fetched* f) {
+        const auto start = std::chrono::steady_clock::now();
+        *f = Fetch(url);
+        return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    struct Case {
+        const char* name;
+        const RawHttpServer& server;
+        bool opened;
+    } cases[] = {{"silent", silent, false}, {"stalls in the body", stalls, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fetched f;
+        platform::SetHttpLimits(
+            {.connectTimeoutMs = 1000, .pageTimeoutMs = 60000, .maxLength = 4096, .idleTimeoutMs = 300});
+        milliseconds waited = timed(c.server.Base() + "/x", &f);
+        EXPECT_EQ(f.opened, c.opened);
+        EXPECT_EQ(f.body.size(), c.opened ? 1000u : 0u);
+        EXPECT_GE(waited.count(), 300);
+        EXPECT_LT(waited.count(), 3000);
+
+        platform::SetHttpLimits(
+            {.connectTimeoutMs = 1000, .pageTimeoutMs = 60000, .maxLength = 4096, .idleTimeoutMs = 60000});
+        std::atomic<bool> stop{false};
+        platform::HttpStopScope scope([&] { return stop.load(); });
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(milliseconds(200));
+            stop = true;
+        });
+        waited = timed(c.server.Base() + "/x", &f);
+        stopper.join();
+        EXPECT_EQ(f.opened, c.opened);
+        EXPECT_EQ(f.body.size(), c.opened ? 1000u : 0u);
+        EXPECT_GE(waited.count(), 200);
+        EXPECT_LT(waited.count(), 1000);
+    }
 }
 
 TEST_F(HttpClientTest, RejectsInvalidHandles) {

@@ -2,13 +2,18 @@
 // notices and stop flag, the appended records and the settings afterwards.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "KRCBL.h"
 #include "UpdateFixture.h"
 #include "base/Settings.h"
 #include "platform/CodePage.h"
+#include "platform/Http.h"
 #include "platform/Screen.h"
 #include "store/DrawFiles.h"
 #include "store/HistoryWriter.h"
@@ -222,7 +227,7 @@ TEST_F(UpdateTest, BadAnswersFailWithTheirCodeAndChangeNothing) {
     }
 }
 
-TEST_F(UpdateTest, StopFlagFinishesTheRoundUnderWayAndDiscardsTheFetchedRounds) {
+TEST_F(UpdateTest, StopFlagAbandonsTheRoundUnderWayAndDiscardsTheFetchedRounds) {
     StartServer(365);
     SelectSource(1);
     const HistorySnapshot before = Snapshot();
@@ -233,26 +238,90 @@ TEST_F(UpdateTest, StopFlagFinishesTheRoundUnderWayAndDiscardsTheFetchedRounds) 
             tmpSizeAtStop = KB_GetFileSize(install.devicePath(u"Data\\System\\stcs.tmp").c_str());
     });
     EXPECT_EQ(run.end, UpdateNoticeStop);
-    // Three rounds of three steps each, then the stop notice; nothing of round 363.
+    // Two whole rounds of three steps each, round 362 up to its fetch, then the stop
+    // notice; round 362 never reaches its last step.
     std::vector<UpdateNotice> kinds;
     for (const auto& e : run.notices.entries) kinds.push_back(e.notice);
     std::vector<UpdateNotice> expected;
-    for (int round = 360; round <= 362; ++round)
+    for (int round = 360; round <= 361; ++round)
         expected.insert(expected.end(), {UpdateNoticeStep, UpdateNoticeText, UpdateNoticeStep, UpdateNoticeStep});
-    expected.push_back(UpdateNoticeStop);
+    expected.insert(expected.end(), {UpdateNoticeStep, UpdateNoticeText, UpdateNoticeStep, UpdateNoticeStop});
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(tmpSizeAtStop, 3 * 14);
+    EXPECT_GE(tmpSizeAtStop, 2 * 14);
     EXPECT_TRUE(TempInfoFilesGone());
     EXPECT_TRUE(TempFolderEmpty());
     EXPECT_EQ(Snapshot(), before);
 
-    // Set during the last round, the update simply completes.
+    // Set during the last round, it is abandoned too.
     const UpdateRun last = RunUpdate([&](const NoticeLog::Entry& e) {
         if (e.notice == UpdateNoticeText && e.text == u"제 365 회차의 정보를 업데이트 중...") StopFetch();
     });
-    EXPECT_EQ(last.end, UpdateNoticeDone);
-    EXPECT_TRUE(last.fileUpdate && last.settingsUpdate);
-    EXPECT_EQ(Snapshot().curRound, 365u);
+    EXPECT_EQ(last.end, UpdateNoticeStop);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A stop while a page is on its way from a server that takes the connection and never
+// answers, or answers only after seconds: the transfer is ended, so the fetch ends at once
+// with nothing kept. One connection and several.
+TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
+    const UpdatePages pages = PagesUpTo(370);
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
+    const HistorySnapshot before = Snapshot();
+    for (const bool frozen : {false, true})
+        for (const int connections : {1, 4}) {
+            SCOPED_TRACE(std::string(frozen ? "frozen " : "slow ") + std::to_string(connections));
+            std::atomic<bool> release{false};
+            RawHttpServer faulty([&](const std::string& target, const std::string&) {
+                if (frozen) return RawAnswer{"", true};
+                for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return PageAnswer(pages, target);
+            });
+            PointSourcesAt(faulty.Base());
+            UpdateFetchJob fetch(StoredSourceChoice(), 359, 370, connections);
+            NoticeLog notices;
+            ASSERT_TRUE(fetch.Start(&notices));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto stopped = std::chrono::steady_clock::now();
+            fetch.RequestStop();
+            fetch.Join();
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+            std::printf("%s server, %d connection(s): fetch ended %lld ms after the stop\n", frozen ? "frozen" : "slow",
+                        connections, static_cast<long long>(took.count()));
+            EXPECT_EQ(fetch.End(), JobEnd::Stopped);
+            EXPECT_LT(took.count(), 1000);
+            EXPECT_EQ(notices.Last(), UpdateNoticeStop);
+            EXPECT_TRUE(TempInfoFilesGone());
+            EXPECT_TRUE(TempFolderEmpty());
+            EXPECT_EQ(Snapshot(), before);
+            release = true;
+        }
+
+    // The results services read directly: a stop also ends the wait between their
+    // requests and their retries.
+    RawHttpServer silent([](const std::string&, const std::string&) { return RawAnswer{"", true}; });
+    setenv("ORVEK_OPERATOR_BASE", silent.Base().c_str(), 1);
+    setenv("ORVEK_MIRROR_BASE", silent.Base().c_str(), 1);
+    {
+        UpdateFetchJob fetch(UpdateSourceChoice{UpdateSourceDirect}, 359, 362);
+        NoticeLog notices;
+        ASSERT_TRUE(fetch.Start(&notices));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto stopped = std::chrono::steady_clock::now();
+        fetch.RequestStop();
+        fetch.Join();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+        std::printf("frozen results services: fetch ended %lld ms after the stop\n",
+                    static_cast<long long>(took.count()));
+        EXPECT_EQ(fetch.End(), JobEnd::Stopped);
+        EXPECT_LT(took.count(), 1000);
+        EXPECT_TRUE(TempInfoFilesGone());
+        EXPECT_EQ(Snapshot(), before);
+    }
+    unsetenv("ORVEK_OPERATOR_BASE");
+    unsetenv("ORVEK_MIRROR_BASE");
 }
 
 TEST_F(UpdateTest, RoundsAroundTheFirstDetailRoundAppendElevenElevenAndFourRecords) {

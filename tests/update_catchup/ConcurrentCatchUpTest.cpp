@@ -1,5 +1,5 @@
 // A catch-up over several connections against a server that answers late: the same files,
-// the same notices in round order, and a stop that ends after the round under way.
+// the same notices in round order, and a stop that abandons the round under way.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -176,7 +176,7 @@ TEST(ConcurrentCatchUpTest, LeavesTheSameFilesAsOneRoundAtATimeAndPostsRoundsInO
     }
 }
 
-TEST(ConcurrentCatchUpTest, AStopEndsAfterTheRoundUnderWayWithNothingChanged) {
+TEST(ConcurrentCatchUpTest, AStopAbandonsTheRoundUnderWayWithNothingChanged) {
     const int stopAt = kShipped + 5;
     const Outcome stopped = RunCatchUp(4, stopAt);
     ASSERT_EQ(stopped.end, UpdateNoticeStop);
@@ -184,9 +184,10 @@ TEST(ConcurrentCatchUpTest, AStopEndsAfterTheRoundUnderWayWithNothingChanged) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), RoundText(stopAt));
     EXPECT_EQ(static_cast<int>(texts.size()), stopAt - kShipped);
-    // The round under way was finished (its last step) before the stop.
+    // The round under way got no further than the step before its fetch.
     const auto& e = stopped.notices.entries;
-    ASSERT_GE(e.size(), 2u);
+    ASSERT_GE(e.size(), 3u);
+    EXPECT_EQ(e[e.size() - 3].first, UpdateNoticeText);
     EXPECT_EQ(e[e.size() - 2].first, UpdateNoticeStep);
     // Nothing of the fetched rounds stays: the files are those from before the update.
     EXPECT_EQ(stopped.after, stopped.before);

@@ -2,10 +2,15 @@
 // update server on a free port; and the automatic update at start.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,8 @@
 #include "store/DayFileStore.h"
 #include "store/DrawCsv.h"
 #include "store/SavedSetsChange.h"
+#include "support/RawHttpServer.h"
+#include "support/ServedPages.h"
 #include "support/ShippedData.h"
 #include "support/SkinFixture.h"
 #include "support/TempInstall.h"
@@ -51,10 +59,18 @@
 
 namespace fs = std::filesystem;
 using platform::ui::Dialog;
+using Clock = std::chrono::steady_clock;
 
 bool InitRegistrySettings(int mode);
 
 namespace {
+
+// The update server's answer to a target, as raw HTTP.
+RawAnswer PageAnswer(const UpdatePages& pages, const std::string& target) {
+    std::string body, type;
+    const int status = AnswerTarget(pages, target, &body, &type);
+    return RawHttpServer::Status(status, body);
+}
 
 // A local port where nothing listens: bound once by the system's choice, then closed.
 int UnusedPort() {
@@ -112,6 +128,36 @@ protected:
         setenv("ORVEK_RESULTS_SITE", (source0 ? server->BaseAddress() : nowhere).c_str(), 1);
         setenv("ORVEK_UPDATE_SERVER", (source1 ? server->BaseAddress() : nowhere).c_str(), 1);
     }
+    // Both sources at a fault server.
+    static void PointSourcesAt(const std::string& base) {
+        setenv("ORVEK_RESULTS_SITE", base.c_str(), 1);
+        setenv("ORVEK_UPDATE_SERVER", base.c_str(), 1);
+    }
+    // What a failed writer could leave behind: temporary info files, staged siblings, pages.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> found;
+        for (const char16_t* folder : {u"Data\\System", u"Temp"}) {
+            const fs::path dir = install.nativePath(folder);
+            if (!fs::exists(dir)) continue;
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                const std::string name = entry.path().filename().string();
+                const std::string ext = entry.path().extension().string();
+                if (folder[0] == u'T' || ext == ".tmp" || ext == ".new" || ext == ".jnl") found.push_back(name);
+            }
+        }
+        return found;
+    }
+    // Serves the event loop until `done` holds (at most 10 s).
+    static void ServeUntil(const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    static long long MsSince(Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    }
     std::size_t RequestCount() {
         std::lock_guard<std::mutex> lock(requestsMutex);
         return requests.size();
@@ -154,6 +200,7 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     StartServer(360, false, true);  // only the second source answers
     CUpdateDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO_CAPTION), u"업데이트정보 : ");
     auto* serverCombo = dlg.GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER);
@@ -166,6 +213,7 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     serverCombo->setCurrentIndex(1);
     dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
     EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 1u);
+    ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"360회차의 정보를 업데이트 할 수 있습니다.");
 
     // The method row and its description are shown; a change is stored at once.
@@ -185,6 +233,7 @@ TEST_F(UpdateScreenTest, CheckTextFollowsTheServerChoiceAndTheMethodRowIsShown) 
     StartServer(362);
     CUpdateDlg again;
     ASSERT_TRUE(again.Create());
+    ASSERT_TRUE(again.WaitForCheck());
     EXPECT_EQ(again.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 362회차의 정보를 업데이트 할 수 있습니다.");
     again.DestroyWindow();
 }
@@ -204,6 +253,7 @@ TEST_F(UpdateScreenTest, TheDirectResultsEntryIsOfferedKeptAndChecked) {
     serverCombo->setCurrentIndex(2);
     dlg.SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
     EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 2u);
+    ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
     dlg.DestroyWindow();
     CUpdateDlg again;
@@ -250,6 +300,7 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
 
     CUpdateDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.WaitForCheck());
     dlg.SendCommand(ID_UPDATE_START);
 
     ASSERT_EQ(dialogs.size(), 4u);
@@ -266,6 +317,7 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
     // each set with the round it was compared with
     EXPECT_EQ(listed, (std::vector<std::u16string>{u"360\t04 16 23 25 27 35\t2등 당첨", u"360\t01 02 05 06 07 08\t미당첨",
                                                    u"362\t02 03 22 27 30 40\t1등 당첨"}));
+    ASSERT_TRUE(dlg.WaitForCheck());
     EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"이미 최신정보로 업데이트되어 있습니다.\n2009년 11월 07일 362회차");
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 362u);
     EXPECT_EQ(Setting(setting::kLottoInfoKey, u"LstRndLN"), 359u);
@@ -280,9 +332,9 @@ TEST_F(UpdateScreenTest, UpdateRunsTheWholeSequenceAndListsTheCheckedSets) {
     dlg.DestroyWindow();
 }
 
-// "취소", and closing the pop-up any other way: the round under way is finished, then the
+// "취소", and closing the pop-up any other way: the round under way is abandoned, and the
 // pop-up ends on the worker's stop notice, after the worker.
-TEST_F(UpdateScreenTest, CancelEndsAfterTheRoundUnderWayAndChangesNothing) {
+TEST_F(UpdateScreenTest, CancelAbandonsTheRoundUnderWayAndChangesNothing) {
     StartServer(380);
     const std::string before = History();
     for (bool byButton : {true, false}) {
@@ -291,10 +343,12 @@ TEST_F(UpdateScreenTest, CancelEndsAfterTheRoundUnderWayAndChangesNothing) {
         boxes.clear();
         install.clearLog();
         bool stillOpenAfterClose = false;
+        std::u16string stopping;
         onModal = [&](Dialog& d) {
             if (!dynamic_cast<CUpdateProcDlg*>(&d)) return;
             if (byButton) {
                 d.SendCommand(IDC_UPDATEPROC_CANCEL, platform::ui::Notify::Clicked);
+                stopping = d.GetDlgItemText(IDC_UPDATEPROC_STATUS);
             } else {
                 d.close();
                 stillOpenAfterClose = d.IsModalRunning();
@@ -302,11 +356,14 @@ TEST_F(UpdateScreenTest, CancelEndsAfterTheRoundUnderWayAndChangesNothing) {
         };
         CUpdateDlg dlg;
         ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.WaitForCheck());
         dlg.SendCommand(ID_UPDATE_START);
         EXPECT_EQ(dialogs, std::vector<UINT>{IDD_UPDATEPROC});
         EXPECT_EQ(boxes, std::vector<std::u16string>{u"업데이트가 비정상 종료되었습니다.\n"});
         if (!byButton) {
             EXPECT_TRUE(stillOpenAfterClose);
+        } else {
+            EXPECT_EQ(stopping, u"취소중…");
         }
         EXPECT_EQ(History(), before);
         EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
@@ -360,6 +417,7 @@ TEST_F(UpdateScreenTest, LuckyNumberRefreshAfterTheUpdateStoresANewNumberOrSaysI
         };
         CUpdateDlg dlg;
         ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.WaitForCheck());
         dlg.SendCommand(ID_UPDATE_START);
         const auto question =
             std::find(boxes.begin(), boxes.end(), u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?");
@@ -378,14 +436,41 @@ TEST_F(UpdateScreenTest, LuckyNumberRefreshAfterTheUpdateStoresANewNumberOrSaysI
 
 TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) {
     StartServer(361);
-    QWidget parent;
+    Dialog home;
+    ASSERT_TRUE(home.Create());
+    // Starts the automatic update over the home screen and serves events until it has
+    // decided: -1 nothing started, 0 no update, 1 updated.
+    auto automatic = [&] {
+        std::optional<bool> decided;
+        if (!StartAutomaticUpdate(&home, [&](bool updated) { decided = updated; })) return -1;
+        ServeUntil([&] { return decided.has_value(); });
+        return decided.value_or(false) ? 1 : 0;
+    };
     // Manual (the default): no request at all.
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), -1);
     EXPECT_EQ(RequestCount(), 0u);
 
     ASSERT_TRUE(KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kUpdateKey, u"UpdateMethod", 0));
     answer = [](const std::u16string&) { return kMessageBoxRefused; };
-    EXPECT_TRUE(RunAutomaticUpdate(&parent));
+    // A screen opened over the home screen before the answer came: no update now.
+    {
+        std::optional<bool> decided;
+        ASSERT_TRUE(StartAutomaticUpdate(&home, [&](bool updated) { decided = updated; }));
+        onModal = [&](Dialog& d) {
+            ServeUntil([&] { return decided.has_value(); });
+            d.EndDialog(platform::ui::IDCANCEL);
+        };
+        Dialog over;
+        over.SetFullScreenMode(false);
+        over.DoModal();
+        onModal = nullptr;
+        EXPECT_EQ(decided, std::optional<bool>(false));
+        EXPECT_EQ(dialogs, std::vector<UINT>{0});
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
+    }
+
+    dialogs.clear();
+    EXPECT_EQ(automatic(), 1);
     EXPECT_EQ(dialogs, (std::vector<UINT>{IDD_UPDATEPROC, IDD_WINNUMBERPROC}));
     // no saved set in the new week: no question about its results
     EXPECT_EQ(boxes, (std::vector<std::u16string>{u"업데이트 된 정보를 이용하여 금주의 행운번호를 갱신하시겠습니까?"}));
@@ -394,14 +479,15 @@ TEST_F(UpdateScreenTest, AutomaticUpdateRunsOnceWithNewRoundsAndOnlyWhenChosen) 
     // Up to date: nothing more.
     dialogs.clear();
     boxes.clear();
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), 0);
     EXPECT_TRUE(dialogs.empty());
 
     // No connection: nothing is said.
     server.reset();
-    EXPECT_FALSE(RunAutomaticUpdate(&parent));
+    EXPECT_EQ(automatic(), 0);
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(boxes.empty());
+    home.DestroyWindow();
 }
 
 // The program's own start: the automatic update runs once the home screen is up, and the
@@ -453,6 +539,171 @@ TEST_F(UpdateScreenTest, ProgramStartRunsTheAutomaticUpdateAfterTheHomeScreenIsS
     }
 }
 
+// A server that takes the connection and never answers: the screen says "확인중…" at once
+// and keeps serving while it waits (Ctrl+R turns it, another server can be chosen, "닫기"
+// closes it at once); once the no-answer limit has run out the check reads as no
+// connection.
+TEST_F(UpdateScreenTest, AServerThatNeverAnswersLeavesTheScreenServing) {
+    RawHttpServer silent([](const std::string&, const std::string&) { return RawAnswer{"", true}; });
+    PointSourcesAt(silent.Base());
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
+    InstallShippedSkins(install);
+    ASSERT_TRUE(WriteFirstStartSettings());
+    ASSERT_TRUE(LoadSkinImages());
+    const platform::ScreenSize screen = platform::GetScreenSize();
+    CMainDlg main;
+    ASSERT_TRUE(main.Create());
+
+    long long shownAfter = -1, closedAfter = -1;
+    std::u16string shown, afterChoice;
+    QSize before, turned;
+    bool checkingAfterTurn = false;
+    Clock::time_point tapped, closing;
+    onModal = [&](Dialog& d) {
+        auto* update = dynamic_cast<CUpdateDlg*>(&d);
+        if (!update) return;
+        shown = update->GetDlgItemText(IDC_UPDATE_INFO);
+        shownAfter = MsSince(tapped);
+        before = update->size();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+        QApplication::sendEvent(update, &press);
+        turned = update->size();
+        checkingAfterTurn = update->Checking();
+        auto* serverCombo = update->GetDlgItemAs<QComboBox>(IDC_UPDATE_SERVER);
+        serverCombo->setCurrentIndex(1);
+        update->SendCommand(IDC_UPDATE_SERVER, platform::ui::Notify::SelChange);
+        afterChoice = update->GetDlgItemText(IDC_UPDATE_INFO);
+        closing = Clock::now();
+        update->SendCommand(ID_UPDATE_CLOSE);
+    };
+    const MainHitArea a = ScaledHitArea(0, platform::ui::Factor());
+    const QPoint centre((a.left + a.right) / 2, (a.top + a.bottom) / 2);
+    tapped = Clock::now();
+    main.OnLButtonDown(centre);
+    main.OnLButtonUp(centre);
+    closedAfter = MsSince(closing);
+    std::printf("check text shown after %lld ms; closed during the check after %lld ms\n", shownAfter, closedAfter);
+
+    EXPECT_EQ(dialogs, std::vector<UINT>{IDD_UPDATE});
+    EXPECT_EQ(shown, u"확인중…");
+    EXPECT_LT(shownAfter, 1000);
+    EXPECT_EQ(platform::GetScreenSize().width, screen.height);
+    EXPECT_EQ(turned, before.transposed());
+    EXPECT_TRUE(checkingAfterTurn);
+    EXPECT_EQ(afterChoice, u"확인중…");
+    EXPECT_LT(closedAfter, 1000);
+    EXPECT_EQ(Setting(setting::kUpdateKey, u"UpdateServer"), 1u);
+    main.DestroyWindow();
+    platform::SetScreenSize(screen);
+    DeleteExtractedSkinImages();
+
+    // The no-answer limit counts a silent server as no connection.
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 300});
+    CUpdateDlg dlg;
+    const Clock::time_point opened = Clock::now();
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"확인중…");
+    ASSERT_TRUE(dlg.WaitForCheck(std::chrono::seconds(5)));
+    const long long answered = MsSince(opened);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"인터넷에 접속할 수 없습니다. 네트워크 상태를 확인해 주세요.");
+    EXPECT_GE(answered, 300);
+    EXPECT_LT(answered, 2000);
+    dlg.DestroyWindow();
+}
+
+// "취소" during an update whose pages come slowly or never: "취소중…" at once, the
+// transfers under way are ended, and the abort message follows within a second, with the
+// history byte for byte as before and nothing temporary left.
+TEST_F(UpdateScreenTest, CancelDuringASlowOrFrozenUpdateEndsWithinASecondWithNothingWritten) {
+    const UpdatePages pages = PagesUpTo(380);
+    platform::SetHttpLimits(
+        {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
+    const std::string before = History();
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "slow");
+        std::atomic<bool> release{false};
+        // The newest-round page comes at once; every round's page after 3 s, or never.
+        RawHttpServer faulty([&](const std::string& target, const std::string&) {
+            if (target == "/Confirm/number.asp") return PageAnswer(pages, target);
+            if (frozen) return RawAnswer{"", true};
+            for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return PageAnswer(pages, target);
+        });
+        PointSourcesAt(faulty.Base());
+        dialogs.clear();
+        boxes.clear();
+        Clock::time_point cancelled{};
+        long long boxAfter = -1;
+        std::u16string stopping;
+        SetMessageBoxHandler([&](const std::u16string& text, int) {
+            boxes.push_back(text);
+            if (cancelled != Clock::time_point{}) boxAfter = MsSince(cancelled);
+            return kMessageBoxConfirmed;
+        });
+        onModal = [&](Dialog& d) {
+            auto* proc = dynamic_cast<CUpdateProcDlg*>(&d);
+            if (!proc) return;
+            // Once the first rounds are under way.
+            QTimer::singleShot(150, proc, [&, proc] {
+                cancelled = Clock::now();
+                proc->SendCommand(IDC_UPDATEPROC_CANCEL, platform::ui::Notify::Clicked);
+                stopping = proc->GetDlgItemText(IDC_UPDATEPROC_STATUS);
+            });
+        };
+        CUpdateDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        ASSERT_TRUE(dlg.WaitForCheck());
+        ASSERT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 380회차의 정보를 업데이트 할 수 있습니다.");
+        dlg.SendCommand(ID_UPDATE_START);
+        std::printf("%s server: abort message %lld ms after the cancel\n", frozen ? "frozen" : "slow", boxAfter);
+        EXPECT_EQ(dialogs, std::vector<UINT>{IDD_UPDATEPROC});
+        EXPECT_EQ(stopping, u"취소중…");
+        EXPECT_EQ(boxes, std::vector<std::u16string>{u"업데이트가 비정상 종료되었습니다.\n"});
+        EXPECT_GE(boxAfter, 0);
+        EXPECT_LT(boxAfter, 1000);
+        EXPECT_EQ(History(), before);
+        EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 359u);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        EXPECT_EQ(g_appGlobals.updateState, UpdateIdle);
+        dlg.DestroyWindow();
+        release = true;
+    }
+}
+
+// A damaged history is refused before anything is asked of the source: its damage is said
+// with the repair offered; repaired, the screen checks again and the update runs.
+TEST_F(UpdateScreenTest, ADamagedHistoryIsRefusedBeforeTheFetchAndCanBeRepairedFromTheScreen) {
+    install.installShippedCopy();
+    StartServer(361);
+    CUpdateDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.WaitForCheck());
+    const std::string info = install.nativePath(u"Data\\System\\info.lif");
+    fs::resize_file(info, 1000);
+    const std::string damaged = History();
+    const std::size_t requests = RequestCount();
+    answer = [](const std::u16string&) { return kMessageBoxRefused; };
+    dlg.SendCommand(ID_UPDATE_START);
+    EXPECT_TRUE(dialogs.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(u"당첨정보 파일이 손상되었습니다.\n", 0), 0u) << boxes[0].size();
+    EXPECT_EQ(History(), damaged);
+    EXPECT_EQ(RequestCount(), requests);
+
+    boxes.clear();
+    answer = [](const std::u16string& text) {
+        return text.find(u"복구하시겠습니까") != std::u16string::npos ? kMessageBoxConfirmed : kMessageBoxRefused;
+    };
+    dlg.SendCommand(ID_UPDATE_START);
+    ASSERT_TRUE(dlg.WaitForCheck());
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_UPDATE_INFO), u"360 ~ 361회차의 정보를 업데이트 할 수 있습니다.");
+    dlg.SendCommand(ID_UPDATE_START);
+    EXPECT_EQ(Setting(setting::kLottoInfoKey, u"CurRound"), 361u);
+    dlg.DestroyWindow();
+}
+
 TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfterIt) {
     InstallShippedSkins(install);
     ASSERT_TRUE(WriteFirstStartSettings());
@@ -464,6 +715,7 @@ TEST_F(UpdateScreenTest, HomeScreenUpdateAreaOpensTheUpdateScreenAndRedrawsAfter
     std::u16string shown;
     onModal = [&](Dialog& d) {
         if (auto* update = dynamic_cast<CUpdateDlg*>(&d)) {
+            update->WaitForCheck();
             shown = update->GetDlgItemText(IDC_UPDATE_INFO);
             // What an update would change; the home screen reads it again afterwards.
             KB_SetRegDW(HKEY_LOCAL_MACHINE, setting::kLottoInfoKey, u"CurRound", 358);

@@ -58,14 +58,22 @@ UserNumberRecord Checked(std::uint16_t a, std::uint16_t b, std::uint16_t c, std:
     return store.CurrentRecord();
 }
 
+// The screen as it reads once its check has answered.
+void ShowCheckResult(platform::ui::Dialog& d) {
+    if (auto* update = dynamic_cast<CUpdateDlg*>(&d)) update->WaitForCheck();
+}
+
 }  // namespace
 
 ORVEK_GALLERY_SCREEN(update_1_before) {
     GalleryServer server(362);
-    ctx.ShootModal("update_before", [] {
-        CUpdateDlg dlg;
-        dlg.DoModal();
-    });
+    ctx.ShootModal(
+        "update_before",
+        [] {
+            CUpdateDlg dlg;
+            dlg.DoModal();
+        },
+        ShowCheckResult);
 }
 
 ORVEK_GALLERY_SCREEN(update_2_progress) {
@@ -92,10 +100,13 @@ ORVEK_GALLERY_SCREEN(update_3_after) {
         UpdateFrontEnd plain;
         RunUpdate(StoredSourceChoice(), plain);
     }
-    ctx.ShootModal("update_after", [] {
-        CUpdateDlg dlg;
-        dlg.DoModal();
-    });
+    ctx.ShootModal(
+        "update_after",
+        [] {
+            CUpdateDlg dlg;
+            dlg.DoModal();
+        },
+        ShowCheckResult);
 }
 
 ORVEK_GALLERY_SCREEN(update_4_result) {

@@ -93,17 +93,23 @@ bool CMainApp::InitInstance() {
         QTimer::singleShot(0, &dlg, [this, &dlg] {
             // A check an update still owes comes first, as after that update.
             RunOwedWinningCheckOnScreen(&dlg);
-            if (RunAutomaticUpdate(&dlg)) {
-                dlg.RefreshMainScreen();
-                dlg.update();
-            }
-            if (resultFirst_ <= resultLast_) {
+            // A round's result asked for at start follows the automatic update.
+            auto showResult = [this, &dlg] {
+                if (resultFirst_ > resultLast_) return;
                 std::vector<UserNumberRecord> sets;
                 if (CheckedSetsOfRounds(resultFirst_, resultLast_, &sets)) {
                     CWinNumberResultDlg result(sets, &dlg);
                     result.DoModal();
                 }
-            }
+            };
+            const bool started = StartAutomaticUpdate(&dlg, [&dlg, showResult](bool updated) {
+                if (updated) {
+                    dlg.RefreshMainScreen();
+                    dlg.update();
+                }
+                showResult();
+            });
+            if (!started) showResult();
         });
         dlg.DoModal();
         mainWindow_ = nullptr;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
+#include <QThread>
 
 #include "base/Globals.h"
 #include "base/Settings.h"
@@ -16,6 +19,9 @@
 using namespace platform::ui;
 
 namespace {
+
+// The check job has ended (posted from its worker).
+constexpr UINT WM_UPDATE_CHECKED = WM_USER + 3101;
 
 const bool kUpdateMenu =
     RegisterMenuResource(IDR_UPDATE_MENU, {Item(u"닫기", ID_UPDATE_CLOSE), Item(u"업데이트", ID_UPDATE_START)});
@@ -53,8 +59,14 @@ CUpdateDlg::CUpdateDlg(QWidget* parent) : CKRC_ColorDialog(IDD_UPDATE, parent) {
     SetColorSettings(BlueScreenSettings(u"오르벡업데이트"));
 }
 
+CUpdateDlg::~CUpdateDlg() {
+    // The job reports to this object: its worker must be gone while the object is whole.
+    StopCheck();
+}
+
 BOOL CUpdateDlg::OnInitDialog() {
     CKRC_ColorDialog::OnInitDialog();
+    m_handle = GetHandle();
     CreateControl<QLabel>(IDC_UPDATE_INFO_CAPTION, QRect())->setText(QStringLiteral("업데이트정보 : "));
     auto* infoText = CreateControl<QLabel>(IDC_UPDATE_INFO, QRect());
     infoText->setWordWrap(true);
@@ -115,14 +127,54 @@ void CUpdateDlg::OnSize(int cx, int cy) {
     MoveDlgItem(IDC_UPDATE_METHOD_TEXT, QRect(inner.left(), descriptionTop, inner.width(), descriptionHeight));
 }
 
+void CUpdateDlg::DestroyWindow() {
+    StopCheck();
+    CKRC_ColorDialog::DestroyWindow();
+}
+
+void CUpdateDlg::StopCheck() {
+    // The stop abandons the page under way, so this wait is short.
+    m_checkJob.RequestStop();
+    m_checkJob.Join();
+    m_checking = false;
+}
+
 void CUpdateDlg::ShowCheck() {
-    WaitCursor wait;
+    StopCheck();
+    // Until the new answer, "업데이트" has no rounds to fetch.
+    m_check = UpdateCheck();
     // The source the user has chosen on this screen, as the hive keeps it.
     m_source = StoredSourceChoice();
-    m_check = CheckForUpdate(m_source);
+    m_checkJob.SetSource(m_source);
+    SetDlgItemText(IDC_UPDATE_INFO, kUpdateCheckingText);
+    m_checking = m_checkJob.Start(this);
+    if (!m_checking) SetDlgItemText(IDC_UPDATE_INFO, CheckResultText(CheckFailed, 0, 0, {}));
+}
+
+bool CUpdateDlg::WaitForCheck(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_checking && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_checking) QThread::msleep(2);
+    }
+    return !m_checking;
+}
+
+void CUpdateDlg::OnJobEnd(JobEnd) { platform::ui::PostMessage(m_handle, WM_UPDATE_CHECKED); }
+
+LRESULT CUpdateDlg::OnMessage(const Message& message) {
+    if (message.message != WM_UPDATE_CHECKED) return CKRC_ColorDialog::OnMessage(message);
+    // The end of a check that was stopped for a newer one arrives while the newer one runs
+    // (or after its result is shown): it says nothing.
+    if (!m_checking || m_checkJob.End() == JobEnd::None) return 0;
+    m_checkJob.Join();
+    m_checking = false;
+    if (m_checkJob.End() != JobEnd::Done) return 0;
+    m_check = m_checkJob.Result();
     const std::u16string date =
         m_check.result == CheckUpToDate ? ReadRegText(setting::kCurLotteryDate) : std::u16string();
     SetDlgItemText(IDC_UPDATE_INFO, DisplayText(CheckResultText(m_check.result, m_check.newest, m_check.device, date)));
+    return 0;
 }
 
 void CUpdateDlg::OnCommand(UINT id, Notify code) {

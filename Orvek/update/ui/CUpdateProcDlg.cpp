@@ -56,6 +56,6 @@ void CUpdateProcDlg::CreateJobControls() {
     SetDlgItemText(IDC_UPDATEPROC_STATUS, u"업데이트처리 준비중...");
     ShowTextLine(0, IDC_UPDATEPROC_STATUS);
     SetProgressBar(m_progress);
-    // The fetch finishes the round under way and ends as stopped.
-    SetStopButton(cancel);
+    // The fetch abandons the round under way and ends as stopped.
+    SetStopButton(cancel, u"취소중…");
 }

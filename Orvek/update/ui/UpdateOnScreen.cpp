@@ -1,10 +1,16 @@
 #include "update/ui/UpdateOnScreen.h"
 
+#include <QObject>
+
+#include <utility>
+
+#include "app/ui/HistoryRepair.h"
 #include "app/ui/LuckyNumber.h"
 #include "app/ui/MessageBox.h"
 #include "base/CurrentRound.h"
 #include "base/NumberText.h"
 #include "base/Settings.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Ui.h"
 #include "store/SavedSetsChange.h"
 #include "update/WinningCheck.h"
@@ -28,6 +34,11 @@ public:
 
     void OnHistoryUpdated() override {
         if (onHistoryUpdated_) onHistoryUpdated_();
+    }
+
+    void OnHistoryDamaged(const HistoryHealth&) override {
+        // Said with the repair offered, as at start; a repaired history is checked again.
+        if (OfferHistoryRepair()) OnHistoryUpdated();
     }
 
     void RunWinningCheck(WinningCheckJob& job, int /*newest*/) override {
@@ -78,11 +89,11 @@ bool RunOwedWinningCheckOnScreen(QWidget* parent) {
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated) {
     ScreenFrontEnd frontEnd(parent, onHistoryUpdated);
-    if (RunUpdate(source, frontEnd, &check) != UpdateOutcome::Completed) {
-        ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
-        return false;
-    }
-    return true;
+    const UpdateOutcome outcome = RunUpdate(source, frontEnd, &check);
+    if (outcome == UpdateOutcome::Completed) return true;
+    // A damaged history has been said already.
+    if (outcome != UpdateOutcome::HistoryDamaged) ShowMessageBox(kUpdateAbnormalEndText, MessageBoxNotice);
+    return false;
 }
 
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
@@ -92,16 +103,61 @@ bool RefreshLuckyNumberAfterUpdate(QWidget* parent) {
     return result == LuckyNumberResult::Stored;
 }
 
-bool RunAutomaticUpdate(QWidget* parent) {
+namespace {
+
+// The automatic update's check, owned by the home screen (so it is stopped and waited for
+// if the screen goes first); it deletes itself once its answer is used.
+class AutomaticUpdate : public QObject, private JobSink {
+public:
+    AutomaticUpdate(platform::ui::Dialog* home, const UpdateSourceChoice& source, std::function<void(bool)> onEnd)
+        : QObject(home), home_(home), check_(source), onEnd_(std::move(onEnd)) {}
+    ~AutomaticUpdate() override {
+        // Before the members go: the worker reports to this object.
+        check_.RequestStop();
+        check_.Join();
+    }
+
+    bool Start() { return check_.Start(this); }
+
+private:
+    void OnJobEnd(JobEnd) override {
+        // From the worker: the answer is used on the UI thread, unless the owner is gone.
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(); }, Qt::QueuedConnection);
+    }
+
+    void Finish() {
+        check_.Join();
+        // Deleted once this returns to the event loop (not in the update's own pop-ups).
+        deleteLater();
+        // The home screen has ended meanwhile: nothing follows.
+        if (!home_->IsCreated()) return;
+        const UpdateCheck check = check_.Result();
+        // A screen opened over the home screen meanwhile keeps the user's attention.
+        const auto& modal = platform::ui::Dialog::ModalStack();
+        const bool covered = !modal.empty() && modal.back() != home_;
+        bool updated = false;
+        if (check_.End() == JobEnd::Done && check.result == CheckNewRounds && !covered) {
+            RunUpdateOnScreen(home_, check_.Source(), check);
+            updated = true;
+        }
+        if (onEnd_) onEnd_(updated);
+    }
+
+    platform::ui::Dialog* home_;
+    UpdateCheckJob check_;
+    std::function<void(bool)> onEnd_;
+};
+
+}  // namespace
+
+bool StartAutomaticUpdate(platform::ui::Dialog* home, std::function<void(bool updated)> onEnd) {
     DWORD method = 1;
     if (!TryReadRegDword(setting::kUpdateMethod, &method) || method != 0) return false;
-    const UpdateSourceChoice source = StoredSourceChoice();
-    UpdateCheck check;
-    {
-        platform::ui::WaitCursor wait;
-        check = CheckForUpdate(source);
+    auto* automatic = new AutomaticUpdate(home, StoredSourceChoice(), std::move(onEnd));
+    if (!automatic->Start()) {
+        delete automatic;
+        return false;
     }
-    if (check.result != CheckNewRounds) return false;
-    RunUpdateOnScreen(parent, source, check);
     return true;
 }

@@ -8,11 +8,15 @@
 #include "update/UpdateSequence.h"
 
 class QWidget;
+namespace platform::ui {
+class Dialog;
+}
 
 // Runs the update from `source` after the screen's own check of it (rounds check.device + 1
-// .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds. Any
-// failure shows "업데이트가 비정상 종료되었습니다." and ends there. True when the whole update
-// ran.
+// .. check.newest); `onHistoryUpdated` runs once the history holds the new rounds (or was
+// repaired). A damaged history is said with its repair offered and nothing is fetched; any
+// other failure shows "업데이트가 비정상 종료되었습니다." and ends there. True when the whole
+// update ran.
 bool RunUpdateOnScreen(QWidget* parent, const UpdateSourceChoice& source, const UpdateCheck& check,
                        const std::function<void()>& onHistoryUpdated = {});
 
@@ -25,7 +29,9 @@ bool RunOwedWinningCheckOnScreen(QWidget* parent);
 bool RefreshLuckyNumberAfterUpdate(QWidget* parent);
 
 // At start, after the home screen is shown: with "UpdateMethod" 0 ("자동업데이트") checks the
-// chosen source once and, when it offers new rounds, runs the update without a tap. A
-// failed read counts as manual; without a connection it says nothing. True when an update
-// was run.
-bool RunAutomaticUpdate(QWidget* parent);
+// chosen source once, as a job, while the home screen keeps taking taps; when the answer
+// names new rounds and no other screen has been opened over `home` meanwhile, it runs the
+// update without a tap. A failed read counts as manual; without a connection it says
+// nothing. `onEnd(updated)` follows on the UI thread once that is decided (not when `home`
+// went away first). False, and nothing started, when the method is manual.
+bool StartAutomaticUpdate(platform::ui::Dialog* home, std::function<void(bool updated)> onEnd);

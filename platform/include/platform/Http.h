@@ -16,8 +16,13 @@
 // - A body announced longer than the length cap is not received at all: the request
 //   handle still opens and reports the announced length, and InternetReadFile gives no
 //   bytes. A body without a length that grows past the cap is dropped the same way.
+// - A server that sends nothing for the idle limit ends the exchange: before the answer's
+//   headers that is a request that cannot be opened, afterwards a body cut short.
+// - While an HttpStopScope lives on the calling thread, its stop check ends the exchange
+//   under way the same way, within a few hundredths of a second.
 // - A handle counts as valid when it is neither null nor all bits set.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/WinTypes.h"
@@ -35,18 +40,39 @@ namespace platform {
 
 // Limits a handheld needs so that a bad server cannot hang the update or exhaust memory.
 // Defaults come from the environment (ORVEK_HTTP_CONNECT_TIMEOUT_MS,
-// ORVEK_HTTP_PAGE_TIMEOUT_MS, ORVEK_HTTP_MAX_LENGTH) or the built-in values below; tests
-// may set them directly.
+// ORVEK_HTTP_PAGE_TIMEOUT_MS, ORVEK_HTTP_MAX_LENGTH, ORVEK_HTTP_IDLE_TIMEOUT_MS) or the
+// built-in values below; tests may set them directly.
 struct HttpLimits {
     long connectTimeoutMs = 10000;               // TCP connect
     long pageTimeoutMs = 30000;                  // whole exchange of one page
     std::uint64_t maxLength = 4u * 1024 * 1024;  // cap on the announced / received length
+    long idleTimeoutMs = 10000;                  // longest time without a byte from the server
 };
 
 HttpLimits DefaultHttpLimits();  // built-in values with environment overrides
 HttpLimits GetHttpLimits();      // what new requests use
 void SetHttpLimits(const HttpLimits& limits);
 void ResetHttpLimits();  // back to DefaultHttpLimits()
+
+// Ties the transfers of the calling thread to a stop check (a job's stop flag) for the
+// scope's life: a stop ends the page under way instead of waiting for the server. Scopes
+// nest; the innermost one counts.
+class HttpStopScope {
+public:
+    explicit HttpStopScope(std::function<bool()> stopped);
+    ~HttpStopScope();
+    HttpStopScope(const HttpStopScope&) = delete;
+    HttpStopScope& operator=(const HttpStopScope&) = delete;
+
+    bool Stopped() const { return stopped_ && stopped_(); }
+
+private:
+    std::function<bool()> stopped_;
+    HttpStopScope* previous_;
+};
+// True when the calling thread's innermost HttpStopScope says stop (false without one):
+// for callers that wait between requests, so that a stop ends the wait too.
+bool HttpStopRequested();
 
 HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR proxyBypass, DWORD flags);
 // headers may be null (length ignored); the update passes none.
