@@ -515,6 +515,35 @@ void Lane::Run(double until, const Limits& limits) {
     }
 }
 
+// The fewest sets any plain covering of v numbers by sets of six, every t of them, can have
+// (each set meets so many cases, and this holds again within the sets through any number):
+// a wheel of this size cannot be beaten, so the search ends there.
+std::uint64_t CoveringLowerBound(int v, int t) {
+    std::uint64_t bound = 1;
+    for (int i = t; i >= 1; --i) {
+        const std::uint64_t n = static_cast<std::uint64_t>(v - i + 1), k = static_cast<std::uint64_t>(6 - i + 1);
+        bound = (n * bound + k - 1) / k;
+    }
+    return bound;
+}
+
+// The 22-number plain covering of threes in which every three numbers lie in exactly one set:
+// the 77 sets the bound above allows, which a local search is very unlikely to hit. It is
+// built from the extended binary Golay code: its words of weight 8 that hold the two last of
+// the 24 positions, without those two, are sets of six on the other 22.
+std::vector<std::uint64_t> ExactCoveringOf22() {
+    constexpr std::uint32_t kGenerator = 0xC75;  // x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1
+    std::vector<std::uint64_t> sets;
+    for (std::uint32_t message = 0; message < (1u << 12); ++message) {
+        std::uint32_t word = 0;
+        for (int i = 0; i < 12; ++i)
+            if (message >> i & 1) word ^= kGenerator << i;
+        if (std::popcount(word) & 1) word |= 1u << 23;  // the parity position
+        if (std::popcount(word) == 8 && (word >> 22) == 3) sets.push_back(word & ((1u << 22) - 1));
+    }
+    return sets;
+}
+
 bool SetLess(NumberMask a, NumberMask b) {
     // Ascending by the numbers, first number first.
     while (a && b) {
@@ -582,7 +611,21 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
     result.openCases = target;
     result.greedySize = best.size();
     result.sizes.push_back({best.size(), elapsed()});
-    status.greedySize = status.bestSize = best.size();
+    // Where a known structure gives a smaller wheel, the search starts from it instead.
+    if (p.v == 22 && p.t == 3 && p.m == 3 && !p.keys) {
+        std::vector<std::uint64_t> design = ExactCoveringOf22();
+        Cover cover(p);
+        cover.Reset(design);
+        bool passes = true;
+        for (std::uint64_t s : design) passes = passes && greedyFilter.Passes(s);
+        if (passes && cover.OpenCount() <= target && design.size() < best.size()) {
+            best = std::move(design);
+            result.sizes.push_back({best.size(), elapsed()});
+        }
+    }
+    const std::size_t floor = p.t == p.m && target == 0 ? static_cast<std::size_t>(CoveringLowerBound(p.v, p.t)) : 1;
+    status.greedySize = result.greedySize;
+    status.bestSize = best.size();
     status.elapsed = elapsed();
     if (progress) progress(status);
 
@@ -607,7 +650,7 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
     const double sizeWork = std::clamp(kSizeWorkPerCase * double(p.cases), kMinSizeWork, kMaxSizeWork) *
                             (request.effort > 0 ? request.effort : 1.0);
     auto lastReport = Clock::now();
-    while (best.size() > 1) {
+    while (best.size() > floor) {
         forEachLane([&](Lane& lane, int i) {
             lane.Start(best, SplitMix(request.seed ^ SplitMix((best.size() << 16) ^ static_cast<std::uint64_t>(i))),
                        target);

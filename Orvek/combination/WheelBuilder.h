@@ -6,7 +6,9 @@
 // search runs in a fixed number of lanes, each with its own seed, in slices of work; the
 // first slice in which a lane succeeds decides, and in it the lowest lane, so the same
 // seed gives the same wheel on any number of cores (unless the time cap or the stop flag
-// ends the search first).
+// ends the search first). Where a known structure gives a smaller wheel than the greedy
+// start (every three of 22 numbers exactly once, from the Golay code), the search starts
+// from it; a plain covering at its lower bound cannot be beaten, so the search ends there.
 //
 // With filters the sets must pass them; cases that no passing set meets stay open, and
 // the wheel then meets as many cases as the greedy start did.
