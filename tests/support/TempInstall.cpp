@@ -81,9 +81,11 @@ void TempInstall::installShippedCopy() const {
     }
 }
 
+// Copied beside and renamed into place, so a copy still running keeps its file.
 void TempInstall::installCli() const {
-    fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", nativeRoot_ + "/orvek-cli",
+    fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/orvek-cli", nativeRoot_ + "/orvek-cli.copy",
                   fs::copy_options::overwrite_existing);
+    fs::rename(nativeRoot_ + "/orvek-cli.copy", nativeRoot_ + "/orvek-cli");
 }
 
 TempInstall::CliResult TempInstall::runCli(const std::string& args, const std::string& env) const {

@@ -23,10 +23,15 @@ namespace {
 
 // Puts the command-line program and its libraries into the test's install folder, so it
 // works on that folder and nothing of the build's own install changes.
+// Copied beside and renamed into place: a program still running from the old copy (a
+// child ending in the background) keeps its file, where writing over it would fail with
+// "text file busy".
 void CopyCliInto(const std::string& root) {
-    for (const char* name : {"orvek-cli", "libKRCBL.so", "libOVVFFilter.so", "liborvek_platform.so"})
-        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/" + name, root + "/" + name,
-                      fs::copy_options::overwrite_existing);
+    for (const char* name : {"orvek-cli", "libKRCBL.so", "libOVVFFilter.so", "liborvek_platform.so"}) {
+        const std::string to = root + "/" + name;
+        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/" + name, to + ".copy", fs::copy_options::overwrite_existing);
+        fs::rename(to + ".copy", to);
+    }
 }
 
 class CliUpdateTest : public UpdateTest {
