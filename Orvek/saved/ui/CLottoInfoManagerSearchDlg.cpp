@@ -43,6 +43,11 @@ CalendarDate PickerDate(QDateEdit* picker) {
 
 }  // namespace
 
+CLottoInfoManagerSearchDlg::~CLottoInfoManagerSearchDlg() {
+    // Looked up by id: after the dialog ended its controls are gone.
+    if (auto* list = GetDlgItemAs<CKRC_ColorListCtrl>(IDC_SEARCH_LIST)) list->DeleteAllItems();
+}
+
 CLottoInfoManagerSearchDlg::CLottoInfoManagerSearchDlg(QWidget* parent)
     : CKRC_ColorDialog(IDD_LOTTOINFO_SEARCH, parent) {
     ColorDialogSettings s;

@@ -37,6 +37,9 @@ class CLottoInfoManagerSearchDlg : public CKRC_ColorDialog {
     Q_OBJECT
 public:
     explicit CLottoInfoManagerSearchDlg(QWidget* parent = nullptr);
+    // Empties the list first: its rows read their texts from the results below, which go
+    // before the base class hides (and so repaints) the list.
+    ~CLottoInfoManagerSearchDlg() override;
 
     BOOL OnInitDialog() override;
     // The search button, the list and the summary line follow the client size (also after
