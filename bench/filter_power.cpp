@@ -107,24 +107,12 @@ BENCHMARK(BM_PowerThreads)->Iterations(4)->UseRealTime()->Apply([](auto* b) { Wi
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
-    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    if (!HasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions.data());
-    if (!HasFlag(argc, argv, "--benchmark_report_aggregates_only")) args.push_back(aggregatesOnly.data());
-    if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving")) args.push_back(interleave.data());
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int threads = Threads();
-    std::printf("cores: %u, threads: %d\n", std::thread::hardware_concurrency(), threads);
-    reporter.PrintRatio("power count on one thread / generation loop", "BM_PowerOneThread", "BM_GenerationLoop", 1.0);
-    reporter.PrintRatio("power count on the threads / (threads x one thread)", "BM_PowerThreads", "BM_PowerOneThread",
-                        0.75, threads);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, kRepetitions, [](RatioReporter& reporter) {
+        const int threads = Threads();
+        std::printf("cores: %u, threads: %d\n", std::thread::hardware_concurrency(), threads);
+        reporter.PrintRatio("power count on one thread / generation loop", "BM_PowerOneThread", "BM_GenerationLoop",
+                            1.0);
+        reporter.PrintRatio("power count on the threads / (threads x one thread)", "BM_PowerThreads",
+                            "BM_PowerOneThread", 0.75, threads);
+    });
 }
