@@ -17,13 +17,7 @@ void CKRC_BarChart::SetChart(BarChart chart) {
 }
 
 std::u16string CKRC_BarChart::SelectedText() const {
-    if (selected_ < 0) return {};
-    const int f = platform::ResolutionFactor();
-    const QRect area = rect();
-    const kit::ChartColumns c = kit::ChartColumnsFor(chart_, area.width() - 4 * f, f);
-    const std::size_t b0 = static_cast<std::size_t>(selected_) * c.perColumn;
-    if (b0 >= chart_.bars.size()) return {};
-    return BarChartTapText(chart_, b0, std::min(chart_.bars.size(), b0 + c.perColumn) - 1);
+    return kit::ChartColumnText(rect(), chart_, platform::ResolutionFactor(), selected_);
 }
 
 void CKRC_BarChart::TapAt(const QPoint& point) {

@@ -120,12 +120,16 @@ void PaintBarChart(QPainter& p, const QRect& area, const BarChart& chart, int f,
     };
     legend(kMark, chart.legendMark);
     legend(kBand, chart.legendBand);
-    if (selected >= 0 && static_cast<std::size_t>(selected) < cols.count) {
-        const std::size_t b0 = static_cast<std::size_t>(selected) * cols.perColumn;
-        const std::size_t b1 = std::min(chart.bars.size(), b0 + cols.perColumn) - 1;
-        p.drawText(g.tap, Qt::AlignLeft | Qt::AlignVCenter, Q16(BarChartTapText(chart, b0, b1)));
-    }
+    if (selected >= 0)
+        p.drawText(g.tap, Qt::AlignLeft | Qt::AlignVCenter, Q16(ChartColumnText(area, chart, f, selected)));
     p.restore();
+}
+
+std::u16string ChartColumnText(const QRect& area, const BarChart& chart, int f, int column) {
+    const ChartColumns cols = ChartColumnsFor(chart, Lay(area, f).plot.width(), f);
+    if (column < 0 || static_cast<std::size_t>(column) >= cols.count) return {};
+    const std::size_t first = static_cast<std::size_t>(column) * cols.perColumn;
+    return BarChartTapText(chart, first, std::min(chart.bars.size(), first + cols.perColumn) - 1);
 }
 
 int ChartColumnAt(const QRect& area, const BarChart& chart, int f, const QPoint& point) {

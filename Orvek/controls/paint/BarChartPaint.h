@@ -26,6 +26,8 @@ ChartColumns ChartColumnsFor(const BarChart& chart, int plotWidth, int factor);
 // `selected` is a column index or -1.
 void PaintBarChart(QPainter& painter, const QRect& area, const BarChart& chart, int factor, const QFont& font,
                    int selected = -1);
+// What a tap on a column of the chart painted into `area` shows; empty for no column.
+std::u16string ChartColumnText(const QRect& area, const BarChart& chart, int factor, int column);
 // The column under a point of `area`, or -1.
 int ChartColumnAt(const QRect& area, const BarChart& chart, int factor, const QPoint& point);
 
