@@ -50,7 +50,9 @@ bool ReadAt(const std::string& path, std::uint64_t offset, std::size_t size, std
 std::u16string Num(long long v) { return DecimalText(v); }
 
 // The check over the three files of one folder; `curRound` < 0 skips the settings part.
-HistoryHealth CheckFiles(const std::string& stcs, const std::string& info, const std::string& infod, int curRound) {
+// `newest` (may be null) gets info.lif's last record once it has been read.
+HistoryHealth CheckFiles(const std::string& stcs, const std::string& info, const std::string& infod, int curRound,
+                         DrawRecord* newest = nullptr) {
     HistoryHealth h;
     h.curRound = curRound;
     auto fail = [&](std::u16string problem) {
@@ -89,6 +91,7 @@ HistoryHealth CheckFiles(const std::string& stcs, const std::string& info, const
         !ReadAt(stcs, static_cast<std::uint64_t>(stcsRounds - 1) * kStatisticsInfoSize, kStatisticsInfoSize, nums))
         return fail(u"당첨정보 파일을 읽을 수 없습니다.");
     const DrawRecord last = ParseDrawRecord(rec);
+    if (newest) *newest = last;
     if (last.round != infoRounds)
         return fail(u"info.lif의 마지막 레코드가 " + Num(infoRounds) + u"회차가 아닙니다(" + Num(last.round) + u"회차).");
     const StatisticsInfo lastNumbers = ParseStatisticsInfo(nums);
@@ -139,11 +142,10 @@ std::string ShippedHistoryFolder() {
 
 bool RepairHistory(std::u16string* error, int* round) {
     const std::string live[3] = {Native(DataPathStatistics), Native(DataPathInfo), Native(DataPathDetail)};
-    HistoryHealth files = CheckFiles(live[0], live[1], live[2], -1);
+    DrawRecord newest{};
+    HistoryHealth files = CheckFiles(live[0], live[1], live[2], -1, &newest);
     if (files.ok) {
-        std::uint8_t rec[kDrawRecordSize];
-        if (!ReadAt(live[1], static_cast<std::uint64_t>(files.rounds - 1) * kDrawRecordSize, kDrawRecordSize, rec) ||
-            !WriteRoundSettings(ParseDrawRecord(rec))) {
+        if (!WriteRoundSettings(newest)) {
             if (error) *error = u"당첨정보 설정을 저장할 수 없습니다.";
             return false;
         }
@@ -152,28 +154,25 @@ bool RepairHistory(std::u16string* error, int* round) {
     }
     const std::string folder = ShippedHistoryFolder();
     const std::string from[3] = {folder + "/stcs.lif", folder + "/info.lif", folder + "/infod.lif"};
-    HistoryHealth shipped = CheckFiles(from[0], from[1], from[2], -1);
+    HistoryHealth shipped = CheckFiles(from[0], from[1], from[2], -1, &newest);
     if (!shipped.ok) {
         if (error)
             *error = u"설치본의 당첨정보를 사용할 수 없습니다: " + platform::FromUtf8(folder) + u"\n" + shipped.problem;
         return false;
     }
     const DataPathKind kinds[3] = {DataPathStatistics, DataPathInfo, DataPathDetail};
-    std::vector<std::uint8_t> lastRecord;
     for (int i = 0; i < 3; ++i) {
         std::vector<std::uint8_t> bytes;
         if (!ReadWhole(from[i], &bytes)) {
             if (error) *error = u"설치본의 당첨정보를 읽을 수 없습니다: " + platform::FromUtf8(from[i]);
             return false;
         }
-        if (kinds[i] == DataPathInfo)
-            lastRecord.assign(bytes.end() - static_cast<std::ptrdiff_t>(kDrawRecordSize), bytes.end());
         if (!platform::ReplaceFileDurably(Native(kinds[i]), {{bytes.data(), bytes.size()}})) {
             if (error) *error = u"당첨정보 파일을 쓸 수 없습니다: " + platform::FromUtf8(Native(kinds[i]));
             return false;
         }
     }
-    if (!WriteRoundSettings(ParseDrawRecord(lastRecord.data()))) {
+    if (!WriteRoundSettings(newest)) {
         if (error) *error = u"당첨정보 설정을 저장할 수 없습니다.";
         return false;
     }
