@@ -13,7 +13,9 @@
 #include "base/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/InstallLock.h"
 #include "store/DrawFiles.h"
+#include "store/SavedSetsChange.h"
 #include "update/RoundSettings.h"
 
 namespace {
@@ -141,6 +143,12 @@ std::string ShippedHistoryFolder() {
 }
 
 bool RepairHistory(std::u16string* error, int* round) {
+    // A writer of the history and the settings like the update: one at a time.
+    platform::InstallLock lock;
+    if (!lock) {
+        if (error) *error = std::u16string(kMessageBusy) + u"\n잠금: " + platform::FromUtf8(lock.Holder());
+        return false;
+    }
     const std::string live[3] = {Native(DataPathStatistics), Native(DataPathInfo), Native(DataPathDetail)};
     DrawRecord newest{};
     HistoryHealth files = CheckFiles(live[0], live[1], live[2], -1, &newest);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/InstallLock.h"
 #include "support/TempInstall.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +95,22 @@ TEST_F(CliRepair, EachDamageIsNamedAndRepaired) {
         EXPECT_EQ(install.runCli("repair --check").exitCode, 0);
         EXPECT_EQ(TempInstall::readFile(install.nativeRoot() + "/Data/User/2026/08/00.udf"), "month");
     }
+}
+
+// Another writer holds the install: the repair waits its time, then refuses, untouched.
+TEST_F(CliRepair, AnotherWriterKeepsTheRepairOut) {
+    fs::resize_file(sys("info.lif"), 1000);
+    {
+        platform::InstallLock held;
+        ASSERT_TRUE(held);
+        const auto r = install.runCli("repair", "ORVEK_LOCK_WAIT_MS=100");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.out.find("다른 작업이 진행중입니다"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n잠금: "), std::string::npos) << r.out;
+        EXPECT_EQ(fs::file_size(sys("info.lif")), 1000u);
+    }
+    EXPECT_EQ(install.runCli("repair").exitCode, 0);
+    EXPECT_EQ(install.runCli("repair --check").exitCode, 0);
 }
 
 TEST_F(CliRepair, NoShippedCopyIsARefusalThatChangesNothing) {
