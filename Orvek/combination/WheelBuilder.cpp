@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 #include "LottoNumberVerifyFilter.h"
@@ -21,10 +22,18 @@ constexpr double kLaneMemory = 4e8;  // bytes all lanes' case counts may take
 // Cases a lane looks at (a few nanoseconds each) in the first slice at a size; and in all
 // slices at a size before the builder settles, per case of the pool within bounds, so a
 // wheel of ten numbers settles in seconds and the larger ones get the work they need.
-constexpr double kFirstSliceWork = 2e6;
+constexpr double kFirstSliceWork = 2e6, kMaxSliceWork = 5e7;
 constexpr double kSizeWorkPerCase = 1e6, kMinSizeWork = 1e8, kMaxSizeWork = 2e9;
 // Cases a greedy step may weigh when it looks at every set.
 constexpr double kWholeGreedyWork = 5e6;
+// Pools whose turned wheels are looked for first: the orbits of sets and the cases each meets
+// (so many lookups at most), and the moves spent at each size.
+constexpr int kMaxOrbitPool = 24;
+constexpr double kOrbitWork = 2e7, kOrbitMoves = 6e6, kOrbitMovesPerCase = 2e4;
+constexpr double kOrbitTemperature = 0.3;
+// The anneal's temperatures, in open cases: a move that opens d more is taken with
+// exp(-d / T). Hot enough to leave a wheel's corner, cold enough to close the last cases.
+constexpr double kHot = 0.4, kCooling = 0.998, kFrozen = 0.15;
 
 std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -191,17 +200,6 @@ public:
             if (--count_[r] == 0) Open(r);
         });
     }
-    // How many more cases stay open with `from` replaced by `to`.
-    long Delta(std::uint64_t from, std::uint64_t to) const {
-        long d = 0;
-        p_.ForEachCase(from, [&](std::uint64_t c) {
-            if (count_[p_.Rank(c)] == 1 && std::popcount(c & to) < p_.t) ++d;
-        });
-        p_.ForEachCase(to, [&](std::uint64_t c) {
-            if (count_[p_.Rank(c)] == 0) --d;
-        });
-        return d;
-    }
     // Cases only `set` meets.
     long OnlyBy(std::uint64_t set) const {
         long n = 0;
@@ -213,29 +211,7 @@ public:
         p_.ForEachCase(set, [&](std::uint64_t c) { n += count_[p_.Rank(c)] == 0; });
         return n;
     }
-    // The weighted form of Delta: each case weighs what the search gave it.
-    long WeightedDelta(std::uint64_t from, std::uint64_t to) const {
-        // Only cases holding a number that leaves can be lost, and only cases holding one
-        // that comes can be won: with one number swapped, half the cases need a look.
-        const std::uint64_t out = from & ~to, in = to & ~from;
-        const bool swap = std::popcount(out) == 1;
-        long d = 0;
-        p_.ForEachCaseWith(from, swap ? out : 0, [&](std::uint64_t c) {
-            const std::uint32_t r = p_.Rank(c);
-            if (count_[r] == 1 && std::popcount(c & to) < p_.t) d += weight_[r];
-        });
-        p_.ForEachCaseWith(to, swap ? in : 0, [&](std::uint64_t c) {
-            const std::uint32_t r = p_.Rank(c);
-            if (count_[r] == 0) d -= weight_[r];
-        });
-        return d;
-    }
-    void ResetWeights() { weight_.assign(p_.cases, 1); }
-    void BumpOpenWeights() {
-        for (std::uint32_t r : open_) ++weight_[r];
-    }
     std::size_t OpenCount() const { return open_.size(); }
-    std::uint32_t OpenAt(std::size_t i) const { return open_[i]; }
     bool IsOpen(std::uint32_t r) const { return count_[r] == 0; }
 
 private:
@@ -256,7 +232,6 @@ private:
     std::vector<std::uint16_t> count_;
     std::vector<std::int32_t> where_;
     std::vector<std::uint32_t> open_;
-    std::vector<std::uint32_t> weight_;
 };
 
 struct Limits {
@@ -397,26 +372,83 @@ std::vector<std::uint64_t> Greedy(const Problem& p, SetFilter& filter, std::uint
     return sets;
 }
 
-// One lane of the search at one set fewer: it drops the set whose cases others meet most,
-// then turns sets towards open cases until every case is met again (or the open cases are
-// down to the target). It runs in slices of work, so the lanes can be compared at the same
-// amount of work whatever the threads do.
+// One lane of the search: simulated annealing at a fixed number of sets, the cost being the
+// open cases. A move turns one set towards a random open case: a set that holds t - 1 of it
+// swaps one of its other numbers (never a key) for one of the case's. Only cases that hold
+// the number leaving or the one coming, with exactly t - 1 of the set's other numbers, can
+// change, so a move looks at a handful of case counts. When the open cases are down to the
+// target, the lane keeps that wheel, drops the set that meets the fewest cases alone and
+// anneals on from there. It runs in slices of work, so the lanes can be compared at the
+// same amount of work whatever the threads do.
 class Lane {
 public:
-    Lane(const Problem& p, const WheelFilterConstraint& filters) : p_(p), cover_(p), filter_(filters, p) {}
+    Lane(const Problem& p, const WheelFilterConstraint& filters)
+        : p_(p), count_(p.cases, 0), where_(p.cases, -1), filter_(filters, p) {
+        open_.reserve(p.cases);
+        // The (t-1)-subsets of five positions, as masks over their indexes.
+        for (unsigned sel = 0; sel < 32; ++sel)
+            if (std::popcount(sel) == p.t - 1) choose5_.push_back(sel);
+    }
 
-    void Start(const std::vector<std::uint64_t>& best, std::uint64_t seed, std::uint64_t target) {
+    // Starts from `sets` (which leave at most `target` cases open) with one set fewer.
+    void Start(const std::vector<std::uint64_t>& sets, std::uint64_t seed, std::uint64_t target, double sizeWork) {
         rng_ = Random(seed);
-        sets_ = best;
         target_ = target;
-        work_ = 0;
-        cover_.Reset(sets_);
-        // The set to drop: fewest cases that only it meets; ties at random.
+        sizeWork_ = sizeWork;
+        sets_ = sets;
+        found_ = sets;
+        std::fill(count_.begin(), count_.end(), 0);
+        std::fill(where_.begin(), where_.end(), -1);
+        open_.clear();
+        for (std::uint64_t r = 0; r < p_.cases; ++r) Open(static_cast<std::uint32_t>(r));
+        for (std::uint64_t s : sets_) Add(s);
+        temperature_ = kHot;
+        SetTemperature(temperature_);
+        movesAtTemperature_ = 0;
+        Drop();
+    }
+    std::size_t FoundSize() const { return found_.size(); }
+    const std::vector<std::uint64_t>& Found() const { return found_; }
+    // Share of the work spent at the size the lane is at.
+    double Effort() const { return std::min(1.0, (work_ - sizeStart_) / sizeWork_); }
+    bool Settled() const { return work_ - sizeStart_ >= sizeWork_; }
+    double Work() const { return work_; }
+    // Anneals until the lane's work reaches `until`, or its work at a size runs out.
+    void Run(double until, const Limits& limits);
+
+private:
+    void Open(std::uint32_t r) {
+        where_[r] = static_cast<std::int32_t>(open_.size());
+        open_.push_back(r);
+    }
+    void Close(std::uint32_t r) {
+        const std::int32_t at = where_[r];
+        const std::uint32_t last = open_.back();
+        open_[static_cast<std::size_t>(at)] = last;
+        where_[last] = at;
+        open_.pop_back();
+        where_[r] = -1;
+    }
+    void Add(std::uint64_t set) {
+        p_.ForEachCase(set, [&](std::uint64_t c) {
+            const std::uint32_t r = p_.Rank(c);
+            if (count_[r]++ == 0) Close(r);
+        });
+    }
+    void Remove(std::uint64_t set) {
+        p_.ForEachCase(set, [&](std::uint64_t c) {
+            const std::uint32_t r = p_.Rank(c);
+            if (--count_[r] == 0) Open(r);
+        });
+    }
+    // Drops the set that meets the fewest cases alone (ties at random); a new size starts.
+    void Drop() {
         long fewest = -1;
         std::size_t drop = 0;
         std::uint64_t ties = 0;
         for (std::size_t i = 0; i < sets_.size(); ++i) {
-            const long only = cover_.OnlyBy(sets_[i]);
+            long only = 0;
+            p_.ForEachCase(sets_[i], [&](std::uint64_t c) { only += count_[p_.Rank(c)] == 1; });
             if (fewest < 0 || only < fewest) {
                 fewest = only;
                 drop = i;
@@ -425,93 +457,132 @@ public:
                 drop = i;
             }
         }
-        cover_.Remove(sets_[drop]);
+        Remove(sets_[drop]);
         sets_.erase(sets_.begin() + static_cast<std::ptrdiff_t>(drop));
-        cover_.ResetWeights();
-        work_ = double(best.size()) * double(p_.casesPerSet) * 2;
+        work_ += double(sets_.size() + 1) * double(p_.casesPerSet) * 2;
+        sizeStart_ = work_;
     }
-    bool Succeeded() const { return cover_.OpenCount() <= target_; }
-    double Work() const { return work_; }
-    const std::vector<std::uint64_t>& Sets() const { return sets_; }
-    // Searches until the lane's work reaches `until` or it succeeds.
-    void Run(double until, const Limits& limits);
+    void SetTemperature(double t) {
+        for (std::size_t d = 0; d < std::size(accept_); ++d)
+            accept_[d] = static_cast<std::uint64_t>(std::exp(-double(d) / t) * 18446744073709551615.0);
+    }
+    // Calls f(leaving, coming) for every case that holds exactly t - 1 numbers of the set
+    // besides `out`, and the m - t others outside the set and `in`: with `out`, the set meets
+    // it and the turned set does not; with `in`, the other way round.
+    template <typename F>
+    void ForEachTurned(std::uint64_t set, std::uint64_t out, std::uint64_t in, F&& f) {
+        int rest[6], others[64];
+        int nr = 0, no = 0;
+        for (int q = 0; q < p_.v; ++q) {
+            const std::uint64_t b = std::uint64_t(1) << q;
+            if (b == out || b == in) continue;
+            if (set & b) rest[nr++] = q;
+            else others[no++] = q;
+        }
+        const int r = p_.m - p_.t;
+        if (r > no) return;
+        int idx[6];
+        for (int i = 0; i < r; ++i) idx[i] = i;
+        for (;;) {
+            std::uint64_t y = 0;
+            for (int i = 0; i < r; ++i) y |= std::uint64_t(1) << others[idx[i]];
+            for (unsigned sel : choose5_) {
+                std::uint64_t x = y;
+                for (unsigned s = sel; s; s &= s - 1) x |= std::uint64_t(1) << rest[std::countr_zero(s)];
+                f(x | out, x | in);
+            }
+            int i = r - 1;
+            while (i >= 0 && idx[i] == no - r + i) --i;
+            if (i < 0) break;
+            ++idx[i];
+            for (int k = i + 1; k < r; ++k) idx[k] = idx[k - 1] + 1;
+        }
+    }
 
-private:
     const Problem& p_;
-    Cover cover_;
+    std::vector<std::uint16_t> count_;  // sets that meet each case
+    std::vector<std::int32_t> where_;   // each case's place in open_, -1 when met
+    std::vector<std::uint32_t> open_;
     SetFilter filter_;
+    std::vector<unsigned> choose5_;
     Random rng_{0};
-    std::vector<std::uint64_t> sets_;
+    std::vector<std::uint64_t> sets_, found_;
+    std::vector<std::uint32_t> near_;
     std::uint64_t target_ = 0;
-    double work_ = 0;
-    std::vector<std::pair<std::size_t, std::uint64_t>> moves_;
+    double work_ = 0, sizeStart_ = 0, sizeWork_ = 1;
+    double temperature_ = 1;
+    double movesAtTemperature_ = 0;
+    std::uint64_t accept_[24] = {};  // chance of taking a move that opens d more cases, of 2^64
 };
 
 void Lane::Run(double until, const Limits& limits) {
     const Problem& p = p_;
-    Cover& cover = cover_;
-    Random& rng = rng_;
-    std::vector<std::uint64_t>& sets = sets_;
-    auto& moves = moves_;
-    SetFilter& filter = filter_;
-    double& work = work_;
-    if (sets.empty()) return;
-    // Weighted local search: each move turns one set towards a random open case, the best
-    // such turn by the weights of the cases it opens and closes; every case still open
-    // after a move weighs one more, so the search leaves a case it keeps open.
-    for (std::uint64_t step = 0; work < until && !Succeeded(); ++step) {
-        if ((step & 63) == 63 && limits.Cut()) return;  // the search ends; the slice does not count
-        const std::uint64_t c = p.Unrank(cover.OpenAt(rng.Below(cover.OpenCount())));
-        // The sets closest to the case: they need one number swapped.
-        int closest = 0;
-        for (std::uint64_t set : sets) closest = std::max(closest, std::popcount(set & c));
-        moves.clear();
-        for (std::size_t i = 0; i < sets.size(); ++i) {
-            const std::uint64_t from = sets[i];
-            if (std::popcount(from & c) != closest) continue;
-            std::uint64_t add = c & ~from, drop = from & ~c & ~p.keys;
-            if (closest == p.t - 1) {
-                for (std::uint64_t in = add; in; in &= in - 1)
-                    for (std::uint64_t out = drop; out; out &= out - 1)
-                        moves.push_back({i, (from | (in & (~in + 1))) & ~(out & (~out + 1))});
-            } else {
-                // Far from every set: one random turn of each closest set.
-                const int need = p.t - closest;
-                if (std::popcount(drop) < need) continue;
-                std::uint64_t to = from;
-                for (int k = 0; k < need; ++k) {
-                    const std::uint64_t in = rng.PickBit(add), out = rng.PickBit(drop);
-                    add &= ~in;
-                    drop &= ~out;
-                    to = (to | in) & ~out;
+    // Moves at each temperature: about as many as the wheel has turns of one number.
+    const double movesPerStep =
+        double(sets_.size() + 1) * double(6 - std::popcount(p.keys)) * double(p.v - 6);
+    const double moveWork = 2.0 * double(choose5_.size()) * double(Binomial(p.v - 7, p.m - p.t)) + 8;
+    for (std::uint64_t step = 0; work_ < until && !Settled(); ++step) {
+        if ((step & 255) == 255 && limits.Cut()) return;  // the search ends; the slice does not count
+        if (open_.size() <= target_) {
+            found_ = sets_;
+            if (sets_.size() <= 1) {
+                sizeStart_ = work_ - sizeWork_;  // nothing left to drop
+                return;
+            }
+            Drop();
+            continue;
+        }
+        work_ += moveWork;
+        if (++movesAtTemperature_ >= movesPerStep) {
+            // Geometric cooling; frozen, it heats again.
+            movesAtTemperature_ = 0;
+            temperature_ *= kCooling;
+            if (temperature_ < kFrozen) temperature_ = kHot;
+            SetTemperature(temperature_);
+        }
+        const std::uint64_t c = p.Unrank(open_[rng_.Below(open_.size())]);
+        // A set with t - 1 of the case needs one number turned: drawn at random among them
+        // (a few draws find one), else among the sets nearest the case.
+        std::size_t i = sets_.size(), tries = 0;
+        for (; tries < 4 * sets_.size() && i == sets_.size(); ++tries) {
+            const std::size_t k = rng_.Below(sets_.size());
+            if (std::popcount(sets_[k] & c) == p.t - 1) i = k;
+        }
+        work_ += double(tries);
+        if (i == sets_.size()) {
+            int nearest = 0;
+            near_.clear();
+            for (std::size_t k = 0; k < sets_.size(); ++k) {
+                const int in = std::popcount(sets_[k] & c);
+                if (in > nearest) {
+                    nearest = in;
+                    near_.clear();
                 }
-                moves.push_back({i, to});
+                if (in == nearest) near_.push_back(static_cast<std::uint32_t>(k));
             }
+            work_ += double(sets_.size()) * 0.25;
+            i = near_[rng_.Below(near_.size())];
         }
-        long best = 0;
-        std::size_t bestIndex = 0, ties = 0;
-        std::uint64_t bestTo = 0;
-        for (const auto& [i, to] : moves) {
-            if (!filter.Passes(to)) continue;
-            const long delta = cover.WeightedDelta(sets[i], to);
-            work += double(p.casesPerSet);
-            if (ties == 0 || delta < best) {
-                best = delta;
-                bestIndex = i;
-                bestTo = to;
-                ties = 1;
-            } else if (delta == best && rng.Below(++ties) == 0) {
-                bestIndex = i;
-                bestTo = to;
-            }
-        }
-        work += 16;
-        if (ties == 0) continue;
-        cover.Remove(sets[bestIndex]);
-        cover.Add(bestTo);
-        sets[bestIndex] = bestTo;
-        work += 2.0 * double(p.casesPerSet);
-        cover.BumpOpenWeights();
+        const std::uint64_t from = sets_[i];
+        const std::uint64_t outs = from & ~c & ~p.keys, ins = c & ~from;
+        if (!outs || !ins) continue;
+        const std::uint64_t out = rng_.PickBit(outs), in = rng_.PickBit(ins);
+        const std::uint64_t to = (from & ~out) | in;
+        if (!filter_.Passes(to)) continue;
+        long delta = 0;
+        ForEachTurned(from, out, in, [&](std::uint64_t leaving, std::uint64_t coming) {
+            delta += count_[p.Rank(leaving)] == 1;
+            delta -= count_[p.Rank(coming)] == 0;
+        });
+        if (delta > 0 && (delta >= static_cast<long>(std::size(accept_)) ||
+                          rng_.Next() >= accept_[static_cast<std::size_t>(delta)]))
+            continue;
+        ForEachTurned(from, out, in, [&](std::uint64_t leaving, std::uint64_t coming) {
+            const std::uint32_t l = p.Rank(leaving), k = p.Rank(coming);
+            if (--count_[l] == 0) Open(l);
+            if (count_[k]++ == 0) Close(k);
+        });
+        sets_[i] = to;
     }
 }
 
@@ -543,6 +614,166 @@ std::vector<std::uint64_t> ExactCoveringOf22() {
     }
     return sets;
 }
+
+// Wheels that a turn of the pool maps onto themselves: the first n positions turned by k
+// (n = v, or v - 1 with the last position fixed; k = 2 makes two rings when n is even). Such a wheel is a union of orbits of sets,
+// and it meets a whole orbit of cases when it meets one of them, so the search chooses among
+// a few hundred orbits instead of the sets themselves; the cyclic wheels of the larger
+// coverings are often far smaller than what a search over sets finds in the same time.
+class OrbitSearch {
+public:
+    OrbitSearch(const Problem& p, int n, int k) : p_(p), n_(n), k_(k) {
+        const std::uint64_t ring = (std::uint64_t(1) << n) - 1;
+        auto turn = [&](std::uint64_t s) { return (s & ~ring) | ((s << k) & ring) | ((s & ring) >> (n - k)); };
+        auto canonical = [&](std::uint64_t s, int* size) {
+            std::uint64_t best = s, x = s;
+            *size = n;
+            for (int r = 1; r < n; ++r) {
+                x = turn(x);
+                if (x == s) {
+                    *size = r;
+                    break;
+                }
+                best = std::min(best, x);
+            }
+            return best;
+        };
+        // Case orbits in colex order (the order of the masks as numbers).
+        caseOrbit_.assign(p.cases, 0);
+        std::uint64_t c = (std::uint64_t(1) << p.m) - 1;
+        for (std::uint64_t r = 0; r < p.cases; ++r) {
+            int size = 0;
+            const std::uint64_t least = canonical(c, &size);
+            caseOrbit_[r] = least == c ? caseOrbits_++ : caseOrbit_[p.Rank(least)];
+            const std::uint64_t low = c & (~c + 1), high = c + low;
+            c = high | (((c ^ high) >> 2) / low);
+        }
+        coverers_.resize(caseOrbits_);
+        std::uint64_t s = (std::uint64_t(1) << 6) - 1;
+        const std::uint64_t sets = Binomial(p.v, 6);
+        std::vector<std::uint32_t> met;
+        for (std::uint64_t k = 0; k < sets; ++k) {
+            int size = 0;
+            if (canonical(s, &size) == s) {
+                met.clear();
+                p.ForEachCase(s, [&](std::uint64_t cc) { met.push_back(caseOrbit_[p.Rank(cc)]); });
+                std::sort(met.begin(), met.end());
+                met.erase(std::unique(met.begin(), met.end()), met.end());
+                const auto id = static_cast<std::uint32_t>(reps_.size());
+                reps_.push_back(s);
+                sizes_.push_back(size);
+                meets_.push_back(met);
+                for (std::uint32_t q : met) coverers_[q].push_back(id);
+            }
+            const std::uint64_t low = s & (~s + 1), high = s + low;
+            s = high | (((s ^ high) >> 2) / low);
+        }
+        std::vector<std::uint32_t>().swap(caseOrbit_);
+    }
+
+    std::uint32_t CaseOrbits() const { return caseOrbits_; }
+    // A wheel of at most `budget` sets that meets every case, or empty when `moves` of the
+    // search find none.
+    std::vector<std::uint64_t> Find(int budget, std::uint64_t seed, double moves, const Limits& limits) {
+        Random rng(seed);
+        const std::size_t orbits = reps_.size();
+        std::vector<int> count(caseOrbits_, 0);
+        std::vector<char> chosen(orbits, 0);
+        std::vector<std::uint32_t> list, open, where(caseOrbits_, 0);
+        for (std::uint32_t q = 0; q < caseOrbits_; ++q) {
+            where[q] = static_cast<std::uint32_t>(open.size());
+            open.push_back(q);
+        }
+        int weight = 0;
+        auto add = [&](std::uint32_t o) {
+            chosen[o] = 1;
+            list.push_back(o);
+            weight += sizes_[o];
+            for (std::uint32_t q : meets_[o])
+                if (count[q]++ == 0) {
+                    const std::uint32_t last = open.back();
+                    open[where[q]] = last;
+                    where[last] = where[q];
+                    open.pop_back();
+                }
+        };
+        auto remove = [&](std::size_t at) {
+            const std::uint32_t o = list[at];
+            list[at] = list.back();
+            list.pop_back();
+            chosen[o] = 0;
+            weight -= sizes_[o];
+            for (std::uint32_t q : meets_[o])
+                if (--count[q] == 0) {
+                    where[q] = static_cast<std::uint32_t>(open.size());
+                    open.push_back(q);
+                }
+        };
+        std::vector<std::uint32_t> removed;
+        for (double move = 0; move < moves; ++move) {
+            if (open.empty()) break;
+            if ((static_cast<std::uint64_t>(move) & 4095) == 4095 && limits.Cut()) return {};
+            // An orbit that meets a random open case orbit comes in; chosen orbits leave at
+            // random until the wheel fits the budget.
+            const auto& can = coverers_[open[rng.Below(open.size())]];
+            const std::uint32_t in = can[rng.Below(can.size())];
+            if (chosen[in] || sizes_[in] > budget) continue;
+            const long before = static_cast<long>(open.size());
+            removed.clear();
+            add(in);
+            // Then the orbits that leave: each time the one that leaves the fewest cases
+            // open (ties at random).
+            while (weight > budget) {
+                std::size_t at = 0, ties = 0;
+                int fewest = 0;
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    if (list[k] == in) continue;
+                    int lost = 0;
+                    for (std::uint32_t q : meets_[list[k]]) lost += count[q] == 1;
+                    if (!ties || lost < fewest) {
+                        fewest = lost;
+                        at = k;
+                        ties = 1;
+                    } else if (lost == fewest && rng.Below(++ties) == 0) {
+                        at = k;
+                    }
+                }
+                removed.push_back(list[at]);
+                remove(at);
+            }
+            const long delta = static_cast<long>(open.size()) - before;
+            if (delta > 0 && rng.Unit() >= std::exp(-double(delta) / kOrbitTemperature)) {
+                for (std::size_t k = list.size(); k-- > 0;)
+                    if (list[k] == in) {
+                        remove(k);
+                        break;
+                    }
+                for (std::uint32_t o : removed) add(o);
+            }
+        }
+        if (!open.empty()) return {};
+        std::vector<std::uint64_t> wheel;
+        const std::uint64_t ring = (std::uint64_t(1) << n_) - 1;
+        for (std::uint32_t o : list) {
+            std::uint64_t x = reps_[o];
+            for (int r = 0; r < sizes_[o]; ++r) {
+                wheel.push_back(x);
+                x = (x & ~ring) | ((x << k_) & ring) | ((x & ring) >> (n_ - k_));
+            }
+        }
+        return wheel;
+    }
+
+private:
+    const Problem& p_;
+    int n_, k_;
+    std::uint32_t caseOrbits_ = 0;
+    std::vector<std::uint32_t> caseOrbit_;             // case rank -> its orbit (while built)
+    std::vector<std::uint64_t> reps_;                  // each orbit of sets: its least set
+    std::vector<int> sizes_;                           // and its size
+    std::vector<std::vector<std::uint32_t>> meets_;    // the case orbits it meets
+    std::vector<std::vector<std::uint32_t>> coverers_; // case orbit -> the set orbits meeting it
+};
 
 bool SetLess(NumberMask a, NumberMask b) {
     // Ascending by the numbers, first number first.
@@ -623,6 +854,28 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
             result.sizes.push_back({best.size(), elapsed()});
         }
     }
+    // Wheels a turn of the pool maps onto themselves, where they are few enough to weigh.
+    if (!p.keys && target == 0 && p.v <= kMaxOrbitPool) {
+        // Every number turned, then one kept, then one kept and the rest turned by two (two
+        // rings of half the length): each finer than the one before.
+        const std::pair<int, int> turns[] = {{p.v, 1}, {p.v - 1, 1}, {p.v - 1, 2}};
+        for (auto [n, k] : turns) {
+            if (double(Binomial(p.v, 6)) / (n / std::gcd(n, k)) * double(p.casesPerSet) > kOrbitWork) continue;
+            OrbitSearch orbits(p, n, k);
+            for (int attempt = 0;; ++attempt) {
+                if (limits.Cut()) break;
+                std::vector<std::uint64_t> wheel =
+                    orbits.Find(static_cast<int>(best.size()) - 1, SplitMix(request.seed ^ SplitMix(0x0b17u + static_cast<std::uint64_t>(n * 64 + attempt))),
+                                std::min(kOrbitMoves, kOrbitMovesPerCase * double(orbits.CaseOrbits())), limits);
+                if (wheel.empty() || wheel.size() >= best.size()) break;
+                bool passes = true;
+                for (std::uint64_t s : wheel) passes = passes && greedyFilter.Passes(s);
+                if (!passes) break;
+                best = std::move(wheel);
+                result.sizes.push_back({best.size(), elapsed()});
+            }
+        }
+    }
     const std::size_t floor = p.t == p.m && target == 0 ? static_cast<std::size_t>(CoveringLowerBound(p.v, p.t)) : 1;
     status.greedySize = result.greedySize;
     status.bestSize = best.size();
@@ -649,41 +902,55 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
     };
     const double sizeWork = std::clamp(kSizeWorkPerCase * double(p.cases), kMinSizeWork, kMaxSizeWork) *
                             (request.effort > 0 ? request.effort : 1.0);
-    auto lastReport = Clock::now();
-    while (best.size() > floor) {
-        forEachLane([&](Lane& lane, int i) {
-            lane.Start(best, SplitMix(request.seed ^ SplitMix((best.size() << 16) ^ static_cast<std::uint64_t>(i))),
-                       target);
-        });
-        // Slices of growing work; the first slice in which a lane succeeds decides, and in
-        // it the lowest lane.
-        double until = kFirstSliceWork;
+    // Each lane anneals on its own; between slices of work the smallest wheel of any lane is
+    // the best (the lowest lane among equals), and a lane that is behind it starts again from
+    // it, so the outcome depends on the amount of work only, not on the threads.
+    auto restart = [&](Lane& lane, int i) {
+        lane.Start(best, SplitMix(request.seed ^ SplitMix((best.size() << 16) ^ static_cast<std::uint64_t>(i))), target,
+                   sizeWork);
+    };
+    forEachLane(restart);
+    auto takeBest = [&] {
         int won = -1;
-        for (;;) {
-            if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
-            if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
-            forEachLane([&](Lane& lane, int) { lane.Run(until, limits); });
-            if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
-            if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
-            for (int i = 0; i < laneCount && won < 0; ++i)
-                if (lanes[static_cast<std::size_t>(i)]->Succeeded()) won = i;
-            status.effort = std::min(1.0, until / sizeWork);
-            if (won >= 0 || until >= sizeWork) break;
-            until = std::min(sizeWork, until * 1.25);
-            if (progress && Clock::now() - lastReport > std::chrono::milliseconds(200)) {
-                status.elapsed = elapsed();
-                progress(status);
-                lastReport = Clock::now();
-            }
+        for (int i = 0; i < laneCount; ++i) {
+            const Lane& lane = *lanes[static_cast<std::size_t>(i)];
+            if (lane.FoundSize() < best.size() && (won < 0 || lane.FoundSize() < lanes[static_cast<std::size_t>(won)]->FoundSize()))
+                won = i;
         }
-        if (won < 0) break;  // no lane found a smaller wheel with all the work of a size
-        best = lanes[static_cast<std::size_t>(won)]->Sets();
-        result.sizes.push_back({best.size(), elapsed()});
+        if (won < 0) return false;
+        const std::vector<std::uint64_t>& found = lanes[static_cast<std::size_t>(won)]->Found();
+        const double now = elapsed();
+        for (std::size_t s = best.size(); s-- > found.size();) result.sizes.push_back({s, now});
+        best = found;
         status.bestSize = best.size();
-        status.effort = 0;
-        status.elapsed = elapsed();
-        if (progress) progress(status);
-        lastReport = Clock::now();
+        return true;
+    };
+    auto lastReport = Clock::now();
+    double until = kFirstSliceWork;
+    while (best.size() > floor) {
+        if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
+        if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
+        forEachLane([&](Lane& lane, int) { lane.Run(until, limits); });
+        const bool better = takeBest();
+        if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
+        if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
+        if (best.size() <= floor) break;
+        bool settled = true;
+        double effort = 1;
+        for (int i = 0; i < laneCount; ++i) {
+            Lane& lane = *lanes[static_cast<std::size_t>(i)];
+            if (lane.FoundSize() > best.size()) restart(lane, i);
+            settled = settled && lane.Settled();
+            effort = std::min(effort, lane.Effort());
+        }
+        if (settled) break;  // no lane found a smaller wheel with all the work of a size
+        status.effort = effort;
+        until += std::min(kMaxSliceWork, until * 0.25);
+        if (progress && (better || Clock::now() - lastReport > std::chrono::milliseconds(200))) {
+            status.elapsed = elapsed();
+            progress(status);
+            lastReport = Clock::now();
+        }
     }
     return finish(WheelBuildEnd::Done);
 }
