@@ -23,7 +23,8 @@ constexpr double kLaneMemory = 4e8;  // bytes all lanes' case counts may take
 // slices at a size before the builder settles, per case of the pool within bounds, so a
 // wheel of ten numbers settles in seconds and the larger ones get the work they need.
 constexpr double kFirstSliceWork = 2e6, kMaxSliceWork = 5e7;
-constexpr double kSizeWorkPerCase = 1e6, kMinSizeWork = 1e8, kMaxSizeWork = 2e9;
+constexpr double kLookWork = 1e5;  // between looks at the clock and the stop flag
+constexpr double kSizeWorkPerCase = 3e6, kMinSizeWork = 3e8, kMaxSizeWork = 6e9;
 // Cases a greedy step may weigh when it looks at every set.
 constexpr double kWholeGreedyWork = 5e6;
 // Pools whose turned wheels are looked for first: the orbits of sets and the cases each meets
@@ -32,8 +33,11 @@ constexpr int kMaxOrbitPool = 24;
 constexpr double kOrbitWork = 2e7, kOrbitMoves = 6e6, kOrbitMovesPerCase = 2e4;
 constexpr double kOrbitTemperature = 0.3;
 // The anneal's temperatures, in open cases: a move that opens d more is taken with
-// exp(-d / T). Hot enough to leave a wheel's corner, cold enough to close the last cases.
+// exp(-d / T). Hot enough to leave a wheel's corner, cold enough to close the last cases;
+// each lane runs them scaled by its own factor in this range, since the best one differs
+// from pool to pool.
 constexpr double kHot = 0.4, kCooling = 0.998, kFrozen = 0.15;
+constexpr double kLeastHeat = 1.35, kMostHeat = 1.65;
 
 std::uint64_t SplitMix(std::uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
@@ -382,8 +386,9 @@ std::vector<std::uint64_t> Greedy(const Problem& p, SetFilter& filter, std::uint
 // same amount of work whatever the threads do.
 class Lane {
 public:
-    Lane(const Problem& p, const WheelFilterConstraint& filters)
-        : p_(p), count_(p.cases, 0), where_(p.cases, -1), filter_(filters, p) {
+    Lane(const Problem& p, const WheelFilterConstraint& filters, double heat)
+        : p_(p), count_(p.cases, 0), where_(p.cases, -1), filter_(filters, p), hot_(kHot * heat),
+          frozen_(kFrozen * heat) {
         open_.reserve(p.cases);
         // The (t-1)-subsets of five positions, as masks over their indexes.
         for (unsigned sel = 0; sel < 32; ++sel)
@@ -402,7 +407,7 @@ public:
         open_.clear();
         for (std::uint64_t r = 0; r < p_.cases; ++r) Open(static_cast<std::uint32_t>(r));
         for (std::uint64_t s : sets_) Add(s);
-        temperature_ = kHot;
+        temperature_ = hot_;
         SetTemperature(temperature_);
         movesAtTemperature_ = 0;
         Drop();
@@ -510,6 +515,7 @@ private:
     std::vector<std::uint32_t> near_;
     std::uint64_t target_ = 0;
     double work_ = 0, sizeStart_ = 0, sizeWork_ = 1;
+    double hot_, frozen_;
     double temperature_ = 1;
     double movesAtTemperature_ = 0;
     std::uint64_t accept_[24] = {};  // chance of taking a move that opens d more cases, of 2^64
@@ -521,8 +527,13 @@ void Lane::Run(double until, const Limits& limits) {
     const double movesPerStep =
         double(sets_.size() + 1) * double(6 - std::popcount(p.keys)) * double(p.v - 6);
     const double moveWork = 2.0 * double(choose5_.size()) * double(Binomial(p.v - 7, p.m - p.t)) + 8;
-    for (std::uint64_t step = 0; work_ < until && !Settled(); ++step) {
-        if ((step & 255) == 255 && limits.Cut()) return;  // the search ends; the slice does not count
+    // The clock is read every so much work: a move over the whole game looks at many cases.
+    double nextLook = work_ + kLookWork;
+    while (work_ < until && !Settled()) {
+        if (work_ >= nextLook) {
+            if (limits.Cut()) return;  // the search ends; the slice does not count
+            nextLook = work_ + kLookWork;
+        }
         if (open_.size() <= target_) {
             found_ = sets_;
             if (sets_.size() <= 1) {
@@ -537,7 +548,7 @@ void Lane::Run(double until, const Limits& limits) {
             // Geometric cooling; frozen, it heats again.
             movesAtTemperature_ = 0;
             temperature_ *= kCooling;
-            if (temperature_ < kFrozen) temperature_ = kHot;
+            if (temperature_ < frozen_) temperature_ = hot_;
             SetTemperature(temperature_);
         }
         const std::uint64_t c = p.Unrank(open_[rng_.Below(open_.size())]);
@@ -889,7 +900,9 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
                                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = std::min(cores, laneCount);
     std::vector<std::unique_ptr<Lane>> lanes;
-    for (int i = 0; i < laneCount; ++i) lanes.push_back(std::make_unique<Lane>(p, request.filters));
+    for (int i = 0; i < laneCount; ++i)
+        lanes.push_back(std::make_unique<Lane>(
+            p, request.filters, kLeastHeat + (kMostHeat - kLeastHeat) * i / std::max(1, laneCount - 1)));
     auto forEachLane = [&](const std::function<void(Lane&, int)>& f) {
         std::atomic<int> next{0};
         auto work = [&] {
@@ -909,6 +922,8 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
         lane.Start(best, SplitMix(request.seed ^ SplitMix((best.size() << 16) ^ static_cast<std::uint64_t>(i))), target,
                    sizeWork);
     };
+    if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
+    if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
     forEachLane(restart);
     auto takeBest = [&] {
         int won = -1;

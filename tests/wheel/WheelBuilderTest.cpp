@@ -25,7 +25,7 @@ WheelBuildRequest Request(NumberMask pool, int t, int m, std::uint64_t seed = 1)
     request.spec.pool = pool;
     request.spec.guarantee = WheelGuarantee{t, m};
     request.seed = seed;
-    request.effort = 0.015;  // settles soon after the sizes below are reached
+    request.effort = 0.005;  // settles soon after the sizes below are reached
     return request;
 }
 
