@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "store/DrawFiles.h"
+#include "store/DrawRecords.h"
 #include "store/FixedRecordFile.h"
 #include "update/UpdateSources.h"
 
@@ -72,10 +73,16 @@ std::uint64_t AnnouncedLength(HINTERNET request) {
     return v;
 }
 
-bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
-    HINTERNET root = Root();
-    if (!root) return false;
-    out->request = platform::InternetOpenUrlW(root, url.c_str(), nullptr, 0, 0, 0);
+// The request of `url`, or with `ahead` the answer requested there before.
+bool OpenUrl(const std::u16string& url, OpenedUrl* out, PagesAhead* ahead = nullptr, int round = 0,
+             bool storePage = false) {
+    if (ahead) {
+        out->request = ahead->Take(round, storePage);
+    } else {
+        HINTERNET root = Root();
+        if (!root) return false;
+        out->request = platform::InternetOpenUrlW(root, url.c_str(), nullptr, 0, 0, 0);
+    }
     if (!IsValidHandle(out->request)) {
         out->request = nullptr;
         return false;
@@ -112,7 +119,8 @@ bool WritePageFile(const std::string& native, const char* bytes, std::size_t siz
     return ::close(fd) == 0 && ok;
 }
 
-DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection) {
+DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection,
+                            PagesAhead* ahead) {
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드를 시작합니다.[%d회차][제%d서버]\n", round, source + 1);
     const std::u16string url = storePage ? BuildStorePageUrl(round, source) : BuildResultPageUrl(round, source);
 
@@ -130,7 +138,8 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     };
 
     OpenedUrl http;
-    if (!OpenUrl(url, &http)) {
+    if (ahead && !ahead->Has(round, source, storePage)) ahead = nullptr;
+    if (!OpenUrl(url, &http, ahead, round, storePage)) {
         ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
         return fail(DownloadNoConnection);
     }
@@ -181,12 +190,34 @@ std::u16string PageFilePath(bool storePage, int connection) {
     return path;
 }
 
-DownloadResult DownloadResultPage(int round, int source, std::string* body, int connection) {
-    return DownloadPage(round, source, false, body, connection);
+DownloadResult DownloadResultPage(int round, int source, std::string* body, int connection, PagesAhead* ahead) {
+    return DownloadPage(round, source, false, body, connection, ahead);
 }
 
-DownloadResult DownloadStorePage(int round, int source, std::string* body, int connection) {
-    return DownloadPage(round, source, true, body, connection);
+DownloadResult DownloadStorePage(int round, int source, std::string* body, int connection, PagesAhead* ahead) {
+    return DownloadPage(round, source, true, body, connection, ahead);
+}
+
+PagesAhead::PagesAhead(int source, int connections) : source_(source) {
+    if (HINTERNET root = Root()) prefetch_ = std::make_unique<platform::HttpPrefetch>(root, connections);
+}
+
+PagesAhead::~PagesAhead() = default;
+
+void PagesAhead::Add(int round) {
+    if (!prefetch_ || resultPlace_.count(round)) return;
+    resultPlace_[round] = prefetch_->Add(BuildResultPageUrl(round, source_));
+    if (round >= FirstDetailRound) prefetch_->Add(BuildStorePageUrl(round, source_));
+}
+
+bool PagesAhead::Has(int round, int source, bool storePage) const {
+    return prefetch_ && source == source_ && resultPlace_.count(round) && (!storePage || round >= FirstDetailRound);
+}
+
+void* PagesAhead::Take(int round, bool storePage) {
+    const auto it = resultPlace_.find(round);
+    if (!prefetch_ || it == resultPlace_.end()) return nullptr;
+    return prefetch_->Take(it->second + (storePage ? 1 : 0));
 }
 
 bool SendUsageNotice() {

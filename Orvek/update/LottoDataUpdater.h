@@ -59,8 +59,10 @@ public:
 
     // Round 0 = the newest-result page. `connection` picks the page files (see
     // PageFilePath); these only read the source, so connections may call them at once.
-    DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0) const;
-    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0) const;
+    // With `ahead`, its pages come from there (see PagesAhead).
+    DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0, PagesAhead* ahead = nullptr) const;
+    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0,
+                              PagesAhead* ahead = nullptr) const;
     DownloadResult GetNewestRound(int* newest);
     CheckResult CheckUpdate(int* newest, int* device);
 
@@ -79,7 +81,7 @@ public:
         bool hasDetail = false;
         DrawDetailRecord detail{};
     };
-    bool FetchRound(int round, int connection, FetchedRound* out) const;
+    bool FetchRound(int round, int connection, FetchedRound* out, PagesAhead* ahead = nullptr) const;
     // Appends a fetched round's records to the temporary info files (rounds in order, on
     // the worker).
     bool AppendRound(const FetchedRound& fetched);
