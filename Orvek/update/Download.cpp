@@ -91,29 +91,39 @@ bool OpenUrl(const std::u16string& url, OpenedUrl* out, PagesAhead* ahead = null
     return true;
 }
 
-// Writes the page file over in place with one open (two for the first page): the bytes, then, when an earlier page
-// was longer, the end cut behind them (cutting to the same length still costs the file
-// system a change of the file). Only when the folder is missing is it made and the open
-// tried again.
-bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
+// Opens the page file for writing it over; only when the folder is missing is it made and
+// the open tried again. -1 when it cannot be opened.
+int OpenPageFile(const std::string& native) {
     // Opened without O_CREAT first: creating takes the folder's lock even when the file is
     // there, which it is for every page after the first.
     int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         const std::size_t slash = native.rfind('/');
-        if (slash == std::string::npos) return false;
+        if (slash == std::string::npos) return -1;
         KB_CreateDirectory(platform::FromNativePath(native.substr(0, slash)).c_str());
         fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     }
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+    return fd;
+}
+
+bool WriteAtStart(int fd, const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Writes the page file over in place with one open: the bytes, then, when an earlier page
+// was longer, the end cut behind them (cutting to the same length still costs the file
+// system a change of the file).
+bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
+    const int fd = OpenPageFile(native);
+    if (fd < 0) return false;
+    bool ok = WriteAtStart(fd, bytes, size);
     const off_t end = ok ? ::lseek(fd, 0, SEEK_END) : -1;
     ok = ok && end >= 0 && (end == static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
     return ::close(fd) == 0 && ok;
@@ -132,13 +142,14 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     // would do either twice a round.
     const std::u16string path = PageFilePath(storePage, connection);
     const std::string native = platform::ToNativePath(path);
-    auto fail = [&native](DownloadResult r) {
+    if (ahead && !ahead->Has(round, source, storePage)) ahead = nullptr;
+    auto fail = [&](DownloadResult r) {
+        if (ahead) ahead->ClosePageFile(storePage);
         ::unlink(native.c_str());
         return r;
     };
 
     OpenedUrl http;
-    if (ahead && !ahead->Has(round, source, storePage)) ahead = nullptr;
     if (!OpenUrl(url, &http, ahead, round, storePage)) {
         ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
         return fail(DownloadNoConnection);
@@ -168,7 +179,7 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
         return fail(DownloadShortBody);
     }
 
-    if (!WritePageFile(native, body.data(), body.size())) {
+    if (!(ahead ? ahead->WritePageFile(storePage, native, body) : WritePageFile(native, body.data(), body.size()))) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         body.clear();
         return fail(DownloadNoMemory);
@@ -202,7 +213,38 @@ PagesAhead::PagesAhead(int source, int connections) : source_(source) {
     if (HINTERNET root = Root()) prefetch_ = std::make_unique<platform::HttpPrefetch>(root, connections);
 }
 
-PagesAhead::~PagesAhead() = default;
+PagesAhead::~PagesAhead() {
+    ClosePageFile(false);
+    ClosePageFile(true);
+}
+
+bool PagesAhead::WritePageFile(bool storePage, const std::string& native, const std::string& bytes) {
+    PageFile& file = pageFiles_[storePage ? 1 : 0];
+    if (file.fd >= 0 && file.path != native) ClosePageFile(storePage);
+    bool ok = true;
+    if (file.fd < 0) {
+        // The first page: what was there before is not known, so it is looked at once.
+        file.fd = OpenPageFile(native);
+        if (file.fd < 0) return false;
+        file.path = native;
+        ok = WriteAtStart(file.fd, bytes.data(), bytes.size());
+        const off_t end = ok ? ::lseek(file.fd, 0, SEEK_END) : -1;
+        ok = ok && end >= 0 &&
+             (end == static_cast<off_t>(bytes.size()) || ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) == 0);
+    } else {
+        ok = WriteAtStart(file.fd, bytes.data(), bytes.size()) &&
+             (bytes.size() >= file.length || ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) == 0);
+    }
+    file.length = bytes.size();
+    if (!ok) ClosePageFile(storePage);
+    return ok;
+}
+
+void PagesAhead::ClosePageFile(bool storePage) {
+    PageFile& file = pageFiles_[storePage ? 1 : 0];
+    if (file.fd >= 0) ::close(file.fd);
+    file = PageFile{};
+}
 
 void PagesAhead::Add(int round) {
     if (!prefetch_ || resultPlace_.count(round)) return;

@@ -29,8 +29,10 @@ std::u16string PageFilePath(bool storePage, int connection);
 // on its way while the one before is parsed and stored: each round added puts its result page
 // and, from the first detail round on, its store page in the queue, over `connections`
 // connections of the thread that made it (see platform::HttpPrefetch). A download of one of
-// these pages takes its answer from here and does everything else as it would have. Made
-// and used by one thread, inside its HttpStopScope.
+// these pages takes its answer from here and does everything else as it would have, except
+// that the two page files stay open from one page to the next (each page still writes its
+// file over whole; a failed download closes and removes it). Made and used by one thread,
+// inside its HttpStopScope, and gone before anybody else empties the "Temp" folder.
 class PagesAhead {
 public:
     PagesAhead(int source, int connections);
@@ -44,7 +46,17 @@ public:
     // Its answer as a request handle (null when it could not be opened, or taken before).
     void* Take(int round, bool storePage);
 
+    // Writes a page file over with the page's bytes, through the file kept open.
+    bool WritePageFile(bool storePage, const std::string& native, const std::string& bytes);
+    void ClosePageFile(bool storePage);
+
 private:
+    struct PageFile {
+        int fd = -1;
+        std::string path;
+        std::size_t length = 0;  // of the page written last
+    };
+    PageFile pageFiles_[2];  // result page, store page
     int source_;
     std::map<int, std::size_t> resultPlace_;  // round -> place of its result page
     std::unique_ptr<platform::HttpPrefetch> prefetch_;

@@ -588,7 +588,9 @@ struct HttpPrefetch::State {
         }
         Came(t.place, req);
     }
-    void StartQueued() {
+    // True when a request was started (its first bytes go out at the next turn).
+    bool StartQueued() {
+        bool started = false;
         while (active.size() < connections && next < urls.size()) {
             const std::size_t place = next++;
             const HttpLimits limits = GetHttpLimits();
@@ -603,7 +605,9 @@ struct HttpPrefetch::State {
             }
             state[place] = kRunning;
             active.push_back({curl, place, req});
+            started = true;
         }
+        return started;
     }
     // One turn of the driver: sends and receives what it can without waiting, and collects
     // the transfers that ended (done, failed, idle too long or stopped).
@@ -682,10 +686,7 @@ HINTERNET HttpPrefetch::Take(std::size_t i) {
             Curl().multi_poll(s.multi, nullptr, 0, 50, nullptr);
     }
     // The requests after it go out now, to come while the caller works on this answer.
-    if (!(s.stop && s.stop->Stopped()) && s.next < s.urls.size() && s.active.size() < s.connections) {
-        s.StartQueued();
-        s.Turn();
-    }
+    if (!(s.stop && s.stop->Stopped()) && s.StartQueued()) s.Turn();
     HttpRequest* req = s.answer[i];
     s.answer[i] = nullptr;
     s.state[i] = State::kTaken;
