@@ -255,11 +255,14 @@ bool EnsureCurlGlobal() {
 }
 
 // A new transfer handle for every request, so that nothing of an earlier answer can
-// reach the next one: libcurl keeps per-handle header state between transfers, and a
-// malformed answer (a folded first header line, headers cut off) after an earlier transfer
-// on the same handle corrupts memory inside it. Idle keep-alive connections and resolved
-// names still carry over, as with the device's own internet library, through a share
-// object per thread (used by one thread only, so it needs no locks).
+// reach the next one: libcurl before 8.1.0 keeps, on a handle used again (reset or not),
+// a pointer to the last header line of the transfer before, whose storage the next transfer
+// frees; a folded first header line in the next answer is then appended to freed memory
+// (use after free, double free). The fault is the library's, not our callbacks': it is in
+// the header store the library keeps for every transfer, whatever callbacks are set. Idle
+// keep-alive connections and resolved names still carry over, as with the device's own
+// internet library, through a share object per thread (used by one thread only, so it needs
+// no locks).
 struct ThreadShare {
     CURLSH* share = nullptr;
     ~ThreadShare() {
