@@ -433,6 +433,14 @@ private:
                 for (int r : rounds) ahead->Add(r);
             const int round = rounds.front();
             rounds.pop_front();
+            {
+                // Rounds taken ahead are of no use past a failed one, or once the fetch ends.
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (quit_ || round > failedAt_) {
+                    rounds.clear();
+                    continue;
+                }
+            }
             Slot slot;
             slot.ok = updater_.FetchRound(round, k, &slot.fetched, ahead.get());
             const bool ok = slot.ok;
