@@ -259,11 +259,6 @@ CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     return CheckFailed;
 }
 
-bool CLottoDataUpdater::UpdateRound(int round) {
-    FetchedRound fetched;
-    return FetchRound(round, 0, &fetched) && AppendRound(fetched);
-}
-
 bool CLottoDataUpdater::FileUpdate() {
     CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
