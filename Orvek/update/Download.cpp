@@ -117,15 +117,20 @@ bool WriteAtStart(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-// Writes the page file over in place with one open: the bytes, then, when an earlier page
-// was longer, the end cut behind them (cutting to the same length still costs the file
-// system a change of the file).
+// Writes the page over the file's start, then, when an earlier page was longer, cuts the
+// end behind it (cutting to the same length still costs the file system a change of the
+// file). `before` is the file's length when it is known, else -1: then it is looked up once.
+bool WriteOver(int fd, const char* bytes, std::size_t size, off_t before) {
+    if (!WriteAtStart(fd, bytes, size)) return false;
+    const off_t end = before >= 0 ? before : ::lseek(fd, 0, SEEK_END);
+    return end >= 0 && (end <= static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+}
+
+// Writes the page file over in place with one open.
 bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
     const int fd = OpenPageFile(native);
     if (fd < 0) return false;
-    bool ok = WriteAtStart(fd, bytes, size);
-    const off_t end = ok ? ::lseek(fd, 0, SEEK_END) : -1;
-    ok = ok && end >= 0 && (end == static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    const bool ok = WriteOver(fd, bytes, size, -1);
     return ::close(fd) == 0 && ok;
 }
 
@@ -221,20 +226,14 @@ PagesAhead::~PagesAhead() {
 bool PagesAhead::WritePageFile(bool storePage, const std::string& native, const std::string& bytes) {
     PageFile& file = pageFiles_[storePage ? 1 : 0];
     if (file.fd >= 0 && file.path != native) ClosePageFile(storePage);
-    bool ok = true;
+    off_t before = static_cast<off_t>(file.length);
     if (file.fd < 0) {
-        // The first page: what was there before is not known, so it is looked at once.
         file.fd = OpenPageFile(native);
         if (file.fd < 0) return false;
         file.path = native;
-        ok = WriteAtStart(file.fd, bytes.data(), bytes.size());
-        const off_t end = ok ? ::lseek(file.fd, 0, SEEK_END) : -1;
-        ok = ok && end >= 0 &&
-             (end == static_cast<off_t>(bytes.size()) || ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) == 0);
-    } else {
-        ok = WriteAtStart(file.fd, bytes.data(), bytes.size()) &&
-             (bytes.size() >= file.length || ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) == 0);
+        before = -1;  // what was there before this fetch is not known
     }
+    const bool ok = WriteOver(file.fd, bytes.data(), bytes.size(), before);
     file.length = bytes.size();
     if (!ok) ClosePageFile(storePage);
     return ok;
