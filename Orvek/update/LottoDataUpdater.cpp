@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -151,8 +151,7 @@ bool CLottoDataUpdater::AppendToTempFile(DataPathKind kind, const void* data, LO
     return true;
 }
 
-DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection,
-                                              PagesAhead* ahead) const {
+DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection, PagesAhead* ahead) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
     if (direct_) {

@@ -163,9 +163,9 @@ TEST_F(UpdateTest, PagesAskedForAheadAreStoredEachOverTheOneBefore) {
     ASSERT_GE(lines.size(), 7u);
     lines.resize(7);
     EXPECT_EQ(lines, (std::vector<std::string>{"GET /Orvek/Update/500/500.htm", "GET /Orvek/Update/500/500s.htm",
-                                                "GET /Orvek/Update/501/501.htm", "GET /Orvek/Update/501/501s.htm",
-                                                "GET /Orvek/Update/502/502.htm", "GET /Orvek/Update/502/502s.htm",
-                                                "GET /Orvek/Update/503/503.htm"}));
+                                               "GET /Orvek/Update/501/501.htm", "GET /Orvek/Update/501/501s.htm",
+                                               "GET /Orvek/Update/502/502.htm", "GET /Orvek/Update/502/502s.htm",
+                                               "GET /Orvek/Update/503/503.htm"}));
 }
 
 TEST(UsageNoticeAddress, EncodesOnlyWhatAQueryValueCannotCarry) {

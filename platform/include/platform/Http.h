@@ -21,8 +21,8 @@
 // - While an HttpStopScope lives on the calling thread, its stop check ends the exchange
 //   under way the same way, within a few hundredths of a second.
 // - A handle counts as valid when it is neither null nor all bits set.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
