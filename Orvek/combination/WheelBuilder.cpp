@@ -663,7 +663,7 @@ public:
         std::uint64_t s = (std::uint64_t(1) << 6) - 1;
         const std::uint64_t sets = Binomial(p.v, 6);
         std::vector<std::uint32_t> met;
-        for (std::uint64_t k = 0; k < sets; ++k) {
+        for (std::uint64_t left = sets; left; --left) {
             int size = 0;
             if (canonical(s, &size) == s) {
                 met.clear();
