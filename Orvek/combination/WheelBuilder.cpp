@@ -417,7 +417,6 @@ public:
     // Share of the work spent at the size the lane is at.
     double Effort() const { return std::min(1.0, (work_ - sizeStart_) / sizeWork_); }
     bool Settled() const { return work_ - sizeStart_ >= sizeWork_; }
-    double Work() const { return work_; }
     // Anneals until the lane's work reaches `until`, or its work at a size runs out.
     void Run(double until, const Limits& limits);
 
@@ -468,8 +467,9 @@ private:
         sizeStart_ = work_;
     }
     void SetTemperature(double t) {
-        for (std::size_t d = 0; d < std::size(accept_); ++d)
-            accept_[d] = static_cast<std::uint64_t>(std::exp(-double(d) / t) * 18446744073709551615.0);
+        // Only moves that open more cases are drawn for (d >= 1, below 2^64 as a double).
+        for (std::size_t d = 1; d < std::size(accept_); ++d)
+            accept_[d] = static_cast<std::uint64_t>(std::ldexp(std::exp(-double(d) / t), 64));
     }
     // Calls f(leaving, coming) for every case that holds exactly t - 1 numbers of the set
     // besides `out`, and the m - t others outside the set and `in`: with `out`, the set meets

@@ -1,14 +1,16 @@
 #pragma once
 // Finds a small wheel for a pool and a guarantee: a greedy start (each step the set that
 // meets the most cases still open: among all sets when there are few enough, else among
-// those that meet the first open case), then a weighted local search that drops one set
-// and turns the rest until every case is met again, over and over until it cannot. The
-// search runs in a fixed number of lanes, each with its own seed, in slices of work; the
-// first slice in which a lane succeeds decides, and in it the lowest lane, so the same
-// seed gives the same wheel on any number of cores (unless the time cap or the stop flag
-// ends the search first). Where a known structure gives a smaller wheel than the greedy
-// start (every three of 22 numbers exactly once, from the Golay code), the search starts
-// from it; a plain covering at its lower bound cannot be beaten, so the search ends there.
+// those that meet the first open case); then, without keys and for at most 24 numbers,
+// the smallest wheel a turn of the pool maps onto itself that a search over the orbits
+// finds; then simulated annealing at a fixed number of sets (cost: the open cases) that
+// drops a set each time every case is met and anneals on. The annealing runs in a fixed
+// number of lanes, each with its own seed, in slices of work; after each slice the smallest
+// wheel of any lane decides, and in it the lowest lane, so the same seed gives the same
+// wheel on any number of cores (unless the time cap or the stop flag ends the search
+// first). Where a known structure gives a smaller wheel than the greedy start (every three
+// of 22 numbers exactly once, from the Golay code), the search starts from it; a plain
+// covering at its lower bound cannot be beaten, so the search ends there.
 //
 // With filters the sets must pass them; cases that no passing set meets stay open, and
 // the wheel then meets as many cases as the greedy start did.
