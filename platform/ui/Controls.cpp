@@ -334,13 +334,14 @@ bool ListCtrl::SelectItem(int row) {
 
 void ListCtrl::SortItems(const std::function<int(LPARAM, LPARAM)>& compare) {
     const QSignalBlocker block(this);
-    std::vector<QTreeWidgetItem*> items;
-    while (topLevelItemCount() > 0) items.push_back(takeTopLevelItem(0));
+    // All rows out and back in one step each: taking them one by one from the top moves
+    // the rest every time.
+    QList<QTreeWidgetItem*> items = invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
         return compare(static_cast<LPARAM>(a->data(0, Qt::UserRole).toLongLong()),
                        static_cast<LPARAM>(b->data(0, Qt::UserRole).toLongLong())) < 0;
     });
-    for (QTreeWidgetItem* item : items) addTopLevelItem(item);
+    addTopLevelItems(items);
 }
 
 int ListCtrl::GetCountPerPage() const {
