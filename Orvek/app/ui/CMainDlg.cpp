@@ -136,8 +136,11 @@ QImage CMainDlg::RenderRest() const {
 
 const QImage& CMainDlg::RestPicture() const {
     if (m_rest.isNull()) {
-        // Kept at three bytes a pixel, the same pixels in three quarters of the room.
-        m_rest = RenderRest().convertToFormat(QImage::Format_RGB888);
+        // Kept in the format it was put together in, the window's own, so that a paint
+        // copies it as it is. Converting it, here or at every paint, the image library
+        // starts a pool of threads whose stacks and allocator arenas stay for the rest of
+        // the run and cost as much as the room a smaller format saves.
+        m_rest = RenderRest();
         // Put together, the home screen needs none of the pictures it was made of: they
         // take their room again only when a screen draws them. While starting they are
         // kept for the full picture that follows at once.
