@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 #include "KRCBL.h"
@@ -321,6 +323,38 @@ void DrawSkinBall(QPainter& painter, int number, const QPoint& target) {
     const int cell = 30 * f;
     QRect source(((number - 1) % 10) * cell, ((number - 1) / 10) * cell, cell, cell);
     DrawSkinMasked(painter, SkinBall, SkinBallMask, source, target);
+}
+
+namespace {
+
+// Rows of `picture` from `y` as a picture of their own, without copying them.
+QImage Band(const QImage& picture, int y, int rows) {
+    return QImage(picture.constScanLine(y), picture.width(), rows, picture.bytesPerLine(), picture.format());
+}
+
+// Rows per band: below 32,768 pixels a piece is converted on the calling thread.
+int BandRows(const QImage& picture) { return std::max(1, 32767 / std::max(1, picture.width())); }
+
+}  // namespace
+
+QImage ConvertedInBands(const QImage& picture, QImage::Format format) {
+    if (picture.isNull() || picture.format() == format) return picture;
+    QImage out(picture.size(), format);
+    const int rows = BandRows(picture);
+    for (int y = 0; y < picture.height(); y += rows) {
+        const int n = std::min(rows, picture.height() - y);
+        const QImage part = Band(picture, y, n).convertToFormat(format);
+        const auto bytes = static_cast<std::size_t>(std::min(part.bytesPerLine(), out.bytesPerLine()));
+        for (int r = 0; r < n; ++r) std::memcpy(out.scanLine(y + r), part.constScanLine(r), bytes);
+    }
+    return out;
+}
+
+void DrawInBands(QPainter& painter, const QPoint& target, const QImage& picture) {
+    const int rows = BandRows(picture);
+    for (int y = 0; y < picture.height(); y += rows)
+        painter.drawImage(target + QPoint(0, y),
+                          Band(picture, y, std::min(rows, picture.height() - y)).convertToFormat(QImage::Format_RGB32));
 }
 
 void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
