@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Http.h"
 #include "store/DrawFiles.h"
+#include "store/DrawRecords.h"
 #include "store/FixedRecordFile.h"
 #include "update/UpdateSources.h"
 
@@ -72,10 +73,16 @@ std::uint64_t AnnouncedLength(HINTERNET request) {
     return v;
 }
 
-bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
-    HINTERNET root = Root();
-    if (!root) return false;
-    out->request = platform::InternetOpenUrlW(root, url.c_str(), nullptr, 0, 0, 0);
+// The request of `url`, or with `ahead` the answer requested there before.
+bool OpenUrl(const std::u16string& url, OpenedUrl* out, PagesAhead* ahead = nullptr, int round = 0,
+             bool storePage = false) {
+    if (ahead) {
+        out->request = ahead->Take(round, storePage);
+    } else {
+        HINTERNET root = Root();
+        if (!root) return false;
+        out->request = platform::InternetOpenUrlW(root, url.c_str(), nullptr, 0, 0, 0);
+    }
     if (!IsValidHandle(out->request)) {
         out->request = nullptr;
         return false;
@@ -84,35 +91,51 @@ bool OpenUrl(const std::u16string& url, OpenedUrl* out) {
     return true;
 }
 
-// Writes the page file over in place with one open (two for the first page): the bytes, then, when an earlier page
-// was longer, the end cut behind them (cutting to the same length still costs the file
-// system a change of the file). Only when the folder is missing is it made and the open
-// tried again.
-bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
+// Opens the page file for writing it over; only when the folder is missing is it made and
+// the open tried again. -1 when it cannot be opened.
+int OpenPageFile(const std::string& native) {
     // Opened without O_CREAT first: creating takes the folder's lock even when the file is
     // there, which it is for every page after the first.
     int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         const std::size_t slash = native.rfind('/');
-        if (slash == std::string::npos) return false;
+        if (slash == std::string::npos) return -1;
         KB_CreateDirectory(platform::FromNativePath(native.substr(0, slash)).c_str());
         fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     }
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+    return fd;
+}
+
+bool WriteAtStart(int fd, const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
     }
-    const off_t end = ok ? ::lseek(fd, 0, SEEK_END) : -1;
-    ok = ok && end >= 0 && (end == static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+    return true;
+}
+
+// Writes the page over the file's start, then, when an earlier page was longer, cuts the
+// end behind it (cutting to the same length still costs the file system a change of the
+// file). `before` is the file's length when it is known, else -1: then it is looked up once.
+bool WriteOver(int fd, const char* bytes, std::size_t size, off_t before) {
+    if (!WriteAtStart(fd, bytes, size)) return false;
+    const off_t end = before >= 0 ? before : ::lseek(fd, 0, SEEK_END);
+    return end >= 0 && (end <= static_cast<off_t>(size) || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+}
+
+// Writes the page file over in place with one open.
+bool WritePageFile(const std::string& native, const char* bytes, std::size_t size) {
+    const int fd = OpenPageFile(native);
+    if (fd < 0) return false;
+    const bool ok = WriteOver(fd, bytes, size, -1);
     return ::close(fd) == 0 && ok;
 }
 
-DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection) {
+DownloadResult DownloadPage(int round, int source, bool storePage, std::string* bodyOut, int connection,
+                            PagesAhead* ahead) {
     ORVEK_LOG(LOG_PROGRESS, u"Orvek데이터 다운로드를 시작합니다.[%d회차][제%d서버]\n", round, source + 1);
     const std::u16string url = storePage ? BuildStorePageUrl(round, source) : BuildResultPageUrl(round, source);
 
@@ -124,13 +147,15 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
     // would do either twice a round.
     const std::u16string path = PageFilePath(storePage, connection);
     const std::string native = platform::ToNativePath(path);
-    auto fail = [&native](DownloadResult r) {
+    if (ahead && !ahead->Has(round, source, storePage)) ahead = nullptr;
+    auto fail = [&](DownloadResult r) {
+        if (ahead) ahead->ClosePageFile(storePage);
         ::unlink(native.c_str());
         return r;
     };
 
     OpenedUrl http;
-    if (!OpenUrl(url, &http)) {
+    if (!OpenUrl(url, &http, ahead, round, storePage)) {
         ORVEK_LOG(LOG_ERROR, u"인터넷 접속에 실패했습니다.\n");
         return fail(DownloadNoConnection);
     }
@@ -159,7 +184,7 @@ DownloadResult DownloadPage(int round, int source, bool storePage, std::string* 
         return fail(DownloadShortBody);
     }
 
-    if (!WritePageFile(native, body.data(), body.size())) {
+    if (!(ahead ? ahead->WritePageFile(storePage, native, body) : WritePageFile(native, body.data(), body.size()))) {
         ORVEK_LOG(LOG_ERROR, u"Orvek임시데이터 파일쓰기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         body.clear();
         return fail(DownloadNoMemory);
@@ -181,12 +206,59 @@ std::u16string PageFilePath(bool storePage, int connection) {
     return path;
 }
 
-DownloadResult DownloadResultPage(int round, int source, std::string* body, int connection) {
-    return DownloadPage(round, source, false, body, connection);
+DownloadResult DownloadResultPage(int round, int source, std::string* body, int connection, PagesAhead* ahead) {
+    return DownloadPage(round, source, false, body, connection, ahead);
 }
 
-DownloadResult DownloadStorePage(int round, int source, std::string* body, int connection) {
-    return DownloadPage(round, source, true, body, connection);
+DownloadResult DownloadStorePage(int round, int source, std::string* body, int connection, PagesAhead* ahead) {
+    return DownloadPage(round, source, true, body, connection, ahead);
+}
+
+PagesAhead::PagesAhead(int source, int connections) : source_(source) {
+    if (HINTERNET root = Root()) prefetch_ = std::make_unique<platform::HttpPrefetch>(root, connections);
+}
+
+PagesAhead::~PagesAhead() {
+    ClosePageFile(false);
+    ClosePageFile(true);
+}
+
+bool PagesAhead::WritePageFile(bool storePage, const std::string& native, const std::string& bytes) {
+    PageFile& file = pageFiles_[storePage ? 1 : 0];
+    if (file.fd >= 0 && file.path != native) ClosePageFile(storePage);
+    off_t before = static_cast<off_t>(file.length);
+    if (file.fd < 0) {
+        file.fd = OpenPageFile(native);
+        if (file.fd < 0) return false;
+        file.path = native;
+        before = -1;  // what was there before this fetch is not known
+    }
+    const bool ok = WriteOver(file.fd, bytes.data(), bytes.size(), before);
+    file.length = bytes.size();
+    if (!ok) ClosePageFile(storePage);
+    return ok;
+}
+
+void PagesAhead::ClosePageFile(bool storePage) {
+    PageFile& file = pageFiles_[storePage ? 1 : 0];
+    if (file.fd >= 0) ::close(file.fd);
+    file = PageFile{};
+}
+
+void PagesAhead::Add(int round) {
+    if (!prefetch_ || resultPlace_.count(round)) return;
+    resultPlace_[round] = prefetch_->Add(BuildResultPageUrl(round, source_));
+    if (round >= FirstDetailRound) prefetch_->Add(BuildStorePageUrl(round, source_));
+}
+
+bool PagesAhead::Has(int round, int source, bool storePage) const {
+    return prefetch_ && source == source_ && resultPlace_.count(round) && (!storePage || round >= FirstDetailRound);
+}
+
+void* PagesAhead::Take(int round, bool storePage) {
+    const auto it = resultPlace_.find(round);
+    if (!prefetch_ || it == resultPlace_.end()) return nullptr;
+    return prefetch_->Take(it->second + (storePage ? 1 : 0));
 }
 
 bool SendUsageNotice() {

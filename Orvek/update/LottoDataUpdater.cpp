@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -150,7 +151,7 @@ bool CLottoDataUpdater::AppendToTempFile(DataPathKind kind, const void* data, LO
     return true;
 }
 
-DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection) const {
+DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int connection, PagesAhead* ahead) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto정보 설정처리를 시작합니다.\n");
     if (direct_) {
@@ -164,7 +165,7 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
     }
     // The page goes to its file as before; the text is made from the same bytes in memory.
     std::string body;
-    const DownloadResult r = DownloadResultPage(round, source_.server, &body, connection);
+    const DownloadResult r = DownloadResultPage(round, source_.server, &body, connection, ahead);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
@@ -192,8 +193,8 @@ DownloadResult CLottoDataUpdater::ResultSetup(int round, DrawRecord* record, int
     return DownloadOk;
 }
 
-DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDetailRecord* record,
-                                             int connection) const {
+DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection,
+                                             PagesAhead* ahead) const {
     std::memset(record, 0, sizeof *record);
     ORVEK_LOG(LOG_PROGRESS, u"Lotto판매정보 설정처리를 시작합니다.\n");
     if (direct_) {
@@ -206,7 +207,7 @@ DownloadResult CLottoDataUpdater::StoreSetup(int round, int storeCount, DrawDeta
         return DownloadOk;
     }
     std::string body;
-    const DownloadResult r = DownloadStorePage(round, source_.server, &body, connection);
+    const DownloadResult r = DownloadStorePage(round, source_.server, &body, connection, ahead);
     if (r != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return r;
@@ -257,11 +258,6 @@ CheckResult CLottoDataUpdater::CheckUpdate(int* newest, int* device) {
     return CheckFailed;
 }
 
-bool CLottoDataUpdater::UpdateRound(int round) {
-    FetchedRound fetched;
-    return FetchRound(round, 0, &fetched) && AppendRound(fetched);
-}
-
 bool CLottoDataUpdater::FileUpdate() {
     CloseTempInfoFiles();  // the commit moves them
     ORVEK_LOG(LOG_PROGRESS, u"파일업데이트 처리를 시작합니다.\n");
@@ -289,16 +285,16 @@ bool CLottoDataUpdater::SettingsUpdate(int round) {
     return true;
 }
 
-bool CLottoDataUpdater::FetchRound(int round, int connection, FetchedRound* out) const {
+bool CLottoDataUpdater::FetchRound(int round, int connection, FetchedRound* out, PagesAhead* ahead) const {
     ORVEK_LOG(LOG_PROGRESS, u"업데이트 처리를 시작합니다.\n");
     out->hasDetail = false;
-    if (ResultSetup(round, &out->record, connection) != DownloadOk) {
+    if (ResultSetup(round, &out->record, connection, ahead) != DownloadOk) {
         ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
         return false;
     }
     if (round >= FirstDetailRound) {
         const int storeCount = PageTextToInt(FixedText(out->record.tiers[0].winners));
-        if (StoreSetup(round, storeCount, &out->detail, connection) != DownloadOk) {
+        if (StoreSetup(round, storeCount, &out->detail, connection, ahead) != DownloadOk) {
             ORVEK_LOG(LOG_ERROR, u"Orvek데이터 다운로드가 비정상적으로 종료되었습니다.\n");
             return false;
         }
@@ -340,14 +336,20 @@ int UpdateConnectionCount() {
 
 namespace {
 
-// The connections of a fetch: each takes the next round nobody has taken yet, as long as
-// it is at most `window` rounds ahead of the one the worker is at, and keeps one HTTP
-// connection (the transfer layer keeps one per thread) and its own page files.
+// The threads of a fetch over several connections: each keeps a few of the connections and
+// its own page files, and takes the next rounds nobody has taken yet, as long as they are at
+// most `window` rounds ahead of the one the worker is at.
 class RoundFetcher {
 public:
     RoundFetcher(const CLottoDataUpdater& updater, int first, int last, int connections, const Job& stop)
         : updater_(updater), next_(first), last_(last), window_(4 * connections), stop_(stop), current_(first) {
-        for (int k = 0; k < connections; ++k) threads_.emplace_back([this, k] { Connection(k); });
+        // A few connections per thread: each thread parses while its transfers go on, and
+        // fewer threads wake up fewer times per page than one per connection would.
+        const int threads = (connections + kConnectionsPerThread - 1) / kConnectionsPerThread;
+        for (int k = 0; k < threads; ++k) {
+            const int mine = connections / threads + (k < connections % threads ? 1 : 0);
+            threads_.emplace_back([this, k, mine] { Connection(k, mine); });
+        }
     }
     ~RoundFetcher() { Shutdown(); }
 
@@ -377,29 +379,64 @@ public:
     }
 
 private:
+    static constexpr int kConnectionsPerThread = 3;
+
     struct Slot {
         bool ok = false;
         CLottoDataUpdater::FetchedRound fetched;
     };
 
-    void Connection(int k) {
-        // A stop (or the fetch's end) abandons the page this connection is waiting for.
+    // The next round nobody has taken; 0 when there is none to fetch. Without `wait`, only one
+    // that may be fetched right now: the round after the one under way is asked for ahead
+    // only when the window has room, since the worker may be waiting for the one under way.
+    int Claim(bool wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto ended = [&] { return quit_ || next_ > last_ || next_ > failedAt_; };
+        // Nothing past a failed round is of use, nor past the round under way once a stop is
+        // asked for (that one is still needed).
+        const auto room = [&] {
+            return next_ < current_ + window_ && (!stop_.StopRequested() || (wait && next_ <= current_));
+        };
+        if (wait) work_.wait(lock, [&] { return ended() || room(); });
+        if (ended() || !room()) return 0;
+        return next_++;
+    }
+
+    void Connection(int k, int connections) {
+        // A stop (or the fetch's end) abandons the page this thread is waiting for.
         platform::HttpStopScope stop([this] { return stop_.StopRequested(); });
+        // The thread's pages are asked for ahead, over its connections: the next rounds' are
+        // on their way while this one's are parsed and stored.
+        std::unique_ptr<PagesAhead> ahead;
+        if (updater_.Source().server != UpdateSourceDirect)
+            ahead = std::make_unique<PagesAhead>(updater_.Source().server, connections);
+        std::deque<int> rounds;
         for (;;) {
-            int round = 0;
+            if (rounds.empty()) {
+                const int round = Claim(true);
+                if (round == 0) return;
+                rounds.push_back(round);
+            }
+            // Each connection one round ahead of the one under way, as the window allows.
+            while (rounds.size() < static_cast<std::size_t>(connections) + 1) {
+                const int following = Claim(false);
+                if (following == 0) break;
+                rounds.push_back(following);
+            }
+            if (ahead)
+                for (int r : rounds) ahead->Add(r);
+            const int round = rounds.front();
+            rounds.pop_front();
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                // Nothing past a failed round is of use, nor past the round under way once
-                // a stop is asked for (that one is still needed).
-                work_.wait(lock, [&] {
-                    return quit_ || next_ > last_ || next_ > failedAt_ ||
-                           (next_ < current_ + window_ && (!stop_.StopRequested() || next_ <= current_));
-                });
-                if (quit_ || next_ > last_ || next_ > failedAt_) return;
-                round = next_++;
+                // Rounds taken ahead are of no use past a failed one, or once the fetch ends.
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (quit_ || round > failedAt_) {
+                    rounds.clear();
+                    continue;
+                }
             }
             Slot slot;
-            slot.ok = updater_.FetchRound(round, k, &slot.fetched);
+            slot.ok = updater_.FetchRound(round, k, &slot.fetched, ahead.get());
             const bool ok = slot.ok;
             bool wanted = false;
             {
@@ -409,7 +446,7 @@ private:
                 done_[round] = std::move(slot);
             }
             // Only the worker waits for a finished round, and only for the one it is at; the
-            // other connections wait for the worker to move on.
+            // other threads wait for the worker to move on.
             if (wanted) ready_.notify_one();
             if (!ok) work_.notify_all();  // nothing past it is fetched any more
         }
@@ -503,7 +540,17 @@ JobEnd UpdateFetchJob::Work() {
     if (updater.EnsureDataFolder() && HoldFetchLock() && updater.DeleteTempInfoFiles()) {
         const int connections = std::max(1, std::min(connections_, std::min(8, last_ - first_)));
         if (connections == 1) {
-            end = RunRounds([&](int round) { return updater.UpdateRound(round); });
+            // The pages are asked for ahead, so that the next one is on its way while this
+            // one is parsed and stored; the results services are read one request at a time.
+            std::unique_ptr<PagesAhead> ahead;
+            if (updater.Source().server != UpdateSourceDirect) {
+                ahead = std::make_unique<PagesAhead>(updater.Source().server, 1);
+                for (int round = first_ + 1; round <= last_; ++round) ahead->Add(round);
+            }
+            end = RunRounds([&](int round) {
+                CLottoDataUpdater::FetchedRound fetched;
+                return updater.FetchRound(round, 0, &fetched, ahead.get()) && updater.AppendRound(fetched);
+            });
         } else {
             // Pages left by a process killed earlier must not be read as this fetch's.
             updater.EmptyTempFolder();

@@ -59,16 +59,12 @@ public:
 
     // Round 0 = the newest-result page. `connection` picks the page files (see
     // PageFilePath); these only read the source, so connections may call them at once.
-    DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0) const;
-    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0) const;
+    // With `ahead`, the pages come from there (see PagesAhead).
+    DownloadResult ResultSetup(int round, DrawRecord* record, int connection = 0, PagesAhead* ahead = nullptr) const;
+    DownloadResult StoreSetup(int round, int storeCount, DrawDetailRecord* record, int connection = 0,
+                              PagesAhead* ahead = nullptr) const;
     DownloadResult GetNewestRound(int* newest);
     CheckResult CheckUpdate(int* newest, int* device);
-
-    // Fetches one round (and from round 262 on its stores) into the temporary info files:
-    // FetchRound, then AppendRound. Its page files stay in Temp, to be written over by the
-    // next round; the caller empties the folder when its rounds are done, also after a
-    // failed one.
-    bool UpdateRound(int round);
 
     // The fetch step of one round, the one place where a round's facts come from the
     // source: downloads and parses its pages through the connection's own page files
@@ -79,7 +75,7 @@ public:
         bool hasDetail = false;
         DrawDetailRecord detail{};
     };
-    bool FetchRound(int round, int connection, FetchedRound* out) const;
+    bool FetchRound(int round, int connection, FetchedRound* out, PagesAhead* ahead = nullptr) const;
     // Appends a fetched round's records to the temporary info files (rounds in order, on
     // the worker).
     bool AppendRound(const FetchedRound& fetched);
@@ -110,8 +106,9 @@ int UpdateConnectionCount();
 
 // The fetch of rounds first + 1 to last as a job. Each round sends, in this order, one
 // step, text line 0 "제 %03d 회차의 정보를 업데이트 중...", one step, the round's fetch and
-// one step, so the bar has 3 steps per round. With more than one connection the next
-// rounds are fetched at the same time (at most `connections` rounds ahead of the one under
+// one step, so the bar has 3 steps per round. The next pages are asked for while a page is
+// parsed and stored, over one connection too; with more than one connection the next rounds
+// are fetched at the same time (at most 4 × `connections` rounds ahead of the one under
 // way), while the notices, the bar and the temporary info files still follow the rounds one
 // by one, in order. A stop ends the transfers under way (the round under way is abandoned)
 // and the job ends as stopped; a failure ends after its round; rounds fetched ahead are

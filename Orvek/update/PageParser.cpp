@@ -1,10 +1,12 @@
 #include "update/PageParser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "base/Globals.h"
 #include "base/TextKit.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -127,13 +129,15 @@ bool ConvertPageBytes(std::string_view bytes, std::u16string* text) {
     text->clear();
     ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리를 시작합니다.\n");
     const std::size_t size = bytes.size();
-    const int bufferSize = size >= static_cast<std::size_t>(INT_MAX) ? -1 : static_cast<int>(size) + 1;
-    char* buffer = NewPageBuffer(bufferSize);
-    if (!buffer) return false;
-    // As read from the file: the text ends at the first zero byte.
-    if (size > 0) std::memcpy(buffer, bytes.data(), size);
-    buffer[size] = 0;
-    return WidenPageBuffer(buffer, bufferSize, text);
+    if (size >= static_cast<std::size_t>(INT_MAX)) {
+        ORVEK_LOG(LOG_ERROR, u"메모리공간 확보에 실패했습니다.[%dByte]\n", -1);
+        return false;
+    }
+    // As read from the file: the text ends at the first zero byte. Converted straight from
+    // the bytes, without the copies a file's buffer needs.
+    *text = platform::AnsiToWide(bytes.substr(0, std::min(size, bytes.find('\0'))));
+    ORVEK_LOG(LOG_PROGRESS, u"Orvek임시데이터 변환처리가 정상적으로 종료되었습니다.\n");
+    return true;
 }
 
 bool ParseResultPage(std::u16string_view page, DrawRecord* record) {

@@ -98,7 +98,8 @@ constexpr std::string_view kNextAnswer = "\n#next-answer#\n";
 }  // namespace
 
 int FuzzHttpAnswer(const std::uint8_t* data, std::size_t size) {
-    // Up to three answers, separated by kNextAnswer, served in turn.
+    // Up to three answers, separated by kNextAnswer, served in turn: to downloads one at a
+    // time, then to the same pages asked for ahead.
     std::vector<std::string> answers;
     std::string_view rest = FuzzBytes(data, size);
     while (answers.size() < 2) {
@@ -128,7 +129,23 @@ int FuzzHttpAnswer(const std::uint8_t* data, std::size_t size) {
             if (ConvertPageFile(page, &text)) (void)ParseResultPage(text, &record);
         }
     }
+    // The same answers to pages asked for ahead, the way an update asks for its pages.
+    server.SetAnswers(answers);
+    {
+        constexpr int kFirst = 100;  // rounds without a store page
+        PagesAhead ahead(1, 1);
+        for (std::size_t i = 0; i < answers.size(); ++i) ahead.Add(kFirst + static_cast<int>(i));
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            std::string body;
+            if (DownloadResultPage(kFirst + static_cast<int>(i), 1, &body, 0, &ahead) == DownloadOk) {
+                std::u16string text;
+                DrawRecord record{};
+                if (ConvertPageBytes(body, &text)) (void)ParseResultPage(text, &record);
+            }
+        }
+    }
     // The usage notice after them, on the same thread (it gets the first answer again).
+    server.SetAnswers(answers);
     (void)SendUsageNotice();
     FuzzRemove(FuzzDevicePath(u"Temp"));
     return 0;

@@ -44,7 +44,9 @@ struct HttpRoot : HttpHandle {
 struct HttpRequest : HttpHandle {
     HttpRoot* root = nullptr;
     long status = 0;
-    std::vector<std::pair<std::string, std::string>> headers;
+    // The first Content-Length header, the only one anybody asks for.
+    bool hasLengthHeader = false;
+    std::string lengthHeader;
     bool headersComplete = false;
     bool hasLength = false;
     std::uint64_t announced = 0;
@@ -95,17 +97,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-const std::string* FindHeader(const HttpRequest& r, std::string_view name) {
-    for (const auto& [key, value] : r.headers)
-        if (EqualsNoCase(key, name)) return &value;
-    return nullptr;
-}
+const std::string* FindLengthHeader(const HttpRequest& r) { return r.hasLengthHeader ? &r.lengthHeader : nullptr; }
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 
 // Parses the leading decimal digits; false when there are none or they overflow.
@@ -128,7 +126,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         // A new status line (after an interim 1xx answer, for example) starts over.
-        r->headers.clear();
+        r->hasLengthHeader = false;
+        r->lengthHeader.clear();
         r->headersComplete = false;
         r->hasLength = false;
         r->announced = 0;
@@ -138,11 +137,11 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
             sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1)).c_str(), nullptr, 10);
         return n;
     }
-    std::string trimmed = Trim(line);
+    const std::string_view trimmed = Trim(line);
     if (trimmed.empty()) {
         if (r->status >= 200) {
             r->headersComplete = true;
-            if (const std::string* cl = FindHeader(*r, "Content-Length")) {
+            if (const std::string* cl = FindLengthHeader(*r)) {
                 std::uint64_t v = 0;
                 if (ParseLength(*cl, &v)) {
                     r->hasLength = true;
@@ -156,10 +155,13 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         }
         return n;
     }
-    std::size_t colon = trimmed.find(':');
-    if (colon != std::string::npos)
-        r->headers.emplace_back(Trim(std::string_view(trimmed).substr(0, colon)),
-                                Trim(std::string_view(trimmed).substr(colon + 1)));
+    // Only the header that is asked for is kept: the others would cost a copy each.
+    const std::size_t colon = trimmed.find(':');
+    if (colon != std::string_view::npos && !r->hasLengthHeader &&
+        EqualsNoCase(Trim(trimmed.substr(0, colon)), "Content-Length")) {
+        r->hasLengthHeader = true;
+        r->lengthHeader.assign(Trim(trimmed.substr(colon + 1)));
+    }
     return n;
 }
 
@@ -203,7 +205,10 @@ struct CurlApi {
     decltype(&::curl_multi_perform) multi_perform = nullptr;
     decltype(&::curl_multi_poll) multi_poll = nullptr;
     decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_setopt) multi_setopt = nullptr;
     bool multiUsable = false;
+    bool prefetchUsable = false;  // a driver of several transfers, as HttpPrefetch needs
     bool loaded = false;
 };
 
@@ -241,6 +246,8 @@ bool EnsureCurlGlobal() {
                         Resolve(lib, "curl_multi_perform", &c.multi_perform) &&
                         Resolve(lib, "curl_multi_poll", &c.multi_poll) &&
                         Resolve(lib, "curl_multi_cleanup", &c.multi_cleanup);
+        c.prefetchUsable = c.multiUsable && Resolve(lib, "curl_multi_info_read", &c.multi_info_read) &&
+                           Resolve(lib, "curl_multi_setopt", &c.multi_setopt);
         // The library stays loaded for the rest of the process.
         c.loaded = all && c.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     });
@@ -248,11 +255,14 @@ bool EnsureCurlGlobal() {
 }
 
 // A new transfer handle for every request, so that nothing of an earlier answer can
-// reach the next one: libcurl keeps per-handle header state between transfers, and a
-// malformed answer (a folded first header line, headers cut off) after an earlier transfer
-// on the same handle corrupts memory inside it. Idle keep-alive connections and resolved
-// names still carry over, as with the device's own internet library, through a share
-// object per thread (used by one thread only, so it needs no locks).
+// reach the next one: libcurl before 8.1.0 keeps, on a handle used again (reset or not),
+// a pointer to the last header line of the transfer before, whose storage the next transfer
+// frees; a folded first header line in the next answer is then appended to freed memory
+// (use after free, double free). The fault is the library's, not our callbacks': it is in
+// the header store the library keeps for every transfer, whatever callbacks are set. Idle
+// keep-alive connections and resolved names still carry over, as with the device's own
+// internet library, through a share object per thread (used by one thread only, so it needs
+// no locks).
 struct ThreadShare {
     CURLSH* share = nullptr;
     ~ThreadShare() {
@@ -373,33 +383,34 @@ HINTERNET InternetOpenW(LPCWSTR agent, DWORD accessType, LPCWSTR proxy, LPCWSTR 
     return root;
 }
 
-HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength, DWORD flags,
-                           std::uintptr_t context) {
-    HttpRoot* root = AsRoot(internet);
-    if (!root || !url) return nullptr;
-    const HttpLimits limits = GetHttpLimits();
+namespace {
 
+HttpRequest* NewRequest(HttpRoot* root, const HttpLimits& limits, const HttpStopScope* stop) {
     auto* req = new HttpRequest;
     req->magic = kRequestMagic;
     req->root = root;
     req->cap = limits.maxLength;
-    req->stop = t_stopScope;
+    req->stop = stop;
     req->idleLimit = std::chrono::milliseconds(std::max(0L, limits.idleTimeoutMs));
     req->lastByte = std::chrono::steady_clock::now();
+    return req;
+}
 
-    CURL* curl = NewEasyHandle();
-    if (!curl) {
-        req->magic = 0;
-        delete req;
-        return nullptr;
-    }
-    const std::string utf8Url = ToUtf8(url);
-    // curl adds "Accept: */*" on its own; an empty value removes it so that only Host
-    // and User-Agent go out.
-    curl_slist* extra = Curl().slist_append(nullptr, "Accept:");
-    Curl().easy_setopt(curl, CURLOPT_URL, utf8Url.c_str());
+void DeleteRequest(HttpRequest* req) {
+    req->magic = 0;
+    delete req;
+}
+
+// The list that takes curl's own "Accept: */*" away (an empty value removes it), so that
+// only Host and User-Agent go out.
+curl_slist* NewExtraHeaders() { return Curl().slist_append(nullptr, "Accept:"); }
+
+// The one GET of a request, set up on `curl` (which keeps copies of the texts).
+void SetUpTransfer(CURL* curl, const HttpRoot& root, const std::string& url, const HttpLimits& limits,
+                   curl_slist* extra, HttpRequest* req) {
+    Curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
     Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    Curl().easy_setopt(curl, CURLOPT_USERAGENT, root->agent.c_str());
+    Curl().easy_setopt(curl, CURLOPT_USERAGENT, root.agent.c_str());
     Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, extra);
     Curl().easy_setopt(curl, CURLOPT_PROXY, "");
     Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -414,20 +425,39 @@ HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWO
     Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, req);
     Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
+// The request opened when an answer arrived; what happened to the body afterwards (cut
+// short, too long, timed out) shows in the bytes that can be read. Null otherwise.
+HINTERNET Opened(HttpRequest* req) {
+    if (!req->headersComplete) {
+        DeleteRequest(req);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(req->root->mutex);
+    req->root->requests.push_back(req);
+    return req;
+}
+
+}  // namespace
+
+HINTERNET InternetOpenUrlW(HINTERNET internet, LPCWSTR url, LPCWSTR headers, DWORD headersLength, DWORD flags,
+                           std::uintptr_t context) {
+    HttpRoot* root = AsRoot(internet);
+    if (!root || !url) return nullptr;
+    const HttpLimits limits = GetHttpLimits();
+    HttpRequest* req = NewRequest(root, limits, t_stopScope);
+    CURL* curl = NewEasyHandle();
+    if (!curl) {
+        DeleteRequest(req);
+        return nullptr;
+    }
+    curl_slist* extra = NewExtraHeaders();
+    SetUpTransfer(curl, *root, ToUtf8(url), limits, extra, req);
     PerformTransfer(curl, *req);
     Curl().easy_cleanup(curl);
     Curl().slist_free_all(extra);
-
-    // The request opened when an answer arrived; what happened to the body afterwards
-    // (cut short, too long, timed out) shows in the bytes that can be read.
-    if (!req->headersComplete) {
-        req->magic = 0;
-        delete req;
-        return nullptr;
-    }
-    std::lock_guard<std::mutex> lock(root->mutex);
-    root->requests.push_back(req);
-    return req;
+    return Opened(req);
 }
 
 BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* bufferLength, DWORD* index) {
@@ -437,7 +467,7 @@ BOOL HttpQueryInfoW(HINTERNET request, DWORD infoLevel, void* buffer, DWORD* buf
     const bool asNumber = (infoLevel & HTTP_QUERY_FLAG_NUMBER) != 0;
     std::string value;
     if (query == HTTP_QUERY_CONTENT_LENGTH) {
-        const std::string* cl = FindHeader(*req, "Content-Length");
+        const std::string* cl = FindLengthHeader(*req);
         if (!cl) return FALSE;
         value = *cl;
     } else if (query == HTTP_QUERY_STATUS_CODE) {
@@ -521,6 +551,152 @@ BOOL InternetCloseHandle(HINTERNET handle) {
         return TRUE;
     }
     return FALSE;
+}
+
+// The prefetch's own driver keeps its connections between requests; every request still
+// gets a fresh transfer handle (see NewEasyHandle).
+struct HttpPrefetch::State {
+    HttpRoot* root = nullptr;
+    std::size_t connections = 1;
+    const HttpStopScope* stop = nullptr;
+    CURLM* multi = nullptr;
+    curl_slist* extra = nullptr;
+
+    enum : std::uint8_t { kQueued, kRunning, kCame, kTaken };
+    std::vector<std::string> urls;
+    std::vector<std::uint8_t> state;   // per place
+    std::vector<HttpRequest*> answer;  // per place, once it came: null when it could not be opened
+    struct Transfer {
+        CURL* curl;
+        std::size_t place;
+        HttpRequest* req;
+    };
+    std::vector<Transfer> active;
+    std::size_t next = 0;  // first place not started
+
+    void Came(std::size_t place, HttpRequest* req) {
+        answer[place] = req;
+        state[place] = kCame;
+    }
+    void Finish(std::size_t at) {
+        const Transfer t = active[at];
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(at));
+        // Removing an unfinished transfer abandons it and its connection.
+        Curl().multi_remove_handle(multi, t.curl);
+        Curl().easy_cleanup(t.curl);
+        HttpRequest* req = t.req;
+        if (!req->headersComplete) {
+            DeleteRequest(req);
+            req = nullptr;
+        }
+        Came(t.place, req);
+    }
+    // True when a request was started (its first bytes go out at the next turn).
+    bool StartQueued() {
+        bool started = false;
+        while (active.size() < connections && next < urls.size()) {
+            const std::size_t place = next++;
+            const HttpLimits limits = GetHttpLimits();
+            HttpRequest* req = NewRequest(root, limits, stop);
+            CURL* curl = Curl().easy_init();
+            if (curl) SetUpTransfer(curl, *root, urls[place], limits, extra, req);
+            if (!curl || Curl().multi_add_handle(multi, curl) != CURLM_OK) {
+                if (curl) Curl().easy_cleanup(curl);
+                DeleteRequest(req);
+                Came(place, nullptr);
+                continue;
+            }
+            state[place] = kRunning;
+            active.push_back({curl, place, req});
+            started = true;
+        }
+        return started;
+    }
+    // One turn of the driver: sends and receives what it can without waiting, and collects
+    // the transfers that ended (done, failed, idle too long or stopped).
+    void Turn() {
+        int running = 0;
+        if (Curl().multi_perform(multi, &running) != CURLM_OK) {
+            while (!active.empty()) Finish(active.size() - 1);
+            return;
+        }
+        int left = 0;
+        while (CURLMsg* m = Curl().multi_info_read(multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            for (std::size_t k = 0; k < active.size(); ++k)
+                if (active[k].curl == m->easy_handle) {
+                    Finish(k);
+                    break;
+                }
+        }
+        for (std::size_t k = active.size(); k-- > 0;)
+            if (active[k].req->ShouldEnd()) Finish(k);
+    }
+    void EndAll() {
+        while (!active.empty()) Finish(active.size() - 1);
+        for (; next < urls.size(); ++next) Came(next, nullptr);
+    }
+};
+
+HttpPrefetch::HttpPrefetch(HINTERNET root, int connections) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.root = AsRoot(root);
+    s.connections = static_cast<std::size_t>(std::max(1, connections));
+    s.stop = t_stopScope;
+    // Without a driver of its own each request is made when it is taken.
+    if (s.root && Curl().prefetchUsable) s.multi = Curl().multi_init();
+    if (s.multi) {
+        // Idle connections are kept for the requests that follow, no more than are used.
+        Curl().multi_setopt(s.multi, CURLMOPT_MAXCONNECTS, static_cast<long>(s.connections));
+        s.extra = NewExtraHeaders();
+    }
+}
+
+HttpPrefetch::~HttpPrefetch() {
+    State& s = *state_;
+    while (!s.active.empty()) s.Finish(s.active.size() - 1);
+    for (HttpRequest* req : s.answer)
+        if (req) DeleteRequest(req);
+    if (s.multi) Curl().multi_cleanup(s.multi);
+    if (s.extra) Curl().slist_free_all(s.extra);
+}
+
+std::size_t HttpPrefetch::Add(const std::u16string& url) {
+    State& s = *state_;
+    s.urls.push_back(ToUtf8(url));
+    s.state.push_back(State::kQueued);
+    s.answer.push_back(nullptr);
+    return s.urls.size() - 1;
+}
+
+HINTERNET HttpPrefetch::Take(std::size_t i) {
+    State& s = *state_;
+    if (i >= s.urls.size() || !s.root || s.state[i] == State::kTaken) return nullptr;
+    if (!s.multi) {
+        s.state[i] = State::kTaken;
+        const std::u16string url = FromUtf8(s.urls[i]);
+        return InternetOpenUrlW(s.root, url.c_str(), nullptr, 0, 0, 0);
+    }
+    while (s.state[i] == State::kQueued || s.state[i] == State::kRunning) {
+        if (s.stop && s.stop->Stopped()) {
+            s.EndAll();
+            break;
+        }
+        s.StartQueued();
+        s.Turn();
+        // Sockets, or at least every 50 ms so that a stop is seen at once.
+        if (s.state[i] == State::kQueued || s.state[i] == State::kRunning)
+            Curl().multi_poll(s.multi, nullptr, 0, 50, nullptr);
+    }
+    // The requests after it go out now, to come while the caller works on this answer.
+    if (!(s.stop && s.stop->Stopped()) && s.StartQueued()) s.Turn();
+    HttpRequest* req = s.answer[i];
+    s.answer[i] = nullptr;
+    s.state[i] = State::kTaken;
+    if (!req) return nullptr;
+    std::lock_guard<std::mutex> lock(req->root->mutex);
+    req->root->requests.push_back(req);
+    return req;
 }
 
 }  // namespace platform

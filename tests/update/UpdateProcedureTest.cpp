@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -117,6 +118,54 @@ TEST_F(UpdateTest, BothSourcesRequestTheirOwnAddressesAndStoreThePageAsReceived)
         EXPECT_NE(log.find("] " + line + "\n"), std::string::npos);
         EXPECT_EQ(log.find("] " + line + "\n\n"), std::string::npos);
     }
+}
+
+// Pages asked for ahead go out in their order, one connection after the other, and each is
+// stored as it came over the page before, a longer one cut away behind it; a failed one
+// leaves no page file, and the next one makes it again.
+TEST_F(UpdateTest, PagesAskedForAheadAreStoredEachOverTheOneBefore) {
+    const std::map<std::string, RawAnswer> answers = {
+        {"/Orvek/Update/500/500.htm", RawHttpServer::Ok(std::string(3000, 'a'))},
+        {"/Orvek/Update/501/501.htm", RawHttpServer::Ok(std::string(100, 'b'))},
+        {"/Orvek/Update/502/502.htm", RawHttpServer::Short(std::string(80, 'c'), 10)},
+        {"/Orvek/Update/503/503.htm", RawHttpServer::Ok(std::string(50, 'd'))},
+    };
+    RawHttpServer raw([&](const std::string& target, const std::string&) {
+        const auto it = answers.find(target);
+        return it != answers.end() ? it->second : RawHttpServer::Ok("stores");
+    });
+    PointSourcesAt(raw.Base());
+    const std::string file = install.nativePath(u"Temp\\tmp.ltf");
+    TempInstall::writeFile(file, std::string(64 * 1024, 'x'));
+
+    PagesAhead ahead(1, 1);
+    for (int round = 500; round <= 503; ++round) ahead.Add(round);
+    const struct {
+        int round;
+        DownloadResult code;
+        std::string stored;  // empty: no page file
+    } cases[] = {
+        {500, DownloadOk, std::string(3000, 'a')},
+        {501, DownloadOk, std::string(100, 'b')},
+        {502, DownloadShortBody, ""},
+        {503, DownloadOk, std::string(50, 'd')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.round);
+        std::string body;
+        EXPECT_EQ(DownloadResultPage(c.round, 1, &body, 0, &ahead), c.code);
+        EXPECT_EQ(body, c.stored);
+        if (c.stored.empty()) EXPECT_FALSE(fs::exists(file));
+        else EXPECT_EQ(TempInstall::readFile(file), c.stored);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& r : raw.Requests()) lines.push_back(r.substr(0, r.find(" HTTP/")));
+    ASSERT_GE(lines.size(), 7u);
+    lines.resize(7);
+    EXPECT_EQ(lines, (std::vector<std::string>{"GET /Orvek/Update/500/500.htm", "GET /Orvek/Update/500/500s.htm",
+                                               "GET /Orvek/Update/501/501.htm", "GET /Orvek/Update/501/501s.htm",
+                                               "GET /Orvek/Update/502/502.htm", "GET /Orvek/Update/502/502s.htm",
+                                               "GET /Orvek/Update/503/503.htm"}));
 }
 
 TEST(UsageNoticeAddress, EncodesOnlyWhatAQueryValueCannotCarry) {

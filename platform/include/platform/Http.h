@@ -21,9 +21,12 @@
 // - While an HttpStopScope lives on the calling thread, its stop check ends the exchange
 //   under way the same way, within a few hundredths of a second.
 // - A handle counts as valid when it is neither null nor all bits set.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -87,5 +90,34 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
 BOOL InternetTakeBody(HINTERNET request, std::string* body);
 // Closing a root handle also closes the requests opened on it.
 BOOL InternetCloseHandle(HINTERNET handle);
+
+// GETs made ahead of their use, so that the next answer is on its way while the caller works
+// on the one before, without a thread of its own: the requests go out on the calling
+// thread's own driver, in the order they were added, at most `connections` at once, and
+// make progress whenever the thread is in Take. Each answer is what InternetOpenUrlW would
+// have given for that address: the same request, limits, stop and idle rules (the stop of
+// the thread's HttpStopScope when the object was made ends every transfer, and the ones not
+// started yet then cannot be opened). Used by the thread that made it only.
+class HttpPrefetch {
+public:
+    HttpPrefetch(HINTERNET root, int connections);
+    // Ends the transfers under way and closes the answers nobody took.
+    ~HttpPrefetch();
+    HttpPrefetch(const HttpPrefetch&) = delete;
+    HttpPrefetch& operator=(const HttpPrefetch&) = delete;
+
+    // Queues a GET of `url`; returns its place (0, 1, ... in the order of the calls).
+    std::size_t Add(const std::u16string& url);
+    // Carries out the requests until the answer at place i has come, and starts the ones
+    // queued after it before it returns. The answer is a request handle on the root (closed
+    // with InternetCloseHandle); null when it could not be opened, when there is no such
+    // place, or when it was taken before.
+    HINTERNET Take(std::size_t i);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace platform
