@@ -25,6 +25,8 @@ set_target_properties(${orvek_programs} PROPERTIES INSTALL_RPATH "\$ORIGIN/lib")
 set_target_properties(${orvek_libraries} PROPERTIES INSTALL_RPATH "\$ORIGIN")
 install(TARGETS ${orvek_programs} RUNTIME DESTINATION "${ORVEK_PKG_LIB}")
 install(TARGETS ${orvek_libraries} LIBRARY DESTINATION "${ORVEK_PKG_LIB}/lib")
+# The QR decoder, opened from beside the platform library at the first ticket picture.
+install(TARGETS orvek_qr LIBRARY DESTINATION "${ORVEK_PKG_LIB}/lib")
 
 # The marker names the read-only copy relative to the programs' folder.
 file(RELATIVE_PATH orvek_copy_rel "/usr/${ORVEK_PKG_LIB}" "/usr/${ORVEK_PKG_COPY}")

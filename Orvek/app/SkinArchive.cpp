@@ -1,8 +1,13 @@
 #include "app/SkinArchive.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KRCBL.h"
@@ -75,7 +80,35 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath) {
     return ExtractSkinArchive(pattern, archivePath, nullptr);
 }
 
-bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents) {
+SkinArchiveFile::SkinArchiveFile(SkinArchiveFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+SkinArchiveFile& SkinArchiveFile::operator=(SkinArchiveFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+SkinArchiveFile::~SkinArchiveFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool SkinArchiveFile::Read(std::uint32_t offset, std::size_t size, std::vector<char>* bytes) const {
+    bytes->assign(size, 0);
+    if (fd_ < 0) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, bytes->data() + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents,
+                     SkinArchiveFile* keep) {
     contents->clear();
     if (!archivePath) return false;
     // Read-only: a missing archive must not be left behind as an empty file, and a
@@ -107,7 +140,15 @@ bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryDa
         const SkinArchiveEntry& e = directory[i];
         std::vector<char> data(static_cast<std::size_t>(e.size));
         if (!ReadExactly(file.get(), e.offset, data.data(), data.size())) return false;
-        read.push_back({std::u16string(e.name), std::move(data)});
+        read.push_back({std::u16string(e.name), std::move(data), e.offset});
+    }
+    if (keep) {
+        // Its own descriptor, so that it outlives the stream it was read through.
+        const int fd = ::fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return false;
+        SkinArchiveFile kept;
+        kept.fd_ = fd;
+        *keep = std::move(kept);
     }
     *contents = std::move(read);
     return true;

@@ -73,12 +73,35 @@ bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath);
 struct SkinArchiveEntryData {
     std::u16string name;
     std::vector<char> bytes;
+    std::uint32_t offset = 0;  // of the bytes in the archive
+};
+// A checked archive kept open, so that an entry's bytes can be read again when needed
+// instead of being kept in memory. It stays the file that was checked even when another
+// file takes its name meanwhile.
+class SkinArchiveFile {
+public:
+    SkinArchiveFile() = default;
+    SkinArchiveFile(SkinArchiveFile&& other) noexcept;
+    SkinArchiveFile& operator=(SkinArchiveFile&& other) noexcept;
+    SkinArchiveFile(const SkinArchiveFile&) = delete;
+    SkinArchiveFile& operator=(const SkinArchiveFile&) = delete;
+    ~SkinArchiveFile();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // `size` bytes from `offset`; false when they cannot all be read.
+    bool Read(std::uint32_t offset, std::size_t size, std::vector<char>* bytes) const;
+
+private:
+    friend bool ReadSkinArchive(const char16_t*, std::vector<SkinArchiveEntryData>*, SkinArchiveFile*);
+    int fd_ = -1;
 };
 bool ExtractSkinArchive(const char16_t* pattern, const char16_t* archivePath,
                         std::vector<SkinArchiveEntryData>* contents);
 // The two halves of the unpacking: reading and checking the whole archive (nothing is
 // written; on failure `contents` is empty), and writing the entries' files.
-bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents);
+// With `keep`, a good archive also stays open there.
+bool ReadSkinArchive(const char16_t* archivePath, std::vector<SkinArchiveEntryData>* contents,
+                     SkinArchiveFile* keep = nullptr);
 bool WriteSkinArchiveFiles(const char16_t* pattern, const std::vector<SkinArchiveEntryData>& contents);
 
 // Deletes every "*.img" in "<install>Skins". The result is only informative.

@@ -182,6 +182,7 @@ bool ReadTicketPicture(const std::string& nativePath, TicketCode* code, std::u16
     case platform::QrReadResult::TooLarge: *error = u"그림 파일이 너무 큽니다. (30MB, 4000만 화소까지)"; return false;
     case platform::QrReadResult::NotPicture: *error = u"그림 파일이 아닙니다. (PNG, JPEG)"; return false;
     case platform::QrReadResult::NoCode: *error = u"그림에서 QR 코드를 찾을 수 없습니다."; return false;
+    case platform::QrReadResult::NoDecoder: *error = u"QR 코드 판독 모듈을 불러올 수 없습니다."; return false;
     }
     return ParseTicketAddress(text, code, error);
 }

@@ -1,5 +1,7 @@
 #include "platform/QrImage.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include <QFile>
@@ -7,8 +9,8 @@
 #include <QImage>
 #include <QImageReader>
 
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include "QrDecoder.h"
+#include "platform/PrivateLibrary.h"
 
 namespace platform {
 
@@ -18,17 +20,24 @@ namespace {
 // longer side is at most this, which keeps a 40-megapixel photo cheap.
 constexpr int kDecodeSide = 1400;
 
-bool Decode(const QImage& gray, bool tryHarder, std::string* text) {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryRotate(true);
-    hints.setTryHarder(tryHarder);
-    hints.setTryDownscale(true);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(gray.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return false;
-    *text = result.text();
+// The decoder library, opened at the first picture that gets this far; null when it
+// cannot be loaded.
+OrvekQrDecodeFn Decoder() {
+    static const OrvekQrDecodeFn decode = []() -> OrvekQrDecodeFn {
+        void* library = OpenPrivateLibrary(ORVEK_QR_LIBRARY);
+        if (!library) return nullptr;
+        return reinterpret_cast<OrvekQrDecodeFn>(dlsym(library, ORVEK_QR_DECODE_SYMBOL));
+    }();
+    return decode;
+}
+
+bool Decode(OrvekQrDecodeFn decode, const QImage& gray, bool thorough, std::string* text) {
+    // A QR code holds at most 7,089 characters (digits only).
+    char found[8192];
+    const int length = decode(gray.constBits(), gray.width(), gray.height(), static_cast<int>(gray.bytesPerLine()),
+                              thorough ? 1 : 0, found, static_cast<int>(sizeof found));
+    if (length < 0 || length > static_cast<int>(sizeof found)) return false;
+    text->assign(found, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -60,8 +69,10 @@ QrReadResult ReadQrCodeFile(const std::string& nativePath, std::string* text) {
     if (std::max(gray.width(), gray.height()) > kDecodeSide)
         gray = gray.scaled(kDecodeSide, kDecodeSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                    .convertToFormat(QImage::Format_Grayscale8);
+    const OrvekQrDecodeFn decode = Decoder();
+    if (!decode) return QrReadResult::NoDecoder;
     // The quick pass finds a clear code; the thorough one a small or noisy one.
-    if (Decode(gray, false, text) || Decode(gray, true, text)) return QrReadResult::Ok;
+    if (Decode(decode, gray, false, text) || Decode(decode, gray, true, text)) return QrReadResult::Ok;
     return QrReadResult::NoCode;
 }
 

@@ -148,6 +148,14 @@ std::string DefaultHivePath() {
     return folder + "/registry.db";
 }
 
+// A hive holds a few hundred small values: its connections need no page cache set aside
+// up front (by default each reserves room for 20 pages at its first read and keeps it).
+void ReserveNoPageCache() {
+    static std::once_flag once;
+    // Refused, harmlessly, when SQLite was started before the first hive.
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 sqlite3* OpenHive(const std::string& path) {
     // A write-protected hive, or one in a folder that cannot be written (its journal
     // could not be made), is opened for reading only, so it is never changed.
@@ -162,6 +170,7 @@ sqlite3* OpenHive(const std::string& path) {
         t_fault = errno == ENOENT ? HiveFault::CannotOpen : HiveFault::ReadOnly;
         return nullptr;
     }
+    ReserveNoPageCache();
     sqlite3* db = nullptr;
     int rc;
     if (readOnly) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "KRCBL.h"
@@ -22,6 +25,17 @@ public:
 protected:
     void OnAreaAction(int area) override { actions.push_back(area); }
 };
+
+// Threads of this process that the image library's pool started.
+int PooledThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name.find("pooled") != std::string::npos) ++count;
+    }
+    return count;
+}
 
 class MainDlgTest : public InstallTest {
 protected:
@@ -66,6 +80,24 @@ TEST_F(MainDlgTest, OnlyWhereThePenIsLiftedCounts) {
         EXPECT_TRUE(dlg.actions.empty());
         dlg.DestroyWindow();
     }
+}
+
+// The home screen's pictures are put together and shown without a conversion that the
+// image library would spread over a pool of threads (which stays for the rest of the run),
+// at rest, pressed and turned.
+TEST_F(MainDlgTest, PaintsWithoutStartingAThreadPool) {
+    for (platform::ScreenSize size : {platform::ScreenSize{480, 640}, platform::ScreenSize{800, 480}}) {
+        platform::SetScreenSize(size);
+        ASSERT_TRUE(LoadSkinImages());
+        WatchedMainDlg dlg;
+        ASSERT_TRUE(dlg.Create());
+        EXPECT_FALSE(dlg.grab().isNull());
+        dlg.OnLButtonDown(QPoint(dlg.width() - 20, 80));
+        EXPECT_FALSE(dlg.grab().isNull());
+        dlg.DestroyWindow();
+    }
+    platform::SetScreenSize({480, 640});
+    EXPECT_EQ(PooledThreads(), 0);
 }
 
 TEST_F(MainDlgTest, MenuBarCommands) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,27 @@ std::string MakeArchive(const std::vector<Entry>& entries,
     std::string out(reinterpret_cast<const char*>(&header), sizeof header);
     out.append(reinterpret_cast<const char*>(dir.data()), kSkinArchiveDirectoryBytes);
     return out + data;
+}
+
+// True when an image format plugin of Qt is mapped into this process.
+bool FormatPluginLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/imageformats/") != std::string::npos) return true;
+    return false;
+}
+
+// Every picture of the skin as one small picture in the given format.
+std::vector<Entry> EveryPictureAs(const char* format, QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    std::vector<Entry> entries;
+    for (int i = 0; i < SkinImageCount; ++i) entries.push_back({kSkinImageNames[i], bytes.toStdString()});
+    return entries;
 }
 
 std::vector<std::string> FilesBelow(const std::string& root) {
@@ -152,6 +175,44 @@ TEST_F(SkinArchiveTest, ShippedSkinsLoadForBothScreenClasses) {
         for (int i = 0; i < SkinImageCount; ++i) EXPECT_NE(g_appGlobals.skinImages[i], nullptr);
         EXPECT_EQ(FilesBelow(install.nativeRoot() + "/Skins"),
                   (std::vector<std::string>{"default_qvga.skn", "default_vga.skn"}));
+    }
+    // Our pictures are read by their own format's decoder: no format plugin was loaded.
+    EXPECT_FALSE(FormatPluginLoaded());
+    platform::SetScreenSize({480, 640});
+}
+
+// A released picture is decoded again from the archive the start checked, which stays open:
+// the same pixels, also when the archive's file has been replaced meanwhile.
+TEST_F(SkinArchiveTest, ReleasedPicturesComeBackFromTheCheckedArchive) {
+    fs::create_directories(install.nativeRoot() + "/Skins");
+    const std::string archive = install.nativeRoot() + "/Skins/default_vga.skn";
+    fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/Skins/default_vga.skn", archive);
+    ASSERT_TRUE(LoadSkinImages());
+    const int pictures[] = {SkinMain, SkinBallMask, SkinPlus, SkinMenuManagerWide};
+    std::map<int, QImage> before;
+    for (int i : pictures) before[i] = SkinQImage(i).copy();
+
+    ReleaseSkinImages();
+    for (int i : pictures) EXPECT_TRUE(reinterpret_cast<const QImage*>(g_appGlobals.skinImages[i])->isNull()) << i;
+    fs::remove(archive);
+    writeArchive("not the archive");
+    fs::rename(install.nativePath(u"Skins\\test.skn"), archive);
+    for (int i : pictures) {
+        EXPECT_EQ(SkinQImage(i), before[i]) << i;
+        EXPECT_EQ(SkinQImage(i).format(), before[i].format()) << i;
+    }
+}
+
+// Pictures of other formats than the shipped PNGs load too, named by their first bytes or,
+// without a known signature, recognised by the image reader.
+TEST_F(SkinArchiveTest, PicturesOfOtherFormatsLoad) {
+    platform::SetScreenSize({240, 320});
+    for (const char* format : {"BMP", "JPEG", "PPM"}) {
+        SCOPED_TRACE(format);
+        TempInstall::writeFile(install.nativePath(u"Skins\\default_qvga.skn"),
+                               MakeArchive(EveryPictureAs(format, QSize(8, 6))));
+        ASSERT_TRUE(LoadSkinImages());
+        for (int i = 0; i < SkinImageCount; ++i) EXPECT_EQ(SkinQImage(i).size(), QSize(8, 6)) << i;
     }
     platform::SetScreenSize({480, 640});
 }

@@ -122,6 +122,16 @@ TEST_F(PackageTest, LaysOutTheUsersFolderAtTheFirstStartAndRunsFromItAfterwards)
     EXPECT_EQ(r.out.find("03 11 19 27 35 43"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(other / ".local/share/orvek/registry.db"));
 
+    // The QR decoder, which no start loads, is found in the package at the first picture.
+    const std::string picture = (dir / "ticket.png").string();
+    ASSERT_EQ(RunShellJoined(Quote(ORVEK_QRENCODE) + " -s 6 -m 4 -o " + Quote(picture) +
+                             " 'https://x.invalid/?v=0359m0102030405061'")
+                  .exitCode,
+              0);
+    r = Cli(home, "ticket --dry-run " + Quote(picture));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("m\t01 02 03 04 05 06\t"), std::string::npos) << r.out;
+
     // The package itself is never written.
     EXPECT_EQ(Listing(root), packageBefore);
 }

@@ -16,3 +16,6 @@ target_compile_definitions(${target} PRIVATE
   ORVEK_CPACK="${CMAKE_CPACK_COMMAND}"
   ORVEK_CPACK_CONFIG="${CMAKE_BINARY_DIR}/CPackConfig.cmake"
   ORVEK_SANITIZED_BUILD=${orvek_sanitized})
+# A ticket picture for the decoder's run from the package.
+find_program(ORVEK_QRENCODE qrencode REQUIRED)
+target_compile_definitions(${target} PRIVATE ORVEK_QRENCODE="${ORVEK_QRENCODE}")

@@ -24,6 +24,14 @@ namespace {
 const std::string kFiveGames =
     "http://tickets.invalid/?v=0359q011019202440m010203040506s401019202423q111213141516m4544434241400012345678";
 
+// True when a library whose file name contains `part` is mapped into this process.
+bool Mapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
 std::map<std::string, std::string> UserFiles(const std::string& root) {
     std::map<std::string, std::string> files;
     const fs::path user = fs::path(root) / "Data" / "User";
@@ -119,11 +127,27 @@ TEST_F(TicketTest, QrPicturesDecodePlainTurnedShrunkNoisyAndInAPhoto) {
         {"noisy.png", WithNoise(code, 60, 7)},
         {"photo.jpg", WithNoise(InPhoto(code, 1000, 1400), 25, 3)},
     };
+    // The decoder is opened by the first picture, not by the start of a program.
+    EXPECT_FALSE(Mapped("libZXing"));
     for (const auto& p : pictures) {
         std::string text;
         EXPECT_EQ(platform::ReadQrCodeFile(Picture(p.image, p.name), &text), platform::QrReadResult::Ok) << p.name;
         EXPECT_EQ(text, address) << p.name;
     }
+    EXPECT_TRUE(Mapped("liborvek_qr.so"));
+}
+
+TEST_F(TicketTest, WithoutItsDecoderLibraryAPictureIsRefusedWithAMessage) {
+    // The command with its own libraries beside it, the decoder's missing: it looks for the
+    // decoder there, finds none, says so and saves nothing.
+    for (const char* library : {"libKRCBL.so", "libOVVFFilter.so", "liborvek_platform.so"})
+        fs::copy_file(std::string(ORVEK_INSTALL_DIR) + "/" + library, install.nativeRoot() + "/" + library);
+    const std::string path =
+        Picture(MakeQrImage(install.nativeRoot(), "https://x.invalid/?v=0361m0708091011121"), "ticket.png");
+    EXPECT_EQ(Run("ticket '" + path + "'", 1).err, "QR 코드 판독 모듈을 불러올 수 없습니다.\n");
+    EXPECT_TRUE(UserFiles(install.nativeRoot()).empty());
+    // an address needs no decoder
+    Run("ticket --dry-run '" + kFiveGames + "'");
 }
 
 TEST_F(TicketTest, PicturesThatAreNoTicketAreRefusedWithAMessage) {

@@ -136,8 +136,10 @@ QImage CMainDlg::RenderRest() const {
 
 const QImage& CMainDlg::RestPicture() const {
     if (m_rest.isNull()) {
-        // Kept at three bytes a pixel, the same pixels in three quarters of the room.
-        m_rest = RenderRest().convertToFormat(QImage::Format_RGB888);
+        // Kept at three bytes a pixel, the same pixels in three quarters of the room;
+        // converted band by band, here and wherever it is drawn, so that the image
+        // library starts no thread pool for it (see DrawInBands).
+        m_rest = ConvertedInBands(RenderRest(), QImage::Format_RGB888);
         // Put together, the home screen needs none of the pictures it was made of: they
         // take their room again only when a screen draws them. While starting they are
         // kept for the full picture that follows at once.
@@ -147,7 +149,7 @@ const QImage& CMainDlg::RestPicture() const {
 }
 
 QImage CMainDlg::RenderPicture() const {
-    QImage canvas = RestPicture().convertToFormat(QImage::Format_RGB32);
+    QImage canvas = ConvertedInBands(RestPicture(), QImage::Format_RGB32);
     if (m_starting || m_pressedArea < 0) return canvas;
     // The pressed area's image is drawn last, over the picture at rest.
     const std::vector<SkinBlit> rest = BuildMainScreenBlits(m_data, -1, Factor(), *m_layout);
@@ -168,14 +170,14 @@ void CMainDlg::OnPaint(QPainter& painter) {
     if (!pressed) m_picture = QImage();
     const QImage& picture = pressed ? m_picture : RestPicture();
     const int left = PictureLeft();
-    painter.drawImage(left, 0, picture);
+    DrawInBands(painter, QPoint(left, 0), picture);
     // A wider screen than the picture: its outer columns carried on to the edges, so the
     // header band and the page run across the whole width.
     const int right = left + picture.width();
     const int h = picture.height();
-    if (left > 0) painter.drawImage(QRect(0, 0, left, h), picture, QRect(0, 0, 1, h));
-    if (right < width())
-        painter.drawImage(QRect(right, 0, width() - right, h), picture, QRect(picture.width() - 1, 0, 1, h));
+    auto column = [&](int x) { return picture.copy(x, 0, 1, h).convertToFormat(QImage::Format_RGB32); };
+    if (left > 0) painter.drawImage(QRect(0, 0, left, h), column(0));
+    if (right < width()) painter.drawImage(QRect(right, 0, width() - right, h), column(picture.width() - 1));
     if (m_afterFirstPaint) QTimer::singleShot(0, this, std::exchange(m_afterFirstPaint, nullptr));
 }
 

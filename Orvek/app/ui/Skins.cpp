@@ -2,9 +2,14 @@
 
 #include <malloc.h>
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 #include "KRCBL.h"
@@ -20,12 +25,22 @@ std::array<QImage, SkinImageCount>& Pictures() {
     return pictures;
 }
 
-// The encoded bytes of every picture (a few hundred kilobytes for all of them): a picture
-// is decoded when a screen draws it and dropped again by ReleaseSkinImages, so that only
-// what an open screen shows takes the room of its pixels.
-std::array<QByteArray, SkinImageCount>& EncodedPictures() {
-    static std::array<QByteArray, SkinImageCount> encoded;
-    return encoded;
+// Where each picture's bytes are in the skin archive, which stays open for the run: a
+// picture is read and decoded when a screen draws it and dropped again by
+// ReleaseSkinImages, so that only what an open screen shows takes room, and none of the
+// archive's bytes stay in memory.
+struct PictureSource {
+    bool known = false;
+    std::uint32_t offset = 0;
+    std::size_t size = 0;
+};
+struct SkinSources {
+    SkinArchiveFile archive;
+    std::array<PictureSource, SkinImageCount> pictures;
+};
+SkinSources& Sources() {
+    static SkinSources sources;
+    return sources;
 }
 
 bool IsMask(int index) {
@@ -57,9 +72,37 @@ QImage KeptForm(int index, const QImage& image) {
     return rgb;
 }
 
-QImage Decode(int index, const QByteArray& bytes) {
+// The format named by a picture's first bytes, for the formats the image reader knows by
+// name; null for anything else.
+const char* FormatOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (bytes.startsWith("BM")) return "bmp";
+    if (bytes.startsWith("\xff\xd8\xff")) return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return "gif";
+    return nullptr;
+}
+
+// A picture from its bytes. Its format named and guessing off, the reader goes straight
+// to that format's decoder: guessing asks every format plugin installed, and so loads each
+// of them, with their libraries, for the rest of the run. Bytes of another format, or that
+// do not decode as the format they start like, are then read as the reader recognises them.
+QImage ReadPicture(const QByteArray& bytes) {
     QImage image;
-    if (!image.loadFromData(bytes)) return QImage();
+    if (const char* format = FormatOf(bytes)) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        if (reader.read(&image)) return image;
+    }
+    image.loadFromData(bytes);
+    return image;
+}
+
+QImage Decode(int index, const QByteArray& bytes) {
+    const QImage image = ReadPicture(bytes);
+    if (image.isNull()) return QImage();
     return KeptForm(index, image);
 }
 
@@ -73,9 +116,22 @@ std::map<std::pair<int, int>, QImage>& CutOuts() {
     return cache;
 }
 
-// Drops a decoded picture that its bytes can give again.
+// Drops a decoded picture that the archive can give again.
 void Release(int index) {
-    if (!EncodedPictures()[index].isEmpty()) Pictures()[index] = QImage();
+    if (Sources().pictures[index].known) Pictures()[index] = QImage();
+}
+
+// A picture read again from the archive; null (and one log line) when it cannot be read.
+QImage Reread(int index) {
+    const SkinSources& sources = Sources();
+    const PictureSource& source = sources.pictures[index];
+    std::vector<char> bytes;
+    QImage image;
+    if (sources.archive.Read(source.offset, source.size, &bytes))
+        image = Decode(index, QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (image.isNull())
+        ORVEK_LOG(LOG_ERROR, u"스킨 그림을 다시 읽지 못했습니다.[그림:%s]\n", kSkinImageNames[index]);
+    return image;
 }
 
 // Picture and mask folded into one image with alpha, for painters whose target cannot
@@ -107,6 +163,13 @@ bool TakesRasterOps(QPainter& painter) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The allocator keeps freed memory for later unless told: hand it back now.
+void TrimHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 const char16_t kExtractPattern[] = u"%sSkins\\%s.img";
 
 // What BeginSkinImages read and FinishSkinImages still has to unpack.
@@ -115,33 +178,42 @@ std::vector<SkinArchiveEntryData>& PendingContents() {
     return pending;
 }
 
-// The bytes of every picture in index order; false when one is missing. A name found
-// twice gives the later entry's bytes, as the file unpacked last holds them.
-bool PictureBytes(const std::vector<SkinArchiveEntryData>& contents, std::array<QByteArray, SkinImageCount>* out) {
+// The entry of every picture in index order; false when one is missing. A name found
+// twice gives the later entry, as the file unpacked last holds it.
+using PictureEntries = std::array<const SkinArchiveEntryData*, SkinImageCount>;
+bool FindPictures(const std::vector<SkinArchiveEntryData>& contents, PictureEntries* out) {
     for (int i = 0; i < SkinImageCount; ++i) {
-        const SkinArchiveEntryData* entry = nullptr;
+        (*out)[i] = nullptr;
         for (const SkinArchiveEntryData& e : contents)
-            if (e.name == kSkinImageNames[i]) entry = &e;
-        if (!entry) return false;
-        (*out)[i] = QByteArray(entry->bytes.data(), static_cast<qsizetype>(entry->bytes.size()));
+            if (e.name == kSkinImageNames[i]) (*out)[i] = &e;
+        if (!(*out)[i]) return false;
     }
     return true;
 }
 
-// Decodes every picture not decoded yet, so that each is checked whole, and keeps only
-// its bytes.
-bool CheckRest(const std::array<QImage, SkinImageCount>& pictures, const std::array<QByteArray, SkinImageCount>& encoded) {
-    for (int i = 0; i < SkinImageCount; ++i)
-        if (pictures[i].isNull() && Decode(i, encoded[i]).isNull()) return false;
+// Decodes every picture not decoded yet, so that each is checked whole; only the pictures
+// already decoded stay so.
+bool CheckRest(const PictureEntries& entries) {
+    for (int i = 0; i < SkinImageCount; ++i) {
+        if (!Pictures()[i].isNull()) continue;
+        const std::vector<char>& bytes = entries[i]->bytes;
+        if (Decode(i, QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))).isNull())
+            return false;
+    }
     return true;
 }
 
-void Install(std::array<QImage, SkinImageCount>&& pictures, std::array<QByteArray, SkinImageCount>&& encoded) {
+// The archive's pictures become the skin: none decoded yet, each read from the archive
+// when drawn.
+void Install(SkinArchiveFile&& archive, const PictureEntries& entries) {
+    SkinSources& sources = Sources();
+    sources.archive = std::move(archive);
     for (int i = 0; i < SkinImageCount; ++i) {
-        Pictures()[i] = std::move(pictures[i]);
-        EncodedPictures()[i] = std::move(encoded[i]);
+        sources.pictures[i] = {true, entries[i]->offset, entries[i]->bytes.size()};
+        Pictures()[i] = QImage();
         g_appGlobals.skinImages[i] = reinterpret_cast<HBITMAP>(&Pictures()[i]);
     }
+    CutOuts().clear();
 }
 
 }  // namespace
@@ -152,24 +224,33 @@ bool LoadSkinImages() {
     // The files are unpacked as before; the pictures are decoded from the bytes the
     // unpacking read, not read back from the files.
     std::vector<SkinArchiveEntryData> contents;
-    std::array<QImage, SkinImageCount> loaded;
-    std::array<QByteArray, SkinImageCount> encoded;
-    bool ok = ExtractSkinArchive(kExtractPattern, archive.c_str(), &contents) && PictureBytes(contents, &encoded) &&
-              CheckRest(loaded, encoded);
+    SkinArchiveFile file;
+    PictureEntries entries{};
+    bool ok = ReadSkinArchive(archive.c_str(), &contents, &file) && WriteSkinArchiveFiles(kExtractPattern, contents) &&
+              FindPictures(contents, &entries);
+    // Checked before anything is installed, so that a failure keeps the pictures there were.
+    if (ok) {
+        std::array<QImage, SkinImageCount> kept;
+        kept.swap(Pictures());
+        ok = CheckRest(entries);
+        kept.swap(Pictures());
+    }
     // The unpacked files are never left behind, also not after a failure: the next start
     // would delete them anyway, and a failed start should leave the install as it was.
     DeleteExtractedSkinImages();
     if (!ok) return false;
     PendingContents().clear();
-    Install(std::move(loaded), std::move(encoded));
+    Install(std::move(file), entries);
     return true;
 }
 
 bool BeginSkinImages() {
     std::vector<SkinArchiveEntryData> contents;
-    std::array<QByteArray, SkinImageCount> encoded;
-    if (!ReadSkinArchive(SkinArchivePath().c_str(), &contents) || !PictureBytes(contents, &encoded)) return false;
-    Install({}, std::move(encoded));
+    SkinArchiveFile file;
+    PictureEntries entries{};
+    if (!ReadSkinArchive(SkinArchivePath().c_str(), &contents, &file) || !FindPictures(contents, &entries))
+        return false;
+    Install(std::move(file), entries);
     PendingContents() = std::move(contents);
     return true;
 }
@@ -181,7 +262,13 @@ bool FinishSkinImages() {
     bool ok = WriteSkinArchiveFiles(kExtractPattern, contents);
     DeleteExtractedSkinImages();
     // The pictures a screen has drawn meanwhile stay as they are.
-    return ok && CheckRest(Pictures(), EncodedPictures());
+    PictureEntries entries{};
+    ok = ok && FindPictures(contents, &entries) && CheckRest(entries);
+    // Everything read for the start goes back to the system now.
+    contents.clear();
+    contents.shrink_to_fit();
+    TrimHeap();
+    return ok;
 }
 
 const QImage& SkinImageFromHandle(HBITMAP handle) {
@@ -189,7 +276,7 @@ const QImage& SkinImageFromHandle(HBITMAP handle) {
     for (int i = 0; i < SkinImageCount; ++i) {
         QImage& image = pictures[i];
         if (reinterpret_cast<HBITMAP>(&image) != handle) continue;
-        if (image.isNull() && !EncodedPictures()[i].isEmpty()) image = Decode(i, EncodedPictures()[i]);
+        if (image.isNull() && Sources().pictures[i].known) image = Reread(i);
         return image;
     }
     return NullImage();
@@ -198,10 +285,7 @@ const QImage& SkinImageFromHandle(HBITMAP handle) {
 void ReleaseSkinImages() {
     for (int i = 0; i < SkinImageCount; ++i) Release(i);
     CutOuts().clear();
-#ifdef __GLIBC__
-    // The allocator keeps freed pixels for later unless told: hand them back now.
-    malloc_trim(0);
-#endif
+    TrimHeap();
 }
 
 const QImage& SkinQImage(int index) {
@@ -241,6 +325,38 @@ void DrawSkinBall(QPainter& painter, int number, const QPoint& target) {
     DrawSkinMasked(painter, SkinBall, SkinBallMask, source, target);
 }
 
+namespace {
+
+// Rows of `picture` from `y` as a picture of their own, without copying them.
+QImage Band(const QImage& picture, int y, int rows) {
+    return QImage(picture.constScanLine(y), picture.width(), rows, picture.bytesPerLine(), picture.format());
+}
+
+// Rows per band: below 32,768 pixels a piece is converted on the calling thread.
+int BandRows(const QImage& picture) { return std::max(1, 32767 / std::max(1, picture.width())); }
+
+}  // namespace
+
+QImage ConvertedInBands(const QImage& picture, QImage::Format format) {
+    if (picture.isNull() || picture.format() == format) return picture;
+    QImage out(picture.size(), format);
+    const int rows = BandRows(picture);
+    for (int y = 0; y < picture.height(); y += rows) {
+        const int n = std::min(rows, picture.height() - y);
+        const QImage part = Band(picture, y, n).convertToFormat(format);
+        const auto bytes = static_cast<std::size_t>(std::min(part.bytesPerLine(), out.bytesPerLine()));
+        for (int r = 0; r < n; ++r) std::memcpy(out.scanLine(y + r), part.constScanLine(r), bytes);
+    }
+    return out;
+}
+
+void DrawInBands(QPainter& painter, const QPoint& target, const QImage& picture) {
+    const int rows = BandRows(picture);
+    for (int y = 0; y < picture.height(); y += rows)
+        painter.drawImage(target + QPoint(0, y),
+                          Band(picture, y, std::min(rows, picture.height() - y)).convertToFormat(QImage::Format_RGB32));
+}
+
 void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
     for (const SkinBlit& b : blits) {
         QRect source(b.srcX, b.srcY, b.width, b.height);
@@ -251,8 +367,10 @@ void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits) {
 
 QPixmap LoadSkinButtonPicture(const char16_t* fileName) {
     const std::u16string path = std::u16string(g_appGlobals.installPath) + u"Skins\\" + fileName;
+    QFile file(QString::fromStdString(platform::ToNativePath(path)));
     QImage image;
-    if (!image.load(QString::fromStdString(platform::ToNativePath(path)), "PNG")) {
+    if (file.open(QIODevice::ReadOnly)) image = ReadPicture(file.readAll());
+    if (image.isNull()) {
         ORVEK_LOG(LOG_ERROR, u"버튼 그림파일 읽기에 실패했습니다.[파일경로:%s]\n", path.c_str());
         return QPixmap();
     }

@@ -46,6 +46,13 @@ void DrawSkinMasked(QPainter& painter, int image, int mask, const QRect& source,
 // Ball n (1-45) of the ball sheet at `target` (pixels); other numbers draw nothing.
 void DrawSkinBall(QPainter& painter, int number, const QPoint& target);
 
+// A big picture converted, or drawn, a band of rows at a time. Given a large piece in
+// another format than the target's, the image library converts it on a pool of threads of
+// its own, which then stays, with its stacks and allocator arenas, for the rest of the
+// run; a band at a time it converts on the calling thread. The pixels are the same.
+QImage ConvertedInBands(const QImage& picture, QImage::Format format);
+void DrawInBands(QPainter& painter, const QPoint& target, const QImage& picture);
+
 // Executes a drawing list (see BuildMainScreenBlits).
 void DrawSkinBlits(QPainter& painter, const std::vector<SkinBlit>& blits);
 

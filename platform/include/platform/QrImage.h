@@ -13,6 +13,7 @@ enum class QrReadResult {
     TooLarge,    // over kQrMaxFileBytes or kQrMaxPixels
     NotPicture,  // the image reader cannot decode it
     NoCode,      // a picture without a readable QR code
+    NoDecoder,   // the decoder library (opened at the first picture) cannot be loaded
 };
 
 constexpr std::uint64_t kQrMaxFileBytes = 30ull * 1024 * 1024;
