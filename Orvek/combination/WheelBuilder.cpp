@@ -865,8 +865,13 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
             result.sizes.push_back({best.size(), elapsed()});
         }
     }
+    const std::size_t floor = p.t == p.m && target == 0 ? static_cast<std::size_t>(CoveringLowerBound(p.v, p.t)) : 1;
+    status.greedySize = result.greedySize;
+    status.bestSize = best.size();
+    status.elapsed = elapsed();
+    if (progress) progress(status);
     // Wheels a turn of the pool maps onto themselves, where they are few enough to weigh.
-    if (!p.keys && target == 0 && p.v <= kMaxOrbitPool) {
+    if (!p.keys && target == 0 && p.v <= kMaxOrbitPool && best.size() > floor) {
         // Every number turned, then one kept, then one kept and the rest turned by two (two
         // rings of half the length): each finer than the one before.
         const std::pair<int, int> turns[] = {{p.v, 1}, {p.v - 1, 1}, {p.v - 1, 2}};
@@ -874,7 +879,7 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
             if (double(Binomial(p.v, 6)) / (n / std::gcd(n, k)) * double(p.casesPerSet) > kOrbitWork) continue;
             OrbitSearch orbits(p, n, k);
             for (int attempt = 0;; ++attempt) {
-                if (limits.Cut()) break;
+                if (limits.Cut() || best.size() <= floor) break;
                 std::vector<std::uint64_t> wheel =
                     orbits.Find(static_cast<int>(best.size()) - 1, SplitMix(request.seed ^ SplitMix(0x0b17u + static_cast<std::uint64_t>(n * 64 + attempt))),
                                 std::min(kOrbitMoves, kOrbitMovesPerCase * double(orbits.CaseOrbits())), limits);
@@ -884,14 +889,12 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
                 if (!passes) break;
                 best = std::move(wheel);
                 result.sizes.push_back({best.size(), elapsed()});
+                status.bestSize = best.size();
+                status.elapsed = elapsed();
+                if (progress) progress(status);
             }
         }
     }
-    const std::size_t floor = p.t == p.m && target == 0 ? static_cast<std::size_t>(CoveringLowerBound(p.v, p.t)) : 1;
-    status.greedySize = result.greedySize;
-    status.bestSize = best.size();
-    status.elapsed = elapsed();
-    if (progress) progress(status);
 
     // Lanes cost memory with the number of cases; the whole game gets fewer of them.
     const double laneBytes = double(p.cases) * 14.0;
