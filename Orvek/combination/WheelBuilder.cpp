@@ -216,7 +216,16 @@ public:
         return n;
     }
     std::size_t OpenCount() const { return open_.size(); }
+    std::uint32_t OpenAt(std::size_t i) const { return open_[i]; }
     bool IsOpen(std::uint32_t r) const { return count_[r] == 0; }
+    std::uint16_t Count(std::uint32_t r) const { return count_[r]; }
+    // One set more or fewer meeting case r.
+    void Meet(std::uint32_t r) {
+        if (count_[r]++ == 0) Close(r);
+    }
+    void Leave(std::uint32_t r) {
+        if (--count_[r] == 0) Open(r);
+    }
 
 private:
     void Close(std::uint32_t r) {
@@ -387,9 +396,7 @@ std::vector<std::uint64_t> Greedy(const Problem& p, SetFilter& filter, std::uint
 class Lane {
 public:
     Lane(const Problem& p, const WheelFilterConstraint& filters, double heat)
-        : p_(p), count_(p.cases, 0), where_(p.cases, -1), filter_(filters, p), hot_(kHot * heat),
-          frozen_(kFrozen * heat) {
-        open_.reserve(p.cases);
+        : p_(p), cover_(p), filter_(filters, p), hot_(kHot * heat), frozen_(kFrozen * heat) {
         // The (t-1)-subsets of five positions, as masks over their indexes.
         for (unsigned sel = 0; sel < 32; ++sel)
             if (std::popcount(sel) == p.t - 1) choose5_.push_back(sel);
@@ -402,11 +409,7 @@ public:
         sizeWork_ = sizeWork;
         sets_ = sets;
         found_ = sets;
-        std::fill(count_.begin(), count_.end(), 0);
-        std::fill(where_.begin(), where_.end(), -1);
-        open_.clear();
-        for (std::uint64_t r = 0; r < p_.cases; ++r) Open(static_cast<std::uint32_t>(r));
-        for (std::uint64_t s : sets_) Add(s);
+        cover_.Reset(sets_);
         temperature_ = hot_;
         SetTemperature(temperature_);
         movesAtTemperature_ = 0;
@@ -421,38 +424,13 @@ public:
     void Run(double until, const Limits& limits);
 
 private:
-    void Open(std::uint32_t r) {
-        where_[r] = static_cast<std::int32_t>(open_.size());
-        open_.push_back(r);
-    }
-    void Close(std::uint32_t r) {
-        const std::int32_t at = where_[r];
-        const std::uint32_t last = open_.back();
-        open_[static_cast<std::size_t>(at)] = last;
-        where_[last] = at;
-        open_.pop_back();
-        where_[r] = -1;
-    }
-    void Add(std::uint64_t set) {
-        p_.ForEachCase(set, [&](std::uint64_t c) {
-            const std::uint32_t r = p_.Rank(c);
-            if (count_[r]++ == 0) Close(r);
-        });
-    }
-    void Remove(std::uint64_t set) {
-        p_.ForEachCase(set, [&](std::uint64_t c) {
-            const std::uint32_t r = p_.Rank(c);
-            if (--count_[r] == 0) Open(r);
-        });
-    }
     // Drops the set that meets the fewest cases alone (ties at random); a new size starts.
     void Drop() {
         long fewest = -1;
         std::size_t drop = 0;
         std::uint64_t ties = 0;
         for (std::size_t i = 0; i < sets_.size(); ++i) {
-            long only = 0;
-            p_.ForEachCase(sets_[i], [&](std::uint64_t c) { only += count_[p_.Rank(c)] == 1; });
+            const long only = cover_.OnlyBy(sets_[i]);
             if (fewest < 0 || only < fewest) {
                 fewest = only;
                 drop = i;
@@ -461,7 +439,7 @@ private:
                 drop = i;
             }
         }
-        Remove(sets_[drop]);
+        cover_.Remove(sets_[drop]);
         sets_.erase(sets_.begin() + static_cast<std::ptrdiff_t>(drop));
         work_ += double(sets_.size() + 1) * double(p_.casesPerSet) * 2;
         sizeStart_ = work_;
@@ -505,9 +483,7 @@ private:
     }
 
     const Problem& p_;
-    std::vector<std::uint16_t> count_;  // sets that meet each case
-    std::vector<std::int32_t> where_;   // each case's place in open_, -1 when met
-    std::vector<std::uint32_t> open_;
+    Cover cover_;
     SetFilter filter_;
     std::vector<unsigned> choose5_;
     Random rng_{0};
@@ -534,7 +510,7 @@ void Lane::Run(double until, const Limits& limits) {
             if (limits.Cut()) return;  // the search ends; the slice does not count
             nextLook = work_ + kLookWork;
         }
-        if (open_.size() <= target_) {
+        if (cover_.OpenCount() <= target_) {
             found_ = sets_;
             if (sets_.size() <= 1) {
                 sizeStart_ = work_ - sizeWork_;  // nothing left to drop
@@ -551,7 +527,7 @@ void Lane::Run(double until, const Limits& limits) {
             if (temperature_ < frozen_) temperature_ = hot_;
             SetTemperature(temperature_);
         }
-        const std::uint64_t c = p.Unrank(open_[rng_.Below(open_.size())]);
+        const std::uint64_t c = p.Unrank(cover_.OpenAt(rng_.Below(cover_.OpenCount())));
         // A set with t - 1 of the case needs one number turned: drawn at random among them
         // (a few draws find one), else among the sets nearest the case.
         std::size_t i = sets_.size(), tries = 0;
@@ -582,16 +558,15 @@ void Lane::Run(double until, const Limits& limits) {
         if (!filter_.Passes(to)) continue;
         long delta = 0;
         ForEachTurned(from, out, in, [&](std::uint64_t leaving, std::uint64_t coming) {
-            delta += count_[p.Rank(leaving)] == 1;
-            delta -= count_[p.Rank(coming)] == 0;
+            delta += cover_.Count(p.Rank(leaving)) == 1;
+            delta -= cover_.Count(p.Rank(coming)) == 0;
         });
         if (delta > 0 && (delta >= static_cast<long>(std::size(accept_)) ||
                           rng_.Next() >= accept_[static_cast<std::size_t>(delta)]))
             continue;
         ForEachTurned(from, out, in, [&](std::uint64_t leaving, std::uint64_t coming) {
-            const std::uint32_t l = p.Rank(leaving), k = p.Rank(coming);
-            if (--count_[l] == 0) Open(l);
-            if (count_[k]++ == 0) Close(k);
+            cover_.Leave(p.Rank(leaving));
+            cover_.Meet(p.Rank(coming));
         });
         sets_[i] = to;
     }
@@ -927,6 +902,8 @@ WheelBuildResult BuildWheel(const WheelBuildRequest& request, const StopFlag* st
     };
     if (stop && stop->IsSet()) return finish(WheelBuildEnd::Stopped);
     if (limits.Cut()) return finish(WheelBuildEnd::TimeUp);
+    // Nothing to drop: a start at the floor, or no passing set that meets any case.
+    if (best.size() <= floor) return finish(WheelBuildEnd::Done);
     forEachLane(restart);
     auto takeBest = [&] {
         int won = -1;

@@ -98,6 +98,15 @@ TEST(WheelBuilder, FilteredSetsPassTheFiltersAndTheOpenCasesAreTheProofsMisses) 
     EXPECT_FALSE(proof.Holds());
     EXPECT_GT(proof.covered, 0u);
     EXPECT_EQ(proof.counterexample, Range(1, 2) | (NumberMask(1) << 39));
+
+    // No set of 1-13 comes near the history's average sum: nothing passes, nothing is met,
+    // and the builder ends with an empty wheel instead of searching one.
+    request.spec.pool = Range(1, 13);
+    request.filters.wanted = 1u << 0;
+    const WheelBuildResult none = BuildWheel(request);
+    EXPECT_EQ(none.end, WheelBuildEnd::Done);
+    EXPECT_TRUE(none.sets.empty());
+    EXPECT_EQ(none.openCases, Binomial(13, 3));
 }
 
 TEST(WheelBuilder, StopsOnTheFlagWithTheSmallestWheelAndReportsProgress) {
