@@ -110,10 +110,18 @@ EOF
 }
 
 loop_update() {
-  local port=$((20000 + RANDOM % 20000))
-  build/tools/orvek-update-server --data data/draws.csv --bind 127.0.0.1 --port "$port" >/dev/null 2>&1 &
-  server_pid=$!
-  sleep 0.5
+  # A random port may be taken: another one then, and a loop never runs without its server
+  # (every update would fail to connect and nothing would be tested).
+  local port tries
+  for tries in 1 2 3 4 5; do
+    port=$((20000 + RANDOM % 20000))
+    build/tools/orvek-update-server --data data/draws.csv --bind 127.0.0.1 --port "$port" >/dev/null 2>&1 &
+    server_pid=$!
+    sleep 0.5
+    kill -0 "$server_pid" 2>/dev/null && break
+    server_pid=""
+  done
+  [ -n "$server_pid" ] || { echo "update: the update server did not start" >&2; exit 1; }
   fresh
   # one awaiting set every day from the 18th of October 2009 on: the weeks of 360 and later
   python3 - "$work/awaiting.csv" <<'EOF'
