@@ -16,26 +16,9 @@ runs=${1:-300}
 shift || true
 loops=("$@")
 [ ${#loops[@]} -eq 0 ] && loops=(state import update)
-[ -x build/Orvek/orvek-cli ] || { echo "build first: bash scripts/build.sh" >&2; exit 2; }
+. scripts/loop-common.sh kill
 
-work=$(mktemp -d /tmp/orvek-kill-XXXXXX)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-export ORVEK_NOW=2011-01-01
-
-fresh() {  # a pristine install in $work/i
-  rm -rf "$work/i"
-  cp -a build/Orvek "$work/i"
-  rm -rf "$work/i/Data/User" "$work/i/registry.db"* "$work/i/Log"
-  (cd "$work/i" && ./orvek-cli status >/dev/null)
-}
 cli() { (cd "$work/i" && ./orvek-cli "$@"); }
-bad() { echo "  run $1: $2" >&2; failures=$((failures + 1)); }
 random_ms() { echo $((RANDOM % $1)); }
 kill_after() {  # kill_after MS PID
   sleep "$(printf '0.%03d' "$1")" 2>/dev/null || sleep 0
@@ -63,7 +46,7 @@ check_leftovers() {
 }
 
 loop_state() {
-  fresh
+  fresh "$work/i"
   for n in 1 2 3 4 5 6 7 8; do cli save 2010-12-20 $n $((n + 1)) $((n + 2)) $((n + 3)) $((n + 4)) $((n + 5)) >/dev/null; done
   local changed=0
   for run in $(seq "$runs"); do
@@ -80,7 +63,7 @@ loop_state() {
 }
 
 loop_import() {
-  fresh
+  fresh "$work/i"
   local csv="$work/three-years.csv"
   python3 - "$csv" <<'EOF'
 import sys, datetime
@@ -110,19 +93,8 @@ EOF
 }
 
 loop_update() {
-  # A random port may be taken: another one then, and a loop never runs without its server
-  # (every update would fail to connect and nothing would be tested).
-  local port tries
-  for tries in 1 2 3 4 5; do
-    port=$((20000 + RANDOM % 20000))
-    build/tools/orvek-update-server --data data/draws.csv --bind 127.0.0.1 --port "$port" >/dev/null 2>&1 &
-    server_pid=$!
-    sleep 0.5
-    kill -0 "$server_pid" 2>/dev/null && break
-    server_pid=""
-  done
-  [ -n "$server_pid" ] || { echo "update: the update server did not start" >&2; exit 1; }
-  fresh
+  start_update_server
+  fresh "$work/i"
   # one awaiting set every day from the 18th of October 2009 on: the weeks of 360 and later
   python3 - "$work/awaiting.csv" <<'EOF'
 import sys, datetime
@@ -138,7 +110,7 @@ EOF
   local done_runs=0
   for run in $(seq "$runs"); do
     rm -rf "$work/i" && cp -a "$work/pristine" "$work/i"
-    (cd "$work/i" && ORVEK_UPDATE_SERVER="http://127.0.0.1:$port" exec ./orvek-cli update --server 1 >/dev/null 2>&1) &
+    (cd "$work/i" && exec ./orvek-cli update --server 1 >/dev/null 2>&1) &
     kill_after "$(random_ms 400)" $!
     cli status >/dev/null
     local round last

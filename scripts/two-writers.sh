@@ -14,33 +14,10 @@ runs=${1:-30}
 shift || true
 loops=("$@")
 [ ${#loops[@]} -eq 0 ] && loops=(update save)
-[ -x build/Orvek/orvek-cli ] || { echo "build first: bash scripts/build.sh" >&2; exit 2; }
-
-work=$(mktemp -d /tmp/orvek-two-XXXXXX)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-export ORVEK_NOW=2011-01-01
-
-fresh() {  # a pristine install with the shipped history in $1
-  rm -rf "$1"
-  cp -a build/Orvek "$1"
-  rm -rf "$1/Data/User" "$1/registry.db"* "$1/Log"
-  cp build/Orvek/Data/Shipped/*.lif "$1/Data/System/"
-  (cd "$1" && ./orvek-cli status >/dev/null)
-}
-bad() { echo "  run $1: $2" >&2; failures=$((failures + 1)); }
+. scripts/loop-common.sh two
 
 loop_update() {
-  local port=$((20000 + RANDOM % 20000))
-  build/tools/orvek-update-server --data data/draws.csv --bind 127.0.0.1 --port "$port" >/dev/null 2>&1 &
-  server_pid=$!
-  sleep 0.5
-  export ORVEK_UPDATE_SERVER="http://127.0.0.1:$port"
+  start_update_server
   fresh "$work/pristine"
   # The history one update alone makes.
   cp -a "$work/pristine" "$work/ref"
