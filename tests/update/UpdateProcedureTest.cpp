@@ -317,6 +317,15 @@ TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
     platform::SetHttpLimits(
         {.connectTimeoutMs = 2000, .pageTimeoutMs = 60000, .maxLength = 1024 * 1024, .idleTimeoutMs = 60000});
     const HistorySnapshot before = Snapshot();
+    // Asks a started fetch to stop after a moment; how long it took to end.
+    const auto stopTook = [](UpdateFetchJob& fetch) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto stopped = std::chrono::steady_clock::now();
+        fetch.RequestStop();
+        fetch.Join();
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped).count());
+    };
     for (const bool frozen : {false, true})
         for (const int connections : {1, 4}) {
             SCOPED_TRACE(std::string(frozen ? "frozen " : "slow ") + std::to_string(connections));
@@ -330,16 +339,11 @@ TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
             UpdateFetchJob fetch(StoredSourceChoice(), 359, 370, connections);
             NoticeLog notices;
             ASSERT_TRUE(fetch.Start(&notices));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const auto stopped = std::chrono::steady_clock::now();
-            fetch.RequestStop();
-            fetch.Join();
-            const auto took =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
+            const long long took = stopTook(fetch);
             std::printf("%s server, %d connection(s): fetch ended %lld ms after the stop\n", frozen ? "frozen" : "slow",
-                        connections, static_cast<long long>(took.count()));
+                        connections, took);
             EXPECT_EQ(fetch.End(), JobEnd::Stopped);
-            EXPECT_LT(took.count(), 1000);
+            EXPECT_LT(took, 1000);
             EXPECT_EQ(notices.Last(), UpdateNoticeStop);
             EXPECT_TRUE(TempInfoFilesGone());
             EXPECT_TRUE(TempFolderEmpty());
@@ -356,16 +360,10 @@ TEST_F(UpdateTest, StopEndsTheTransferUnderWayAgainstASlowOrFrozenServer) {
         UpdateFetchJob fetch(UpdateSourceChoice{UpdateSourceDirect}, 359, 362);
         NoticeLog notices;
         ASSERT_TRUE(fetch.Start(&notices));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const auto stopped = std::chrono::steady_clock::now();
-        fetch.RequestStop();
-        fetch.Join();
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopped);
-        std::printf("frozen results services: fetch ended %lld ms after the stop\n",
-                    static_cast<long long>(took.count()));
+        const long long took = stopTook(fetch);
+        std::printf("frozen results services: fetch ended %lld ms after the stop\n", took);
         EXPECT_EQ(fetch.End(), JobEnd::Stopped);
-        EXPECT_LT(took.count(), 1000);
+        EXPECT_LT(took, 1000);
         EXPECT_TRUE(TempInfoFilesGone());
         EXPECT_EQ(Snapshot(), before);
     }
