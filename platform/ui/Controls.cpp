@@ -206,10 +206,6 @@ void ListCtrl::AppendItems(int count, const std::function<std::u16string_view(in
                            const std::function<LPARAM(int)>& data) {
     if (count <= 0) return;
     const int columns = std::max(1, columnCount());
-    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                                ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(count);
     QStringList texts;
     // Columns such as a state repeat a few texts over thousands of rows: the recent
     // texts of each column are shared instead of made again for every row.
@@ -228,10 +224,24 @@ void ListCtrl::AppendItems(int count, const std::function<std::u16string_view(in
         next = (next + 1) % kRecent;
         return made;
     };
+    AddRows(
+        count,
+        [&](int row) {
+            texts.clear();
+            for (int column = 0; column < columns; ++column) texts.push_back(textOf(column, cell(row, column)));
+            return new RowItem(texts);
+        },
+        data);
+}
+
+void ListCtrl::AddRows(int count, const std::function<QTreeWidgetItem*(int row)>& make,
+                       const std::function<LPARAM(int)>& data) {
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                                ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(count);
     for (int row = 0; row < count; ++row) {
-        texts.clear();
-        for (int column = 0; column < columns; ++column) texts.push_back(textOf(column, cell(row, column)));
-        auto* item = new RowItem(texts);
+        QTreeWidgetItem* item = make(row);
         if (data) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data(row)));
         item->setFlags(flags);
         if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
@@ -245,21 +255,9 @@ void ListCtrl::AppendItemsOnDemand(int count, std::function<std::u16string(int, 
                                    const std::function<LPARAM(int)>& data) {
     if (count <= 0 || !text) return;
     const int columns = std::max(1, columnCount());
-    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable |
-                                ((exStyle_ & kListExCheckBoxes) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
     textSources_.push_back(std::make_unique<RowTextSource>(std::move(text)));
     const RowTextSource* source = textSources_.back().get();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(count);
-    for (int row = 0; row < count; ++row) {
-        auto* item = new RowItem(source, row, columns);
-        if (data) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(data(row)));
-        item->setFlags(flags);
-        if (exStyle_ & kListExCheckBoxes) item->setCheckState(0, Qt::Unchecked);
-        items.push_back(item);
-    }
-    const QSignalBlocker block(this);  // adding is not a user change
-    addTopLevelItems(items);
+    AddRows(count, [&](int row) { return new RowItem(source, row, columns); }, data);
 }
 
 bool ListCtrl::SetItemText(int row, int column, const std::u16string& text) {

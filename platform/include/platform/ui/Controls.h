@@ -98,6 +98,10 @@ protected:
 
 private:
     friend class RowDelegate;
+    // Adds `count` rows at the end in one step: make(row) builds each row's item, which
+    // gets its item data, flags and check box here.
+    void AddRows(int count, const std::function<QTreeWidgetItem*(int row)>& make,
+                 const std::function<LPARAM(int)>& data);
     DWORD exStyle_ = 0;
     // Text sources of the on-demand rows; a row points at its own.
     std::vector<std::unique_ptr<std::function<std::u16string(int, int)>>> textSources_;
