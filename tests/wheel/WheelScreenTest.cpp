@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "app/ui/MessageBox.h"
 #include "combination/CombinationBoard.h"
@@ -12,8 +16,10 @@
 #include "combination/ui/CWheelDlg.h"
 #include "combination/ui/CWheelResultDlg.h"
 #include "controls/CKRC_ColorListCtrl.h"
+#include "platform/InstallLock.h"
 #include "platform/ui/MenuBar.h"
 #include "store/DayFileStore.h"
+#include "store/SavedSetsChange.h"
 #include "support/TempInstall.h"
 
 using platform::ui::Dialog;
@@ -51,6 +57,21 @@ TEST_F(WheelScreenTest, FromTheCombinationMenuToSavedSets) {
             const WheelFile file = ParseWheelFile(TempInstall::readFile(csv));
             EXPECT_EQ(static_cast<int>(file.sets.size()), result->List()->GetItemCount());
             EXPECT_EQ(file.guarantee, (WheelGuarantee{3, 4}));
+            // While another writer has the install the screen says so and stays open.
+            setenv("ORVEK_LOCK_WAIT_MS", "50", 1);
+            std::atomic<bool> held{false}, release{false};
+            std::thread writer([&] {
+                platform::InstallLock lock;
+                held = true;
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(result->GetMenuBar()->TriggerCommand(ID_WHEEL_RESULT_SAVE));
+            release = true;
+            writer.join();
+            unsetenv("ORVEK_LOCK_WAIT_MS");
+            EXPECT_EQ(boxes.back(), kMessageBusy);
+            EXPECT_TRUE(result->IsModalRunning());
             EXPECT_TRUE(result->GetMenuBar()->TriggerCommand(ID_WHEEL_RESULT_SAVE));
             return;
         }

@@ -137,13 +137,16 @@ void CViewVerifyResultDlg::SaveSet() {
     if (!m_saver)
         m_saver = SetCount() > 1 ? std::make_unique<VerifiedSetSaver>(m_sets, m_setResults, m_day)
                                  : std::make_unique<VerifiedSetSaver>(m_set, m_results, m_day);
-    if (!m_saver->Save()) {
-        ShowMessageBox(m_saver->FailureMessage(), MessageBoxNotice);
-        return;
+    if (const int end = SaveVerifiedSets(*m_saver, m_day)) EndDialog(end);
+}
+
+int SaveVerifiedSets(VerifiedSetSaver& saver, const CalendarDate& day) {
+    if (!saver.Save()) {
+        ShowMessageBox(saver.FailureMessage(), MessageBoxNotice);
+        return 0;
     }
-    int result = IDOK;
     if (ShowMessageBox(kAskViewSaved, MessageBoxQuestion) == kMessageBoxConfirmed &&
-        ShowSavedDayList(m_day) == IDREGISTERNUMBER)
-        result = IDREGISTERNUMBER;
-    EndDialog(result);
+        ShowSavedDayList(day) == IDREGISTERNUMBER)
+        return IDREGISTERNUMBER;
+    return IDOK;
 }

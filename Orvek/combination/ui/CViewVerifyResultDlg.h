@@ -14,6 +14,12 @@
 class CKRC_ColorListCtrl;
 class VerifiedSetSaver;
 
+// A screen's "번호저장" of verified sets: saves through `saver`, says why when it fails
+// ("다른 작업이 진행중입니다" while another writer has the install), and when it succeeds
+// offers the day's list. Returns the code the screen ends with (IDOK, or IDREGISTERNUMBER
+// when the user went on to register a set there), 0 when it stays open.
+int SaveVerifiedSets(VerifiedSetSaver& saver, const CalendarDate& day);
+
 constexpr UINT IDD_VERIFY_RESULT = 112;
 constexpr UINT IDR_VERIFY_RESULT_MENU = 156;
 constexpr UINT IDC_VERIFY_RESULT_LIST = 1038;

@@ -9,6 +9,7 @@
 #include "base/DialogResults.h"
 #include "base/Globals.h"
 #include "combination/VerifiedSetSaver.h"
+#include "combination/ui/CViewVerifyResultDlg.h"
 #include "controls/CKRC_ColorListCtrl.h"
 #include "platform/ui/MenuBar.h"
 #include "platform/ui/Ui.h"
@@ -88,15 +89,7 @@ void CWheelResultDlg::OnCommand(UINT id, Notify code) {
 void CWheelResultDlg::Save() {
     if (m_sets.empty()) return;
     if (!m_saver) m_saver = std::make_unique<VerifiedSetSaver>(&m_sets, &m_results, m_day);
-    if (!m_saver->Save()) {
-        ShowMessageBox(kMessageSaveFailed, MessageBoxNotice);
-        return;
-    }
-    int result = IDOK;
-    if (ShowMessageBox(kAskViewSaved, MessageBoxQuestion) == kMessageBoxConfirmed &&
-        ShowSavedDayList(m_day) == IDREGISTERNUMBER)
-        result = IDREGISTERNUMBER;
-    EndDialog(result);
+    if (const int end = SaveVerifiedSets(*m_saver, m_day)) EndDialog(end);
 }
 
 bool CWheelResultDlg::ExportTo(const std::string& path) {
